@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/employee_record.h"
+
+#include <QString>
+
+#include <array>
+
+namespace qv {
+
+// The mark of a day the employee is not available: eight blanks, "**".
+inline const QString kUnavailableMark = QStringLiteral("        **");
+
+// The text of slot s (0 .. 48): "12:00a", "12:30a", "1:00a" ... "11:30p", "12:00a".
+QString SlotText(int slot);
+// All 49 slot texts, for TimeLabel.
+std::array<QString, 49> SlotTexts();
+// A shift time value: 0 "(none)", else the text of slot value - 1.
+QString ShiftTimeValueText(int value);
+// labels[a] + "-" + labels[b]; a slot outside 0 .. 48 gives an empty part.
+QString ShiftText(const std::array<QString, 49>& labels, int startSlot, int endSlot);
+
+// Last name, ", ", first name, " ", middle initial, each without trailing blanks.
+QString DisplayName(const EmployeeRecord& e);
+// The name column: "*" before the display name of another department's employee.
+QString GridName(const EmployeeRecord& e, int schedDept);
+
+}  // namespace qv

@@ -1,0 +1,108 @@
+#include "model/record_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+
+Error FileError(const QString& action, const QString& path, const QString& reason) {
+    return Error{QStringLiteral("%1 %2").arg(action, QDir::toNativeSeparators(path)), reason};
+}
+
+RecordFile::RecordFile(QString path, int recordLength) : path_(std::move(path)), length_(recordLength) {}
+
+Result<qint64> RecordFile::recordCount() const {
+    QFileInfo info(path_);
+    if (!info.exists())
+        return qint64{0};
+    return info.size() / length_;
+}
+
+Result<QByteArray> RecordFile::read(qint64 first, qint64 count) const {
+    if (first < 1 || count < 0)
+        return Error{QStringLiteral("Record %1 does not exist.").arg(first), {}};
+    QByteArray block(count * length_, '\0');
+    QFile file(path_);
+    if (!file.exists())
+        return block;
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+    const qint64 offset = (first - 1) * length_;
+    const qint64 available = std::max<qint64>(0, file.size() - offset);
+    const qint64 wanted = std::min<qint64>(available, block.size());
+    if (wanted > 0) {
+        if (!file.seek(offset))
+            return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+        qint64 done = 0;
+        while (done < wanted) {
+            const qint64 got = file.read(block.data() + done, wanted - done);
+            if (got < 0)
+                return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+            if (got == 0)
+                break;  // the file shrank while we read: the rest stays zero
+            done += got;
+        }
+    }
+    return block;
+}
+
+Status RecordFile::write(std::span<const RecordPatch> patches) const {
+    QByteArray content;
+    {
+        QFile file(path_);
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly))
+                return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+            content = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+        }
+    }
+    for (const RecordPatch& p : patches) {
+        if (p.record < 1 || p.bytes.size() > length_)
+            return Error{QStringLiteral("Record %1 does not fit %2.").arg(p.record).arg(path_), {}};
+        const qint64 offset = (p.record - 1) * length_;
+        const qint64 end = offset + length_;
+        if (content.size() < end)
+            content.resize(end, '\0');
+        char* dst = content.data() + offset;
+        std::memcpy(dst, p.bytes.constData(), static_cast<size_t>(p.bytes.size()));
+        std::memset(dst + p.bytes.size(), 0, static_cast<size_t>(length_ - p.bytes.size()));
+    }
+    return replace(content);
+}
+
+Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
+    const RecordPatch patch{record, bytes};
+    return write(std::span<const RecordPatch>(&patch, 1));
+}
+
+Status RecordFile::replace(const QByteArray& records) const {
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return FileError(QStringLiteral("Cannot write"), path_, file.errorString());
+    if (file.write(records) != records.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FileError(QStringLiteral("Cannot write"), path_, reason);
+    }
+    if (!file.commit())
+        return FileError(QStringLiteral("Cannot write"), path_, file.errorString());
+    return {};
+}
+
+Status RecordFile::remove() const {
+    QFile file(path_);
+    if (!file.exists())
+        return {};
+    if (!file.remove())
+        return FileError(QStringLiteral("Cannot delete"), path_, file.errorString());
+    return {};
+}
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/employee_record.h"
+#include "model/tagged_value.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+// One day's shift of one employee: scheduled flag, start slot, end slot and
+// the shift (1 to 3) it is counted for, 0 for none.
+struct ShiftCell {
+    std::int16_t flag = 0;
+    std::int16_t start = 0;
+    std::int16_t end = 0;
+    std::int16_t shift = 0;
+    bool operator==(const ShiftCell&) const = default;
+};
+
+using WeekCells = std::array<ShiftCell, 7>;
+using WeekInts = std::array<std::int16_t, 7>;
+
+// Defaults for new employees as kept in the configuration file.
+struct EmployeeDefaults {
+    // As typed: wage, min. hours/week, max. hours/week, min. hours/day,
+    // max. hours/day, max. days/week.
+    std::array<QString, 6> texts;
+    std::int16_t dept = 0;
+    // Full time, part time, hourly, salaried, commission.
+    std::array<std::int16_t, 5> options{};
+};
+
+// The tables every routine works on. One instance lives for the whole run;
+// routines receive it explicitly. Names follow the program's own tables.
+struct Tables {
+    // ---- paths, set once at start-up
+    QString DataDir;
+    QString CfgFile;
+    QString DatFile;
+    QString HelpFile;
+
+    // ---- program-wide
+    int EmpCount = 0;
+    std::vector<EmployeeRecord> EmpTable;
+    int CurEmp = 0;
+    std::int16_t LastEmpId = 0;
+    int DeptCount = 0;
+    std::vector<QString> DeptNames;
+    std::vector<double> DeptBudgets;
+    int SelectedDept = 0;
+    std::array<QString, 21> ShiftReq;
+    std::array<std::int16_t, 63> ShiftTimes{};
+    std::array<std::int16_t, 3> ShiftStart{};
+    std::array<std::int16_t, 3> ShiftEnd{};
+    std::array<std::int16_t, 3> ShiftSpare{};
+    EmployeeDefaults EmpDefaults;
+    TaggedValue SpareSetting;
+    int GraphDrawMode = 2;
+    int GraphPrintType = 0;
+
+    // ---- the open week (n = SchedEmpCount rows)
+    int SchedEmpCount = 0;
+    std::vector<EmployeeRecord> SchedEmp;
+    std::vector<WeekCells> Sched;
+    std::vector<float> EmpHours;
+    std::vector<std::int16_t> EmpDays;
+    std::array<std::array<std::int16_t, 3>, 7> Coverage{};
+    std::vector<WeekInts> AvailFlag;
+    std::vector<WeekInts> AvailStart;
+    std::vector<WeekInts> AvailEnd;
+    std::array<QString, 49> TimeLabel;
+    std::int16_t SchedDept = 0;
+    QString WeekStart;
+    double WeekPay = 0;
+
+    // ---- file state of the open week
+    QString SchedFile;
+    QString PrevSchedFile;
+    bool HasFile = false;
+    bool Dirty = false;
+    bool WeekOpen = false;
+
+    // ---- the schedule grid's fixed first employee row and paste buffer
+    int FirstEmpRow = 5;
+    std::int16_t ClipStart = 0;
+    std::int16_t ClipEnd = 0;
+    std::int16_t ClipShift = 0;
+
+    // ---- automatic scheduling
+    std::array<int, 7> DayOrder{0, 1, 2, 3, 4, 5, 6};
+};
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/employee_record.h"
+
+#include <vector>
+
+namespace qv {
+
+struct Context;
+struct Tables;
+
+// Shift length in hours: (end - start) * 0.5; negative when end is before start.
+double ShiftLength(int startSlot, int endSlot);
+
+// Hourly: hours x wage, time and a half above 40 hours. Others: the wage for
+// any week with hours above 0.
+double Pay(double hours, const EmployeeRecord& e);
+
+// What RecalcTotals last wrote into each employee row, so that an edit
+// rewrites only the rows whose figures changed.
+struct TotalsCache {
+    struct Row {
+        double hours = 0;
+        double pay = 0;
+        bool shown = false;
+    };
+    std::vector<Row> rows;
+    void clear() { rows.clear(); }
+};
+
+// Pay of every employee and WeekPay; writes the hours and pay columns (only
+// of rows whose figures changed), the summary line and the coverage row.
+void RecalcTotals(Context& ctx);
+
+// Adds every counted cell of Sched into Coverage (the caller zeroes it).
+void RecountCoverage(Tables& t);
+
+// ShiftStart/ShiftEnd/ShiftSpare := the shift times of day.
+void LoadDayShiftTimes(Tables& t, int day);
+
+// The shift (1 to 3) that a shift starting at startSlot on day counts for,
+// or 0: the last shift that fits.
+int FitShift(Tables& t, int day, int startSlot);
+
+// Coverage maintenance: giving cell (e, d) a shift / taking it away, with its
+// hours. Both leave Coverage alone for shift number 0.
+void AddShift(Tables& t, int e, int d, int startSlot, int endSlot, int shift);
+void RemoveShift(Tables& t, int e, int d);
+
+}  // namespace qv

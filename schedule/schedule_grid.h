@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace qv {
+
+// What the schedule window shows, as texts: the grid's cells, the three
+// values of the summary line and the window caption. The core writes it cell
+// by cell; the window shows it through a table model and never derives a
+// text of its own.
+class ScheduleGrid : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 15;
+
+    ScheduleGrid();
+
+    int rowCount() const { return rows_; }
+    // Grows or shrinks the grid; rows that stay keep their texts.
+    void setRowCount(int rows);
+
+    const QString& text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    // Empties every cell of rows firstRow to the last, in all columns.
+    void clearFrom(int firstRow);
+
+    // The summary line: budget, actual, variance.
+    const QString& summary(int i) const { return summary_[static_cast<size_t>(i)]; }
+    void setSummary(int i, const QString& text);
+
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    // The grid's current cell, kept up to date by the window.
+    int currentRow = 0;
+    int currentCol = 0;
+
+    // While a Batch lives, cell writes send no signal of their own; the
+    // outermost Batch sends one reset() when it ends. Building a whole week
+    // uses it, single edits do not.
+    class Batch {
+    public:
+        explicit Batch(ScheduleGrid& grid);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ScheduleGrid& grid_;
+    };
+
+signals:
+    void cellChanged(int row, int col);
+    void rowCountChanged(int oldRows, int newRows);
+    void summaryChanged();
+    void captionChanged(const QString& caption);
+    void reset();
+
+private:
+    int rows_ = 0;
+    std::vector<QString> cells_;
+    std::array<QString, 3> summary_;
+    QString caption_;
+    int batchDepth_ = 0;
+};
+
+}  // namespace qv

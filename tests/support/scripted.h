@@ -1,0 +1,104 @@
+#pragma once
+
+#include "reports/print_target.h"
+#include "schedule/random_source.h"
+#include "shell/prompts.h"
+#include "shell/status_panel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace qv::test {
+
+// Answers prompts from a script and records what was asked. A message box
+// with no scripted answer fails the test and answers its default button.
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Asked {
+        QString text;
+        int style;
+        QString title;
+    };
+
+    void answer(int reply) { answers_.push_back(reply); }
+    void chooseFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+    void choosePrint(std::optional<int> copies) { prints_.push_back(copies); }
+
+    int messageBox(const QString& text, int style, const QString& title) override;
+    std::optional<QString> openFile(const FileDialogOptions& options) override;
+    std::optional<QString> saveFile(const FileDialogOptions& options) override;
+    std::optional<int> printDialog() override;
+
+    std::vector<Asked> asked;
+    std::vector<FileDialogOptions> fileDialogs;  // every dialog shown, in order
+    int printDialogs = 0;
+
+    bool exhausted() const { return answers_.empty() && files_.empty() && prints_.empty(); }
+
+private:
+    std::deque<int> answers_;
+    std::deque<std::optional<QString>> files_;
+    std::deque<std::optional<int>> prints_;
+};
+
+// Records the status panel's texts, busy pointer and progress.
+class RecordingStatus final : public StatusPanel {
+public:
+    void setText(const QString& text) override { texts.push_back(text); }
+    void setBusy(bool b) override {
+        busy = b;
+        busyChanges.push_back(b);
+    }
+    void setProgressVisible(bool v) override { progressVisible = v; }
+    void setProgress(int percent) override { progress.push_back(percent); }
+
+    QString text() const { return texts.empty() ? QString() : texts.back(); }
+
+    QStringList texts;
+    std::vector<bool> busyChanges;
+    bool busy = false;
+    bool progressVisible = false;
+    std::vector<int> progress;
+};
+
+class MemoryClipboard final : public Clipboard {
+public:
+    void setText(const QString& text) override { value = text; }
+    QString text() const override { return value; }
+    QString value;
+};
+
+// Returns the scripted numbers in turn, then repeats the last; 0 when empty.
+class FixedRandom final : public RandomSource {
+public:
+    FixedRandom() = default;
+    explicit FixedRandom(std::vector<double> values) : values_(std::move(values)) {}
+    void seedFromClock() override { ++seeds; }
+    double next() override;
+    int seeds = 0;
+
+private:
+    std::vector<double> values_;
+    size_t pos_ = 0;
+};
+
+// Records every drawing call as a line of text, e.g. "text 100 200 Hello".
+class RecordingPrintTarget final : public PrintTarget {
+public:
+    void setFont(const QString& face, double points, bool bold) override;
+    int pageWidth() const override { return 11520; }   // 8 inches
+    int pageHeight() const override { return 14400; }  // 10 inches
+    int textWidth(const QString& text) const override { return 120 * static_cast<int>(text.size()); }
+    int textHeight(const QString&) const override { return 240; }
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void newPage() override { calls << QStringLiteral("page"); }
+    void endDoc() override { calls << QStringLiteral("end"); }
+    QStringList calls;
+};
+
+}  // namespace qv::test

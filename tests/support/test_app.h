@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/schedule_grid.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+#include "support/scripted.h"
+
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace qv::test {
+
+// A whole program state for one test: the tables, the grid, scripted
+// prompts, and a temporary folder that serves as the Windows folder, the
+// home folder (drive C:) and the data folder "C:\QUORVANT".
+struct TestApp {
+    TestApp();
+    explicit TestApp(std::vector<double> randoms);
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString dataPath(const QString& name) const { return dir.filePath(QStringLiteral("QUORVANT/") + name); }
+
+    QTemporaryDir dir;
+    QProcessEnvironment env;
+    Platform platform;
+    Regional regional;
+    Tables t;
+    ScheduleGrid grid;
+    CommandState commands;
+    ScriptedPrompts prompts;
+    RecordingStatus status;
+    MemoryClipboard clipboard;
+    FixedRandom random;
+    SettingsFile settings;
+    RecentFiles recent;
+    TotalsCache totals;
+    Context ctx;
+};
+
+}  // namespace qv::test
