@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+struct Context;
+
+// The file filter and default extension of the schedule dialogs.
+inline const QString kScheduleFilter = QStringLiteral("Schedules (*.sch)|*.SCH|All Files (*.*)|*.*");
+inline const QString kScheduleExt = QStringLiteral("SCH");
+
+// Opens a week from a file; name is a full path, or "none" to ask.
+void OpenSchedule(Context& ctx, const QString& name);
+// Saves the open week, asking for a name when it has none. Returns true
+// when the week was written (Dirty is then false).
+bool SaveSchedule(Context& ctx);
+bool SaveScheduleAs(Context& ctx);
+
+}  // namespace qv

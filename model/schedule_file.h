@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/employee_record.h"
+#include "model/result.h"
+#include "model/tables.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace qv {
+
+// One week as a schedule file holds it: 12-byte records, check values 1668
+// and 4871 around the week.
+struct ScheduleFileData {
+    int rows = 0;                                  // n
+    std::vector<WeekCells> cells;                  // n rows
+    std::vector<std::array<DayAvailability, 7>> availability;  // blocks 0 .. n-1, by employee-table entry
+    std::vector<std::int16_t> ids;                 // n ids
+    std::vector<float> hours;                      // n hours
+    std::int16_t dept = 0;
+    QString weekStart;
+};
+
+namespace SchedFileLayout {
+inline constexpr int kRecordLength = 12;
+inline constexpr std::int16_t kLeadingCheck = 1668;
+inline constexpr std::int16_t kTrailingCheck = 4871;
+}  // namespace SchedFileLayout
+
+// Parses a whole schedule file. Anything that is not a valid week (too
+// short, wrong check values, a negative count or one the file cannot hold,
+// a value that cannot be read) is an error; nothing is allocated from a
+// count the file's size does not back.
+Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
+Result<ScheduleFileData> ReadScheduleFile(const QString& path);
+
+// The file's bytes for the open week of t, in the layout's record numbers.
+// Availability block j comes from EmpTable[j].
+Result<QByteArray> BuildScheduleFile(const Tables& t);
+// Writes it through a temporary file; a failure leaves any old file intact.
+Status WriteScheduleFile(const Tables& t, const QString& path);
+
+}  // namespace qv

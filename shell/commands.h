@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/result.h"
+
+namespace qv {
+
+struct Context;
+
+// After a week is shown: enables the week's commands, disables Cut, Copy
+// and Delete; Paste is left alone.
+void EnableScheduleCommands(Context& ctx);
+
+// File > Exit. Asks about unsaved changes; returns true when the program is
+// to end, after writing the recent-file list to the settings file.
+bool ExitProgram(Context& ctx);
+
+// Closing the main or the schedule window: true when the program may end
+// (without writing the recent-file list).
+bool CloseRequest(Context& ctx);
+
+// New Schedule, from the menu (fromToolbar false) or toolbar button 0:
+// asks about unsaved changes and returns true when the Schedule Information
+// dialog is to be shown.
+bool NewScheduleCommand(Context& ctx, bool fromToolbar);
+
+// Auto Schedule (menu and button 8): busy pointer, AutoSchedule, and the
+// week marked changed whatever the answer.
+void AutoScheduleCommand(Context& ctx);
+
+// A recent-file item: puts it at the top of the list, then opens it.
+void OpenRecentFile(Context& ctx, int entry);
+
+// Starts the system calculator without waiting for it; shows the message
+// when there is none. The program is the first of QUORVANT_CALCULATOR and a
+// short list of calculators that is found on PATH.
+void RunCalculator(Context& ctx);
+
+// The recent-file list from the settings file (keys " 0" .. " 3").
+void LoadRecentFiles(Context& ctx);
+// Writes the non-empty entries to the settings file.
+void SaveRecentFiles(Context& ctx);
+
+}  // namespace qv
