@@ -1,7 +1,7 @@
 #include "model/number_text.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -42,15 +42,18 @@ double LeadingNumber(QStringView text) {
             s += exp;
         }
     }
-    const double v = std::strtod(s.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    // from_chars reads "." whatever the C library's numeric locale, which Qt
+    // sets from the user's environment; it takes no "+".
+    const char* first = s.data() + (s.front() == '+' ? 1 : 0);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), v);
+    return ec == std::errc() && std::isfinite(v) ? v : 0;
 }
 
 double RoundHalfEven(double v) {
     if (!std::isfinite(v))
         return v;
-    const double r = std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
-    return r;
+    return std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
 }
 
 std::int16_t ToInt16(double v) {

@@ -1,0 +1,144 @@
+#include "schedule/calc.h"
+
+#include "model/number_text.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/schedule_grid.h"
+#include "shell/context.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+constexpr int kHoursCol = 8;
+constexpr int kPayCol = 10;
+constexpr int kCoverageRow = 3;
+
+bool Counted(int shift) {
+    return shift >= 1 && shift <= 3;
+}
+
+bool ValidCell(const Tables& t, int e, int d) {
+    return e >= 0 && static_cast<size_t>(e) < t.Sched.size() && d >= 0 && d < 7;
+}
+
+}  // namespace
+
+double ShiftLength(int startSlot, int endSlot) {
+    return (endSlot - startSlot) * 0.5;
+}
+
+double Pay(double hours, const EmployeeRecord& e) {
+    const double w = e.wage;
+    if (e.hourly != 0)
+        return hours > 40 ? (hours + (hours - 40) * 0.5) * w : hours * w;
+    return hours > 0 ? w : 0;
+}
+
+void RecalcTotals(Context& ctx) {
+    Tables& t = ctx.t;
+    ScheduleGrid& grid = ctx.grid;
+    const Regional& regional = ctx.regional;
+    auto& cache = ctx.totals.rows;
+
+    const size_t n =
+        std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(), t.EmpHours.size()});
+    cache.resize(n);
+
+    // Every pay is recomputed, but only rows whose figures differ from what
+    // was last written are formatted again: one edit must not cost a rewrite
+    // of every row of a large week.
+    t.WeekPay = 0;
+    for (size_t e = 0; e < n; ++e) {
+        const double h = t.EmpHours[e];
+        const double pay = Pay(h, t.SchedEmp[e]);
+        t.WeekPay += pay;
+
+        const int row = t.FirstEmpRow + static_cast<int>(e);
+        TotalsCache::Row& shown = cache[e];
+        if (shown.shown && shown.hours == h && shown.pay == pay && !grid.text(row, kHoursCol).isEmpty())
+            continue;
+        grid.setText(row, kHoursCol, PlainNumber(h));
+        grid.setText(row, kPayCol, regional.money(pay));
+        shown = {h, pay, row < grid.rowCount()};
+    }
+
+    const double budget = t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()
+                              ? t.DeptBudgets[static_cast<size_t>(t.SchedDept)]
+                              : 0.0;
+    grid.setSummary(0, regional.money(budget));
+    grid.setSummary(1, regional.money(t.WeekPay));
+    grid.setSummary(2, regional.money(t.WeekPay - budget));
+
+    for (int d = 0; d < 7; ++d) {
+        const auto& c = t.Coverage[static_cast<size_t>(d)];
+        grid.setText(kCoverageRow, d + 1,
+                     QLatin1Char(' ') + NumberForm(c[0]) + QStringLiteral(" /") + NumberForm(c[1]) +
+                         QStringLiteral(" /") + NumberForm(c[2]));
+    }
+}
+
+void RecountCoverage(Tables& t) {
+    for (const WeekCells& week : t.Sched) {
+        for (size_t d = 0; d < 7; ++d) {
+            const ShiftCell& cell = week[d];
+            if (cell.flag != 0 && Counted(cell.shift))
+                ++t.Coverage[d][static_cast<size_t>(cell.shift - 1)];
+        }
+    }
+}
+
+void LoadDayShiftTimes(Tables& t, int day) {
+    if (day < 0 || day > 6)
+        return;
+    for (size_t s = 0; s < 3; ++s) {
+        const size_t i = static_cast<size_t>(day) * 9 + s * 3;
+        t.ShiftStart[s] = t.ShiftTimes[i];
+        t.ShiftEnd[s] = t.ShiftTimes[i + 1];
+        t.ShiftSpare[s] = t.ShiftTimes[i + 2];
+    }
+}
+
+int FitShift(Tables& t, int day, int startSlot) {
+    LoadDayShiftTimes(t, day);
+    int fit = 0;
+    for (size_t s = 0; s < 3; ++s) {
+        const int start = t.ShiftStart[s] - 1;
+        const int end = t.ShiftEnd[s] - 1;
+        const bool nearStart = start - 2 <= startSlot && startSlot <= start + 2;
+        const bool withinShift = startSlot > start && end - startSlot > 8;
+        if (nearStart || withinShift)
+            fit = static_cast<int>(s) + 1;
+    }
+    return fit;
+}
+
+void AddShift(Tables& t, int e, int d, int startSlot, int endSlot, int shift) {
+    if (!ValidCell(t, e, d))
+        return;
+    t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)] = {kTrue, static_cast<std::int16_t>(startSlot),
+                                                               static_cast<std::int16_t>(endSlot),
+                                                               static_cast<std::int16_t>(shift)};
+    if (static_cast<size_t>(e) < t.EmpHours.size())
+        t.EmpHours[static_cast<size_t>(e)] += static_cast<float>(ShiftLength(startSlot, endSlot));
+    if (Counted(shift))
+        ++t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(shift - 1)];
+}
+
+void RemoveShift(Tables& t, int e, int d) {
+    if (!ValidCell(t, e, d))
+        return;
+    ShiftCell& cell = t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)];
+    // A cell without its flag was never added into the hours or the counts.
+    if (cell.flag != 0) {
+        if (static_cast<size_t>(e) < t.EmpHours.size())
+            t.EmpHours[static_cast<size_t>(e)] -= static_cast<float>(ShiftLength(cell.start, cell.end));
+        if (Counted(cell.shift))
+            --t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(cell.shift - 1)];
+    }
+    cell = {};
+}
+
+}  // namespace qv
