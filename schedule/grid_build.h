@@ -1,8 +1,23 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+
 namespace qv {
 
 struct Context;
+
+// Row 0 of the grid: "Employee", the seven day names, "Hours" ... "Sched
+// Type"; column 14 has no heading. The window writes it once at load.
+void ShowHeadings(Context& ctx);
+// The column table of the window: width in twips (0 for the control's
+// default) and whether the column is right-aligned.
+int GridColumnWidth(int col);
+bool GridColumnRightAligned(int col);
+
+// WeekStart as a date: month/day/year, blanks anywhere ignored; a two-digit
+// year 00..49 is 2000..2049, 50..99 is 1950..1999. Invalid when unreadable.
+QDate WeekStartDate(const QString& weekStart);
 
 // The routines that build a week into the schedule grid. They write cells
 // only; callers run them in the order of a full build.

@@ -1,0 +1,278 @@
+#include "schedule/grid_build.h"
+
+#include "model/format.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/schedule_grid.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/status_panel.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace qv {
+
+namespace {
+
+constexpr int kFirstDayCol = 1;
+constexpr int kLastDayCol = 7;
+constexpr int kHoursCol = 8;
+constexpr int kWageCol = 9;
+constexpr int kPayCol = 10;
+constexpr int kFullPartCol = 11;
+constexpr int kPayTypeCol = 12;
+constexpr int kSchedTypeCol = 13;
+constexpr int kDateRow = 1;
+constexpr int kRequirementRow = 2;
+constexpr int kCoverageRow = 3;
+
+// Rows below the employees: the window keeps ten rows beyond the week.
+constexpr int kSpareRows = 10;
+
+const std::array<QString, ScheduleGrid::kColumns> kHeadings{
+    QStringLiteral("Employee"), QStringLiteral("Sunday"),     QStringLiteral("Monday"),
+    QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),  QStringLiteral("Thursday"),
+    QStringLiteral("Friday"),   QStringLiteral("Saturday"),   QStringLiteral("Hours"),
+    QStringLiteral("Wage"),     QStringLiteral("Total $"),    QStringLiteral("Full/Part"),
+    QStringLiteral("Pay Type"), QStringLiteral("Sched Type"), QString()};
+
+// The week's tables may be shorter than SchedEmpCount while no week has been
+// built yet (start-up sets the count before any week exists).
+bool HasWeekRow(const Tables& t, int e) {
+    const auto n = static_cast<size_t>(e);
+    return e >= 0 && e < t.SchedEmpCount && n < t.Sched.size() && n < t.EmpHours.size();
+}
+
+bool IsFlagSet(std::int16_t flag) {
+    return flag != 0;
+}
+
+// The employee and day of the current cell, when it is an employee's day
+// cell of the open week.
+bool CurrentDayCell(const Context& ctx, int& e, int& d) {
+    const int row = ctx.grid.currentRow;
+    const int col = ctx.grid.currentCol;
+    if (!IsEmployeeDayCell(ctx, row, col))
+        return false;
+    e = row - ctx.t.FirstEmpRow;
+    d = col - kFirstDayCol;
+    return HasWeekRow(ctx.t, e);
+}
+
+bool CurrentCellHasShift(const Context& ctx, int& e, int& d) {
+    return CurrentDayCell(ctx, e, d) &&
+           IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag);
+}
+
+void TakeIntoPasteBuffer(Context& ctx, int e, int d) {
+    const ShiftCell& cell = ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)];
+    ctx.t.ClipStart = cell.start;
+    ctx.t.ClipEnd = cell.end;
+    ctx.t.ClipShift = cell.shift;
+    ctx.commands.setEnabled(Command::Paste, true);
+}
+
+// Empties the current cell and takes its shift out of the week; the caller
+// recalculates.
+void RemoveCurrentShift(Context& ctx, int e, int d) {
+    ctx.grid.setText(ctx.grid.currentRow, ctx.grid.currentCol, QString());
+    RemoveShift(ctx.t, e, d);
+    ctx.t.Dirty = true;
+}
+
+int ParseDatePart(const QString& part, bool& ok) {
+    ok = !part.isEmpty();
+    for (QChar c : part)
+        ok = ok && c.isDigit();
+    return ok ? part.toInt(&ok) : 0;
+}
+
+}  // namespace
+
+void ShowHeadings(Context& ctx) {
+    if (ctx.grid.rowCount() < 1)
+        return;
+    for (int col = 0; col < ScheduleGrid::kColumns; ++col)
+        ctx.grid.setText(0, col, kHeadings[static_cast<size_t>(col)]);
+}
+
+int GridColumnWidth(int col) {
+    if (col == 0)
+        return 1600;
+    if (col >= kFirstDayCol && col <= kLastDayCol)
+        return 1300;
+    if (col >= kHoursCol && col <= kSchedTypeCol)
+        return 1100;
+    return 0;
+}
+
+bool GridColumnRightAligned(int col) {
+    return col >= kHoursCol && col <= kPayCol;
+}
+
+QDate WeekStartDate(const QString& weekStart) {
+    QString compact = weekStart;
+    compact.remove(QLatin1Char(' '));
+    const QStringList parts = compact.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    bool okMonth = false;
+    bool okDay = false;
+    bool okYear = false;
+    const int month = ParseDatePart(parts[0], okMonth);
+    const int day = ParseDatePart(parts[1], okDay);
+    int year = ParseDatePart(parts[2], okYear);
+    if (!okMonth || !okDay || !okYear)
+        return {};
+    // The dialog keeps two digits of the year; a year typed in full is taken
+    // as it stands.
+    if (parts[2].size() <= 2)
+        year += year < 50 ? 2000 : 1900;
+    return QDate(year, month, day);
+}
+
+void ClearGrid(Context& ctx) {
+    for (int i = 0; i < 3; ++i)
+        ctx.grid.setSummary(i, QString());
+    ctx.grid.clearFrom(1);
+    // The cleared rows no longer show what RecalcTotals wrote last.
+    ctx.totals.clear();
+}
+
+void ShowRowLabels(Context& ctx) {
+    const Tables& t = ctx.t;
+    QString dept;
+    if (t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptNames.size())
+        dept = t.DeptNames[static_cast<size_t>(t.SchedDept)].toUpper();
+    ctx.grid.setText(kDateRow, 0, dept);
+    ctx.grid.setText(kRequirementRow, 0, QStringLiteral("Requirements"));
+    ctx.grid.setText(kCoverageRow, 0, QStringLiteral("Actual Coverage"));
+}
+
+void ShowWeekDates(Context& ctx) {
+    const QDate first = WeekStartDate(ctx.t.WeekStart);
+    for (int d = 0; d < 7; ++d)
+        ctx.grid.setText(kDateRow, kFirstDayCol + d,
+                         first.isValid() ? ctx.regional.shortDate(first.addDays(d)) : QString());
+}
+
+void ShowEmployeeNames(Context& ctx) {
+    const Tables& t = ctx.t;
+    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+    for (int e = 0; e < n; ++e)
+        ctx.grid.setText(t.FirstEmpRow + e, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
+}
+
+void MarkUnavailableDays(Context& ctx) {
+    const Tables& t = ctx.t;
+    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.AvailFlag.size()));
+    for (int e = 0; e < n; ++e) {
+        const WeekInts& avail = t.AvailFlag[static_cast<size_t>(e)];
+        for (int d = 0; d < 7; ++d) {
+            if (!IsFlagSet(avail[static_cast<size_t>(d)]))
+                ctx.grid.setText(t.FirstEmpRow + e, kFirstDayCol + d, kUnavailableMark);
+        }
+    }
+}
+
+void ShowRequirements(Context& ctx) {
+    const Tables& t = ctx.t;
+    for (int d = 0; d < 7; ++d) {
+        const auto k = static_cast<size_t>(d) * 3;
+        ctx.grid.setText(kRequirementRow, kFirstDayCol + d,
+                         QStringLiteral("  ") + t.ShiftReq[k] + QStringLiteral(" / ") + t.ShiftReq[k + 1] +
+                             QStringLiteral(" / ") + t.ShiftReq[k + 2]);
+    }
+}
+
+void ShowEmployeeTerms(Context& ctx) {
+    const Tables& t = ctx.t;
+    const QString full = QStringLiteral("Full");
+    const QString part = QStringLiteral("Part");
+    const QString hourly = QStringLiteral("Hourly");
+    const QString salaried = QStringLiteral("Salaried");
+    const QString commission = QStringLiteral("Commission");
+    const QString autoSched = QStringLiteral("Auto");
+    const QString manual = QStringLiteral("Manual");
+    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+    for (int e = 0; e < n; ++e) {
+        const EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
+        const int row = t.FirstEmpRow + e;
+        ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));
+        ctx.grid.setText(row, kFullPartCol, IsFlagSet(r.fullTime) ? full : part);
+        ctx.grid.setText(row, kPayTypeCol,
+                         IsFlagSet(r.hourly) ? hourly : (IsFlagSet(r.salaried) ? salaried : commission));
+        ctx.grid.setText(row, kSchedTypeCol, IsFlagSet(r.autoSched) ? autoSched : manual);
+    }
+}
+
+void SizeGridForWeek(Context& ctx) {
+    const int rows = ctx.t.SchedEmpCount + kSpareRows;
+    if (rows > ctx.grid.rowCount())
+        ctx.grid.setRowCount(rows);
+}
+
+bool IsEmployeeDayCell(const Context& ctx, int row, int col) {
+    // Column 0 holds the names: the grid keeps it fixed, so it is never a
+    // day cell even when a view lets it become current.
+    return col >= kFirstDayCol && col <= kLastDayCol && row >= ctx.t.FirstEmpRow &&
+           row < ctx.t.FirstEmpRow + ctx.t.SchedEmpCount;
+}
+
+void CopyShift(Context& ctx) {
+    int e = 0;
+    int d = 0;
+    if (!CurrentCellHasShift(ctx, e, d))
+        return;
+    ctx.clipboard.setText(ctx.grid.text(ctx.grid.currentRow, ctx.grid.currentCol));
+    TakeIntoPasteBuffer(ctx, e, d);
+}
+
+void CutShift(Context& ctx) {
+    int e = 0;
+    int d = 0;
+    if (!CurrentCellHasShift(ctx, e, d))
+        return;
+    ctx.clipboard.setText(ctx.grid.text(ctx.grid.currentRow, ctx.grid.currentCol));
+    TakeIntoPasteBuffer(ctx, e, d);
+    RemoveCurrentShift(ctx, e, d);
+    RecalcTotals(ctx);
+}
+
+void DeleteShift(Context& ctx) {
+    int e = 0;
+    int d = 0;
+    if (!CurrentCellHasShift(ctx, e, d))
+        return;
+    RemoveCurrentShift(ctx, e, d);
+    RecalcTotals(ctx);
+}
+
+void PasteShift(Context& ctx) {
+    int e = 0;
+    int d = 0;
+    if (!CurrentDayCell(ctx, e, d))
+        return;
+    // The cell's present shift goes first; one recalculation covers both.
+    if (IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag))
+        RemoveCurrentShift(ctx, e, d);
+    // The text is the clipboard's, the times the paste buffer's: another
+    // program may have put other text there since the last Copy or Cut.
+    ctx.grid.setText(ctx.grid.currentRow, ctx.grid.currentCol, ctx.clipboard.text());
+    AddShift(ctx.t, e, d, ctx.t.ClipStart, ctx.t.ClipEnd, ctx.t.ClipShift);
+    RecalcTotals(ctx);
+    ctx.t.Dirty = true;
+}
+
+void GridClick(Context& ctx) {
+    const bool onDay = IsEmployeeDayCell(ctx, ctx.grid.currentRow, ctx.grid.currentCol);
+    ctx.commands.setEnabled(Command::Copy, onDay);
+    ctx.commands.setEnabled(Command::Cut, onDay);
+    ctx.commands.setEnabled(Command::Delete, onDay);
+}
+
+}  // namespace qv

@@ -1,0 +1,146 @@
+#include "shell/commands.h"
+
+#include "model/file_commands.h"
+#include "model/number_text.h"
+#include "model/tables.h"
+#include "schedule/week_build.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+#include "shell/status_panel.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace qv {
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Save changes to file?");
+const QString kNoRecentFile = QStringLiteral("none");
+
+// The settings key of recent-file entry i: the number form puts a blank
+// before it (" 0"); the settings file trims it away when writing.
+QString RecentKey(int i) {
+    return NumberForm(i);
+}
+
+enum class SaveAnswer { NothingToSave, Saved, No, Abandoned };
+
+// The question every closing command asks first. A save that did not
+// complete (cancelled or failed) leaves Dirty set and counts as abandoned.
+SaveAnswer AskToSave(Context& ctx) {
+    if (!ctx.t.Dirty)
+        return SaveAnswer::NothingToSave;
+    const int answer = ctx.prompts.messageBox(kSaveQuestion, Msg::YesNoCancel | Msg::Question);
+    if (answer == Msg::IdNo)
+        return SaveAnswer::No;
+    if (answer == Msg::IdYes) {
+        SaveSchedule(ctx);
+        return ctx.t.Dirty ? SaveAnswer::Abandoned : SaveAnswer::Saved;
+    }
+    return SaveAnswer::Abandoned;
+}
+
+// Where a calculator program name is found: a name with a folder must be
+// an executable file itself; a bare name is looked up on PATH.
+QString FindProgram(const QString& program) {
+    if (program.isEmpty())
+        return {};
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(program);
+}
+
+}  // namespace
+
+void EnableScheduleCommands(Context& ctx) {
+    for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
+                      Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
+                      Command::ShiftReqGraph, Command::ShiftReqCov})
+        ctx.commands.setEnabled(c, true);
+    for (Command c : {Command::Cut, Command::Copy, Command::Delete})
+        ctx.commands.setEnabled(c, false);
+}
+
+bool ExitProgram(Context& ctx) {
+    if (AskToSave(ctx) == SaveAnswer::Abandoned)
+        return false;
+    SaveRecentFiles(ctx);
+    return true;
+}
+
+bool CloseRequest(Context& ctx) {
+    return AskToSave(ctx) != SaveAnswer::Abandoned;
+}
+
+bool NewScheduleCommand(Context& ctx, bool fromToolbar) {
+    if (!ctx.t.Dirty)
+        return true;
+    const int answer = ctx.prompts.messageBox(kSaveQuestion, Msg::YesNoCancel | Msg::Question);
+    if (answer == Msg::IdNo)
+        return true;
+    if (answer != Msg::IdYes)
+        return false;
+    const bool saved = SaveSchedule(ctx) && !ctx.t.Dirty;
+    // The menu item goes on to the new week whatever became of the save;
+    // the toolbar button only after a completed one.
+    return fromToolbar ? saved : true;
+}
+
+void AutoScheduleCommand(Context& ctx) {
+    ctx.status.setBusy(true);
+    AutoSchedule(ctx);
+    // Also when the clearing question was declined.
+    ctx.t.Dirty = true;
+    ctx.status.setBusy(false);
+}
+
+void OpenRecentFile(Context& ctx, int entry) {
+    if (entry < 0 || entry >= RecentFiles::kEntries)
+        return;
+    const QString path = ctx.recent.caption(entry);
+    if (path.isEmpty())
+        return;
+    ctx.recent.AddRecentFile(path);
+    OpenSchedule(ctx, path);
+}
+
+void RunCalculator(Context& ctx) {
+    // A program, never a command line: nothing here goes through a shell.
+    QStringList candidates{ctx.platform.environment().value(QStringLiteral("QUORVANT_CALCULATOR"))};
+    candidates << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc")
+               << QStringLiteral("galculator") << QStringLiteral("mate-calc")
+               << QStringLiteral("qalculate-gtk") << QStringLiteral("xcalc");
+    for (const QString& name : candidates) {
+        const QString program = FindProgram(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {}))
+            return;
+    }
+    ctx.prompts.messageBox(QStringLiteral("Windows Calculator (CALC.EXE) not found."),
+                           Msg::OkOnly | Msg::Stop, QStringLiteral("Quorvant"));
+}
+
+void LoadRecentFiles(Context& ctx) {
+    for (int i = 0; i < RecentFiles::kEntries; ++i) {
+        const QString v = ctx.settings.ReadINIString(RecentKey(i), kNoRecentFile);
+        if (v != kNoRecentFile)
+            ctx.recent.setCaption(i, v);
+    }
+}
+
+void SaveRecentFiles(Context& ctx) {
+    for (int i = 0; i < RecentFiles::kEntries; ++i) {
+        if (!ctx.recent.caption(i).isEmpty())
+            ctx.settings.WriteINIString(RecentKey(i), ctx.recent.caption(i));
+    }
+}
+
+}  // namespace qv
