@@ -24,17 +24,32 @@ Result<qint64> RecordFile::recordCount() const {
 }
 
 Result<QByteArray> RecordFile::read(qint64 first, qint64 count) const {
+    Result<QByteArray> present = readPresent(first, count);
+    if (!present)
+        return present;
+    QByteArray block = std::move(present).value();
+    block.resize(count * length_, '\0');
+    return block;
+}
+
+Result<QByteArray> RecordFile::readPresent(qint64 first, qint64 count) const {
     if (first < 1 || count < 0)
-        return Error{QStringLiteral("Record %1 does not exist.").arg(first), {}};
-    QByteArray block(count * length_, '\0');
+        return FileError(QStringLiteral("Cannot read"), path_,
+                         QStringLiteral("Record %1 does not exist.").arg(first));
     QFile file(path_);
     if (!file.exists())
-        return block;
+        return QByteArray{};
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+    const qint64 size = file.size();
+    // Records past the end hold nothing; this also keeps the offset from
+    // overflowing for a record number far beyond any file.
+    if (first - 1 >= size / length_ + 1)
+        return QByteArray{};
     const qint64 offset = (first - 1) * length_;
-    const qint64 available = std::max<qint64>(0, file.size() - offset);
-    const qint64 wanted = std::min<qint64>(available, block.size());
+    const qint64 wanted = std::min<qint64>(std::max<qint64>(0, size - offset),
+                                           std::min<qint64>(count, size / length_ + 1) * length_);
+    QByteArray block(wanted, '\0');
     if (wanted > 0) {
         if (!file.seek(offset))
             return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
@@ -44,9 +59,10 @@ Result<QByteArray> RecordFile::read(qint64 first, qint64 count) const {
             if (got < 0)
                 return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
             if (got == 0)
-                break;  // the file shrank while we read: the rest stays zero
+                break;  // the file shrank while we read
             done += got;
         }
+        block.truncate(done);
     }
     return block;
 }

@@ -33,6 +33,11 @@ public:
     // bytes; a record cut short by the end of the file is zero-filled.
     Result<QByteArray> read(qint64 first, qint64 count = 1) const;
 
+    // The same records, but only as far as the file holds them: the block is
+    // at most count * length bytes and never longer than the file, so a count
+    // taken from another file cannot size the allocation.
+    Result<QByteArray> readPresent(qint64 first, qint64 count) const;
+
     // Writes the records and nothing else: every other record keeps its bytes,
     // and a shorter file grows to the highest record written (records in
     // between read as zeros). The file is replaced as a whole through a
