@@ -14,19 +14,28 @@ namespace qv {
 // One week as a schedule file holds it: 12-byte records, check values 1668
 // and 4871 around the week.
 struct ScheduleFileData {
-    int rows = 0;                                  // n
-    std::vector<WeekCells> cells;                  // n rows
+    int rows = 0;                                              // n
+    std::vector<WeekCells> cells;                              // n rows
     std::vector<std::array<DayAvailability, 7>> availability;  // blocks 0 .. n-1, by employee-table entry
-    std::vector<std::int16_t> ids;                 // n ids
-    std::vector<float> hours;                      // n hours
+    std::vector<std::int16_t> ids;                             // n ids
+    std::vector<float> hours;                                  // n hours
     std::int16_t dept = 0;
     QString weekStart;
+    // Availability values (entry * 21 + day * 3 + field) whose records the
+    // ids, hours, department, date and check value took, and which the file
+    // could not give back. Empty when the file carries them after its last
+    // record; otherwise they read as 0 until FillLostAvailability.
+    std::vector<std::int32_t> lostAvailability;
 };
 
 namespace SchedFileLayout {
 inline constexpr int kRecordLength = 12;
 inline constexpr std::int16_t kLeadingCheck = 1668;
 inline constexpr std::int16_t kTrailingCheck = 4871;
+// The record after the layout's last one that opens the kept availability
+// values, and the form they are kept in.
+inline constexpr char kKeptMarker[] = "QVAV";
+inline constexpr std::int16_t kKeptVersion = 1;
 }  // namespace SchedFileLayout
 
 // Parses a whole schedule file. Anything that is not a valid week (too
@@ -34,10 +43,16 @@ inline constexpr std::int16_t kTrailingCheck = 4871;
 // a value that cannot be read) is an error; nothing is allocated from a
 // count the file's size does not back.
 Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
+// Reads no more of the file than the week its count names can take.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path);
 
+// The lost availability values of data, from the permanent availability of
+// the same employee-table entry (entries the table lacks stay 0).
+void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeRecord>& empTable);
+
 // The file's bytes for the open week of t, in the layout's record numbers.
-// Availability block j comes from EmpTable[j].
+// Availability block j comes from EmpTable[j]. Fails, before anything is
+// written, for a starting date that does not fit its record.
 Result<QByteArray> BuildScheduleFile(const Tables& t);
 // Writes it through a temporary file; a failure leaves any old file intact.
 Status WriteScheduleFile(const Tables& t, const QString& path);

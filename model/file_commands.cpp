@@ -1,0 +1,226 @@
+#include "model/file_commands.h"
+
+#include "model/format.h"
+#include "model/schedule_file.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
+#include "schedule/schedule_grid.h"
+#include "schedule/week_build.h"
+#include "shell/commands.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+#include "shell/recent_files.h"
+#include "shell/status_panel.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace qv {
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+
+// Hourglass and the operation's text while it runs; "Ready" whichever way
+// it ends.
+class BusyStatus {
+public:
+    BusyStatus(StatusPanel& status, const QString& text) : status_(status) {
+        status_.setBusy(true);
+        status_.setText(text);
+    }
+    ~BusyStatus() {
+        status_.setText(QStringLiteral("Ready"));
+        status_.setBusy(false);
+    }
+    BusyStatus(const BusyStatus&) = delete;
+    BusyStatus& operator=(const BusyStatus&) = delete;
+
+private:
+    StatusPanel& status_;
+};
+
+FileDialogOptions ScheduleDialog() {
+    return FileDialogOptions{.filter = kScheduleFilter, .defaultExt = kScheduleExt, .fileName = QString()};
+}
+
+// Names from old settings files carry a drive letter and go through the
+// drive table; what the file dialog returns is a native path already.
+QString DiskPath(const Context& ctx, const QString& name) {
+    const bool drive = name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter();
+    return drive ? ctx.platform.nativePath(name) : name;
+}
+
+void ShowError(Context& ctx, const Error& error) {
+    QString text = error.what;
+    if (!error.reason.isEmpty())
+        text += QLatin1Char('\r') + error.reason;
+    ctx.prompts.messageBox(text, Msg::Exclamation);
+}
+
+// False when target is another existing file and the user did not say Yes.
+bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
+    if (target == ownFile || !QFileInfo::exists(DiskPath(ctx, target)))
+        return true;
+    return ctx.prompts.messageBox(QStringLiteral("Overwrite Existing File?"),
+                                  Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
+}
+
+// The week takes the file's name only once the file is written, so a failed
+// save never leaves the caption naming a file that does not hold the week.
+bool WriteWeek(Context& ctx, const QString& target) {
+    Status written;
+    {
+        BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
+        written = WriteScheduleFile(ctx.t, DiskPath(ctx, target));
+    }
+    if (!written) {
+        ShowError(ctx, written.error());
+        return false;
+    }
+    Tables& t = ctx.t;
+    t.SchedFile = target;
+    t.PrevSchedFile = target;
+    ctx.grid.setCaption(target);
+    t.HasFile = true;
+    t.Dirty = false;
+    return true;
+}
+
+template <class Row>
+void EnsureRows(std::vector<Row>& rows, size_t n) {
+    if (rows.size() < n)
+        rows.resize(n);
+}
+
+void ShowWeek(Context& ctx) {
+    Tables& t = ctx.t;
+    ScheduleGrid::Batch batch(ctx.grid);
+    SizeGridForWeek(ctx);
+    ClearGrid(ctx);
+    ctx.totals.clear();  // the cleared rows show no totals any more
+    ShowRowLabels(ctx);
+    ShowWeekDates(ctx);
+    ShowEmployeeNames(ctx);
+    FillAvailability(t);
+    MarkUnavailableDays(ctx);
+    for (int e = 0; e < t.SchedEmpCount; ++e) {
+        const WeekCells& week = t.Sched[static_cast<size_t>(e)];
+        for (int d = 0; d < 7; ++d) {
+            const ShiftCell& c = week[static_cast<size_t>(d)];
+            if (c.flag == kTrue)
+                ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, c.start, c.end));
+        }
+    }
+    LoadShiftRequirements(ctx, t.SchedDept);
+    ShowRequirements(ctx);
+    RecountCoverage(t);
+    ShowEmployeeTerms(ctx);
+    RecalcTotals(ctx);
+}
+
+}  // namespace
+
+void OpenSchedule(Context& ctx, const QString& name) {
+    Tables& t = ctx.t;
+    if (t.Dirty) {
+        const int answer =
+            ctx.prompts.messageBox(QStringLiteral("Save changes to file?"), Msg::YesNoCancel | Msg::Question);
+        if (answer == Msg::IdYes) {
+            SaveSchedule(ctx);
+            if (t.Dirty)
+                return;
+        } else if (answer != Msg::IdNo) {
+            return;
+        }
+    }
+    // The week keeps its file name until the new file has been read: a failed
+    // open must not make the next Save write to the file that failed.
+    QString file = name;
+    if (name == QLatin1String("none")) {
+        auto chosen = ctx.prompts.openFile(ScheduleDialog());
+        if (!chosen)
+            return;
+        file = *chosen;
+    }
+
+    BusyStatus busy(ctx.status, QStringLiteral("Opening Schedule..."));
+    auto read = ReadScheduleFile(DiskPath(ctx, file));
+    if (!read) {
+        ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
+                               Msg::Exclamation);
+        return;
+    }
+    // Read before anything of the open week is touched, so that an employee
+    // file that cannot be read leaves the week as it was.
+    if (Status employees = ReadEmployeeFile(t); !employees) {
+        ShowError(ctx, employees.error());
+        return;
+    }
+    ScheduleFileData& week = read.value();
+    const int n = week.rows;
+    const auto rows = static_cast<size_t>(n);
+    t.SchedEmpCount = n;
+    ResetWeekArrays(t);
+    EnsureRows(t.SchedEmp, rows);
+    EnsureRows(t.Sched, rows);
+    EnsureRows(t.EmpHours, rows);
+
+    FillLostAvailability(week, t.EmpTable);
+    const size_t entries = std::min(rows, t.EmpTable.size());
+    for (size_t j = 0; j < entries; ++j)
+        t.EmpTable[j].weekAvail = week.availability[j];
+    std::unordered_map<std::int16_t, size_t> entryOfId;
+    entryOfId.reserve(entries);
+    for (size_t k = 0; k < entries; ++k)
+        entryOfId.try_emplace(t.EmpTable[k].empId, k);
+    for (size_t j = 0; j < rows; ++j) {
+        const auto found = entryOfId.find(week.ids[j]);
+        t.SchedEmp[j] = found == entryOfId.end() ? EmployeeRecord{} : t.EmpTable[found->second];
+        t.Sched[j] = week.cells[j];
+        t.EmpHours[j] = week.hours[j];
+    }
+    t.SchedDept = week.dept;
+    t.WeekStart = week.weekStart;
+
+    ShowWeek(ctx);
+    EnableScheduleCommands(ctx);
+
+    t.SchedFile = file;
+    t.PrevSchedFile = file;
+    ctx.grid.setCaption(file);
+    t.HasFile = true;
+    t.Dirty = false;
+    t.WeekOpen = true;
+    ctx.recent.AddRecentFile(file);
+}
+
+bool SaveSchedule(Context& ctx) {
+    Tables& t = ctx.t;
+    if (ctx.grid.caption() != kUntitled)
+        return WriteWeek(ctx, t.SchedFile);
+    auto chosen = ctx.prompts.saveFile(ScheduleDialog());
+    if (!chosen || !MayWrite(ctx, *chosen, t.PrevSchedFile))
+        return false;
+    return WriteWeek(ctx, *chosen);
+}
+
+bool SaveScheduleAs(Context& ctx) {
+    Tables& t = ctx.t;
+    auto chosen = ctx.prompts.saveFile(ScheduleDialog());
+    if (!chosen)
+        return false;
+    // Only a week stored in a file has a name of its own that may be written
+    // again unasked; a new week must not silently replace the file opened
+    // before it.
+    const QString ownFile = ctx.grid.caption() == kUntitled ? t.PrevSchedFile : t.SchedFile;
+    if (!MayWrite(ctx, *chosen, ownFile))
+        return false;
+    return WriteWeek(ctx, *chosen);
+}
+
+}  // namespace qv

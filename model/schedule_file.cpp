@@ -1,0 +1,361 @@
+#include "model/schedule_file.h"
+
+#include "model/record_file.h"
+#include "model/stored_text.h"
+#include "model/tagged_value.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace qv {
+
+using namespace SchedFileLayout;
+
+namespace {
+
+constexpr qint64 kRec = kRecordLength;
+constexpr int kBlockValues = 21;  // 7 days x (flag, From, To)
+constexpr int kBlockStride = 23;  // two records after each block stay unwritten
+constexpr int kMaxDateBytes = kRecordLength - 4;
+
+// The record numbers of a week of n rows. Everything is 64-bit so that a
+// count read from a file cannot overflow before it is checked.
+struct Layout {
+    explicit Layout(qint64 rows)
+        : n(rows),
+          R(3 + 28 * rows),
+          I(R + 21 + rows),
+          H(I + rows),
+          T(H + rows + 1),
+          last(rows >= 1 ? R + kBlockStride * rows + 20 : T + 2) {}
+
+    static qint64 cell(qint64 e, int d, int k) { return 3 + 28 * e + 4 * d + k; }
+    qint64 block(qint64 j, int k) const { return R + kBlockStride * j + k; }
+
+    qint64 n, R, I, H, T;
+    qint64 last;  // the highest record the layout writes
+};
+
+// The availability values of blocks 0 .. n-1 that lie under the records
+// I .. T+2, in record order: the ids, hours, department, date and check value
+// are written after the blocks and take those records. Block n is left out;
+// nothing reads it.
+template <class Visit>
+void ForEachOverlaidValue(const Layout& l, Visit visit) {
+    for (qint64 r = l.I; r <= l.T + 2; ++r) {
+        const qint64 offset = r - l.R;
+        const qint64 j = offset / kBlockStride;
+        const int k = static_cast<int>(offset % kBlockStride);
+        if (j < l.n && k < kBlockValues)
+            visit(static_cast<std::int32_t>(j * kBlockValues + k));
+    }
+}
+
+qint64 OverlaidCount(const Layout& l) {
+    qint64 count = 0;
+    ForEachOverlaidValue(l, [&](std::int32_t) { ++count; });
+    return count;
+}
+
+// After the layout's last record, which older readers never look past: the
+// marker, its version, the overlaid values as raw integers, one a record,
+// and a check value that ties them to every record before it.
+qint64 KeptCheckRecord(const Layout& l, qint64 keptCount) {
+    return l.last + 3 + keptCount;
+}
+
+std::int32_t KeptCheck(QByteArrayView before) {
+    const QByteArray digest = QCryptographicHash::hash(before, QCryptographicHash::Md5);
+    return qFromLittleEndian<std::int32_t>(digest.constData());
+}
+
+std::int16_t& AvailValue(std::array<DayAvailability, 7>& days, int k) {
+    DayAvailability& d = days[static_cast<size_t>(k / 3)];
+    return k % 3 == 0 ? d.flag : (k % 3 == 1 ? d.from : d.to);
+}
+
+std::int16_t AvailValue(const std::array<DayAvailability, 7>& days, int k) {
+    const DayAvailability& d = days[static_cast<size_t>(k / 3)];
+    return k % 3 == 0 ? d.flag : (k % 3 == 1 ? d.from : d.to);
+}
+
+Error Invalid(const QString& reason) {
+    return Error{QStringLiteral("Not a valid schedule file"), reason};
+}
+
+// Records of a file's bytes; a record past the end reads as zeros and one cut
+// short by the end is zero-filled.
+class RecordReader {
+public:
+    explicit RecordReader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    qint64 records() const { return (bytes_.size() + kRec - 1) / kRec; }
+    bool holdsWhole(qint64 lastRecord) const { return bytes_.size() >= lastRecord * kRec; }
+
+    QByteArrayView record(qint64 r) {
+        const qint64 offset = (r - 1) * kRec;
+        if (offset + kRec <= bytes_.size())
+            return QByteArrayView(bytes_.constData() + offset, kRec);
+        partial_.fill(0);
+        if (offset < bytes_.size())
+            std::memcpy(partial_.data(), bytes_.constData() + offset,
+                        static_cast<size_t>(bytes_.size() - offset));
+        return QByteArrayView(partial_.data(), kRec);
+    }
+
+    std::int16_t raw(qint64 r) { return qFromLittleEndian<std::int16_t>(record(r).data()); }
+
+    Result<TaggedValue> tagged(qint64 r) { return TaggedValue::Decode(record(r)); }
+
+    // The common kind 2 without building a value; every other kind through
+    // the reading rules.
+    bool int16(qint64 r, std::int16_t& out) {
+        const QByteArrayView rec = record(r);
+        if (qFromLittleEndian<std::int16_t>(rec.data()) == TaggedValue::Int16) {
+            out = qFromLittleEndian<std::int16_t>(rec.data() + 2);
+            return true;
+        }
+        auto v = TaggedValue::Decode(rec);
+        if (!v)
+            return false;
+        out = v->toInt16();
+        return true;
+    }
+
+    bool real(qint64 r, float& out) {
+        const QByteArrayView rec = record(r);
+        if (qFromLittleEndian<std::int16_t>(rec.data()) == TaggedValue::Float32) {
+            const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(rec.data() + 2);
+            std::memcpy(&out, &bits, 4);
+            return true;
+        }
+        auto v = TaggedValue::Decode(rec);
+        if (!v)
+            return false;
+        out = static_cast<float>(v->toDouble());
+        return true;
+    }
+
+private:
+    const QByteArray& bytes_;
+    std::array<char, kRecordLength> partial_{};
+};
+
+bool HoldsCheck(RecordReader& in, qint64 r, double check) {
+    auto v = in.tagged(r);
+    return v && v->toDouble() == check;
+}
+
+// Restores the overlaid values from the part after the last record when it
+// is there, whole and made for exactly these records; otherwise lists them
+// as lost.
+void ReadKeptAvailability(const QByteArray& bytes, RecordReader& in, const Layout& l,
+                          ScheduleFileData& week) {
+    std::vector<std::int32_t> overlaid;
+    ForEachOverlaidValue(l, [&](std::int32_t pos) { overlaid.push_back(pos); });
+    if (overlaid.empty())
+        return;
+    const auto count = static_cast<qint64>(overlaid.size());
+    const qint64 checkRecord = KeptCheckRecord(l, count);
+    bool kept = false;
+    if (in.holdsWhole(checkRecord)) {
+        auto marker = in.tagged(l.last + 1);
+        auto version = in.tagged(l.last + 2);
+        auto check = in.tagged(checkRecord);
+        kept = marker && marker->kind() == TaggedValue::Text && marker->bytes() == kKeptMarker && version &&
+               version->kind() == TaggedValue::Int16 && version->toInt16() == kKeptVersion && check &&
+               check->kind() == TaggedValue::Int32 &&
+               check->toDouble() == KeptCheck(QByteArrayView(bytes.constData(), (checkRecord - 1) * kRec));
+    }
+    for (qint64 i = 0; i < count; ++i) {
+        const std::int32_t pos = overlaid[static_cast<size_t>(i)];
+        auto& days = week.availability[static_cast<size_t>(pos / kBlockValues)];
+        AvailValue(days, pos % kBlockValues) = kept ? in.raw(l.last + 3 + i) : 0;
+    }
+    if (!kept)
+        week.lostAvailability = std::move(overlaid);
+}
+
+}  // namespace
+
+Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
+    RecordReader in(bytes);
+    if (in.records() < 2)
+        return Invalid(QStringLiteral("The file is too short."));
+    if (!HoldsCheck(in, 1, kLeadingCheck))
+        return Invalid(QStringLiteral("Record 1 does not hold %1.").arg(kLeadingCheck));
+    auto count = in.tagged(2);
+    if (!count)
+        return Invalid(count.error().what);
+    const double rows = count->toDouble();
+    if (!(rows > -0.5))
+        return Invalid(QStringLiteral("The number of employees is negative."));
+    if (!(rows < std::numeric_limits<std::int16_t>::max() + 0.5))
+        return Invalid(QStringLiteral("The number of employees is too large."));
+    const Layout l(count->toInt16());
+    if (in.records() < l.T + 2)
+        return Invalid(QStringLiteral("The file ends before the week of %1 employees does.").arg(l.n));
+    if (!HoldsCheck(in, l.T + 2, kTrailingCheck))
+        return Invalid(QStringLiteral("Record %1 does not hold %2.").arg(l.T + 2).arg(kTrailingCheck));
+
+    ScheduleFileData week;
+    const auto n = static_cast<size_t>(l.n);
+    week.rows = static_cast<int>(l.n);
+    week.cells.resize(n);
+    week.availability.resize(n);
+    week.ids.resize(n);
+    week.hours.resize(n);
+    auto unreadable = [](qint64 r) { return Invalid(QStringLiteral("Record %1 cannot be read.").arg(r)); };
+    for (size_t e = 0; e < n; ++e) {
+        for (int d = 0; d < 7; ++d) {
+            ShiftCell& c = week.cells[e][static_cast<size_t>(d)];
+            std::int16_t* values[] = {&c.flag, &c.start, &c.end, &c.shift};
+            for (int k = 0; k < 4; ++k) {
+                const qint64 r = Layout::cell(static_cast<qint64>(e), d, k);
+                if (!in.int16(r, *values[k]))
+                    return unreadable(r);
+            }
+        }
+        for (int k = 0; k < kBlockValues; ++k)
+            AvailValue(week.availability[e], k) = in.raw(l.block(static_cast<qint64>(e), k));
+        week.ids[e] = in.raw(l.I + static_cast<qint64>(e));
+        if (!in.real(l.H + static_cast<qint64>(e), week.hours[e]))
+            return unreadable(l.H + static_cast<qint64>(e));
+    }
+    if (!in.int16(l.T, week.dept))
+        return unreadable(l.T);
+    auto date = in.tagged(l.T + 1);
+    if (!date)
+        return unreadable(l.T + 1);
+    week.weekStart = date->toText();
+    ReadKeptAvailability(bytes, in, l, week);
+    return week;
+}
+
+Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    // Read only as far as a week of the stored count reaches, so a large file
+    // that is not a schedule costs no more than its first records.
+    QByteArray bytes = file.read(2 * kRec);
+    qint64 wanted = bytes.size();
+    if (bytes.size() == 2 * kRec) {
+        auto count = TaggedValue::Decode(QByteArrayView(bytes).sliced(kRec));
+        if (count && count->toDouble() > -0.5 &&
+            count->toDouble() < std::numeric_limits<std::int16_t>::max() + 0.5) {
+            const Layout l(count->toInt16());
+            wanted = KeptCheckRecord(l, OverlaidCount(l)) * kRec;
+        }
+    }
+    while (bytes.size() < wanted) {
+        const QByteArray more = file.read(wanted - bytes.size());
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    return ParseScheduleFile(bytes);
+}
+
+void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeRecord>& empTable) {
+    for (std::int32_t pos : data.lostAvailability) {
+        const auto j = static_cast<size_t>(pos / kBlockValues);
+        if (j < empTable.size() && j < data.availability.size())
+            AvailValue(data.availability[j], pos % kBlockValues) =
+                AvailValue(empTable[j].permAvail, pos % kBlockValues);
+    }
+}
+
+Result<QByteArray> BuildScheduleFile(const Tables& t) {
+    const qint64 rows = t.SchedEmpCount;
+    if (rows < 0 || rows > std::numeric_limits<std::int16_t>::max())
+        return Error{QStringLiteral("A schedule file holds 0 to 32767 employees, not %1.").arg(rows), {}};
+    const auto n = static_cast<size_t>(rows);
+    if (t.Sched.size() < n || t.EmpHours.size() < n || t.SchedEmp.size() < n)
+        return Error{QStringLiteral("The week's tables hold fewer than its %1 employees.").arg(rows), {}};
+    const QByteArray date = EncodeStoredText(t.WeekStart);
+    if (date.size() > kMaxDateBytes)
+        return Error{QStringLiteral("The week's starting date \"%1\" is longer than the %2 characters "
+                                    "a schedule file holds.")
+                         .arg(t.WeekStart)
+                         .arg(kMaxDateBytes),
+                     {}};
+
+    const Layout l(rows);
+    const qint64 keptCount = OverlaidCount(l);
+    const qint64 checkRecord = KeptCheckRecord(l, keptCount);
+    QByteArray out(checkRecord * kRec, '\0');
+    char* base = out.data();
+    // A later value replaces the whole record, as the layout's order wants.
+    auto put = [&](qint64 r, const QByteArray& value) {
+        char* p = base + (r - 1) * kRec;
+        std::memset(p, 0, kRec);
+        std::memcpy(p, value.constData(), static_cast<size_t>(value.size()));
+    };
+    auto putInt16 = [&](qint64 r, std::int16_t v) {
+        char* p = base + (r - 1) * kRec;
+        std::memset(p, 0, kRec);
+        qToLittleEndian<std::int16_t>(TaggedValue::Int16, p);
+        qToLittleEndian<std::int16_t>(v, p + 2);
+    };
+    auto putRaw = [&](qint64 r, std::int16_t v) {
+        char* p = base + (r - 1) * kRec;
+        std::memset(p, 0, kRec);
+        qToLittleEndian<std::int16_t>(v, p);
+    };
+    const auto tableSize = static_cast<qint64>(t.EmpTable.size());
+    auto blockValue = [&](qint64 j, int k) -> std::int16_t {
+        return j < tableSize ? AvailValue(t.EmpTable[static_cast<size_t>(j)].weekAvail, k) : std::int16_t{0};
+    };
+
+    putInt16(1, kLeadingCheck);
+    putInt16(2, static_cast<std::int16_t>(rows));
+    for (size_t e = 0; e < n; ++e) {
+        for (int d = 0; d < 7; ++d) {
+            const ShiftCell& c = t.Sched[e][static_cast<size_t>(d)];
+            const std::int16_t values[] = {c.flag, c.start, c.end, c.shift};
+            for (int k = 0; k < 4; ++k)
+                putInt16(Layout::cell(static_cast<qint64>(e), d, k), values[k]);
+        }
+    }
+    for (qint64 j = 0; j <= rows; ++j)
+        for (int k = 0; k < kBlockValues; ++k)
+            putRaw(l.block(j, k), blockValue(j, k));
+    for (qint64 j = 0; j <= rows; ++j)
+        putRaw(l.I + j, j < rows ? t.SchedEmp[static_cast<size_t>(j)].empId : std::int16_t{0});
+    for (qint64 j = 0; j <= rows; ++j)
+        put(l.H + j, TaggedValue::FromFloat32(j < rows ? t.EmpHours[static_cast<size_t>(j)] : 0.0f).encode());
+    putInt16(l.T, t.SchedDept);
+    put(l.T + 1, TaggedValue::FromBytes(date).encode());
+    putInt16(l.T + 2, kTrailingCheck);
+
+    put(l.last + 1, TaggedValue::FromBytes(QByteArray(kKeptMarker)).encode());
+    putInt16(l.last + 2, kKeptVersion);
+    qint64 i = 0;
+    ForEachOverlaidValue(l, [&](std::int32_t pos) {
+        putRaw(l.last + 3 + i++, blockValue(pos / kBlockValues, pos % kBlockValues));
+    });
+    put(checkRecord,
+        TaggedValue::FromInt32(KeptCheck(QByteArrayView(out.constData(), (checkRecord - 1) * kRec)))
+            .encode());
+    return out;
+}
+
+Status WriteScheduleFile(const Tables& t, const QString& path) {
+    auto bytes = BuildScheduleFile(t);
+    if (!bytes)
+        return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
+                     bytes.error().what};
+    return RecordFile(path, kRecordLength).replace(bytes.value());
+}
+
+}  // namespace qv
