@@ -2,13 +2,91 @@
 
 #include "shell/context.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
 namespace qv {
 
-TimeChng::TimeChng(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+}  // namespace
+
+TimeChng::TimeChng(Context& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), edit_(ctx) {
     setObjectName(QStringLiteral("TimeChng"));
     setWindowTitle(QStringLiteral("Change Times"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto* fromLabel = new QLabel(QStringLiteral("From:"), this);
+    fromLabel->setObjectName(QStringLiteral("Label1_0"));
+    auto* toLabel = new QLabel(QStringLiteral("To:"), this);
+    toLabel->setObjectName(QStringLiteral("Label1_1"));
+    from_ = new QComboBox(this);
+    from_->setObjectName(QStringLiteral("Combo1_0"));
+    to_ = new QComboBox(this);
+    to_->setObjectName(QStringLiteral("Combo1_1"));
+    fromLabel->setBuddy(from_);
+    toLabel->setBuddy(to_);
+    for (const QString& text : TimeChange::ListTexts()) {
+        from_->addItem(text);
+        to_->addItem(text);
+    }
+    from_->setCurrentIndex(edit_.startIndex());
+    to_->setCurrentIndex(edit_.endIndex());
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1_0"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command1_1"));
+    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(fromLabel, 0, 0);
+    grid->addWidget(from_, 0, 1);
+    grid->addWidget(toLabel, 1, 0);
+    grid->addWidget(to_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    setTabOrder(from_, to_);
+    setTabOrder(to_, ok);
+    setTabOrder(ok, cancel);
+    from_->setFocus();
+
+    setFixedSize(sizeHint());
+    move(3780 / kTwipsPerPixel, 2550 / kTwipsPerPixel);
 }
 
 TimeChng::~TimeChng() = default;
+
+void TimeChng::Command1_Click(int index) {
+    if (index == 0) {
+        edit_.accept(from_->currentIndex(), to_->currentIndex());
+        accept();
+    } else {
+        reject();
+    }
+}
+
+void TimeChng::reject() {
+    edit_.cancel();
+    QDialog::reject();
+}
 
 }  // namespace qv

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "schedule/time_change.h"
+
 #include <QDialog>
+
+class QComboBox;
 
 namespace qv {
 
 struct Context;
 
 // The Change Times dialog: edits the shift of the grid's current cell.
+// Constructing it is the dialog's load: the cell's shift leaves the totals
+// until OK or Cancel.
 class TimeChng final : public QDialog {
     Q_OBJECT
 public:
     explicit TimeChng(Context& ctx, QWidget* parent = nullptr);
     ~TimeChng() override;
 
+    void reject() override;
+
 private:
-    Context& ctx_;
+    void Command1_Click(int index);
+
+    TimeChange edit_;
+    QComboBox* from_ = nullptr;
+    QComboBox* to_ = nullptr;
 };
 
 }  // namespace qv

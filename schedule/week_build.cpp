@@ -1,21 +1,361 @@
 #include "schedule/week_build.h"
 
+#include "model/employee_file.h"
+#include "model/format.h"
+#include "model/number_text.h"
 #include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
 #include "schedule/random_source.h"
+#include "schedule/schedule_grid.h"
+#include "shell/commands.h"
 #include "shell/context.h"
+#include "shell/prompts.h"
+#include "shell/settings_file.h"
+#include "shell/status_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
 
 namespace qv {
 
-void ResetWeekArrays(Tables&) {}
-Status ReadEmployeeFile(Tables&) { return {}; }
-void OrderEmployees(Tables&, RandomSource&) {}
-void FillAvailability(Tables&) {}
-void ShuffleDays(Tables&, RandomSource&) {}
-Status ResetWeekAvailability(Tables&) { return {}; }
-void ResetEmployeeAvailability(Tables&) {}
-void BuildEmptyWeek(Context&) {}
-void LoadShiftRequirements(Context&, int) {}
-void NewSchedule(Context&) {}
-bool AutoSchedule(Context&) { return false; }
+namespace {
+
+constexpr int kLastSlot = 48;
+
+const QString kClearQuestion = QStringLiteral("Current schedule and all changes") + QLatin1Char('\r') +
+                               QStringLiteral("will be cleared.  Are you sure?");
+
+bool IsSet(std::int16_t flag) {
+    return flag != 0;
+}
+
+// Integer part of n x r for a random number r in [0, 1), kept inside the
+// list even for a source that strays to 1.0.
+int PickIndex(int n, double r) {
+    const double v = std::floor(n * r);
+    if (!(v >= 0))
+        return 0;
+    return v >= n ? n - 1 : static_cast<int>(v);
+}
+
+// The positions still in the list, so that the r-th remaining one is found
+// in log n steps instead of moving every later entry down one place.
+class RemainingPositions {
+public:
+    explicit RemainingPositions(int n) : tree_(static_cast<size_t>(n) + 1, 0) {
+        for (int i = 1; i <= n; ++i) {
+            tree_[static_cast<size_t>(i)] += 1;
+            const int parent = i + (i & -i);
+            if (parent <= n)
+                tree_[static_cast<size_t>(parent)] += tree_[static_cast<size_t>(i)];
+        }
+        top_ = 1;
+        while (top_ * 2 <= n)
+            top_ *= 2;
+    }
+
+    // Removes and returns the position of the r-th (0-based) remaining entry.
+    int take(int r) {
+        int pos = 0;
+        int left = r + 1;
+        for (int step = top_; step > 0; step /= 2) {
+            const int next = pos + step;
+            if (next < static_cast<int>(tree_.size()) && tree_[static_cast<size_t>(next)] < left) {
+                pos = next;
+                left -= tree_[static_cast<size_t>(next)];
+            }
+        }
+        for (int i = pos + 1; i < static_cast<int>(tree_.size()); i += i & -i)
+            tree_[static_cast<size_t>(i)] -= 1;
+        return pos;
+    }
+
+private:
+    std::vector<int> tree_;
+    int top_ = 0;
+};
+
+void ShowError(Context& ctx, const Error& error) {
+    ctx.prompts.messageBox(error.message(), Msg::Exclamation);
+}
+
+// Step 8 of automatic scheduling: gives employee e a shift on day d counted
+// for shift s when the employee is free and the rules and limits allow one.
+void TryEmployee(Context& ctx, int e, int d, int s) {
+    Tables& t = ctx.t;
+    const auto ei = static_cast<size_t>(e);
+    const auto di = static_cast<size_t>(d);
+    const EmployeeRecord& emp = t.SchedEmp[ei];
+    if (!IsSet(emp.autoSched) || !IsSet(t.AvailFlag[ei][di]) || IsSet(t.Sched[ei][di].flag) ||
+        emp.dept != t.SchedDept)
+        return;
+
+    LoadDayShiftTimes(t, d);
+    const int S = t.ShiftStart[static_cast<size_t>(s)] - 1;
+    const int E = t.ShiftEnd[static_cast<size_t>(s)] - 1;
+    const int a = t.AvailStart[ei][di];
+    const int b = t.AvailEnd[ei][di];
+    const double maxWeek = emp.maxWeekHours;
+    const double hours = t.EmpHours[ei];
+    if (!(hours < maxWeek))
+        return;
+
+    int start = 0;
+    if (a > S && std::abs(S - a) <= 2)
+        start = a;
+    else if (a > S && E - a >= 8)
+        start = a;
+    else if (a <= S && S - a <= 2)
+        start = S;
+    else if (a < S && E - b <= 8)
+        start = S;
+    else
+        return;
+
+    if (t.EmpDays[ei] >= emp.maxDays)
+        return;
+
+    int end = std::min(b, kLastSlot);
+    // The limits only ever shorten the shift; the week's remainder is a whole
+    // number of half hours, as every length added here is.
+    const double weekLeft = maxWeek - hours;
+    if ((end - start) * 0.5 > weekLeft)
+        end = start + static_cast<int>(std::floor(weekLeft * 2));
+    if ((end - start) * 0.5 > emp.maxDayHours)
+        end = start + emp.maxDayHours * 2;
+
+    // A shift of no length (a limit of 0, or availability that ends before
+    // the start) or one outside the day's slots is no shift: it would count
+    // as coverage without anyone working.
+    if (start < 0 || start >= kLastSlot || end <= start || end > kLastSlot)
+        return;
+    if ((end - start) * 0.5 < emp.minDayHours)
+        return;
+
+    ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, start, end));
+    AddShift(t, e, d, start, end, s + 1);
+    t.EmpDays[ei] += 1;
+}
+
+}  // namespace
+
+void ResetWeekArrays(Tables& t) {
+    const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
+    t.SchedEmp.assign(n, EmployeeRecord{});
+    t.EmpHours.assign(n, 0.0F);
+    t.EmpDays.assign(n, 0);
+    t.Sched.assign(n, WeekCells{});
+    t.AvailFlag.assign(n, WeekInts{});
+    t.AvailStart.assign(n, WeekInts{});
+    t.AvailEnd.assign(n, WeekInts{});
+    for (auto& day : t.Coverage)
+        day.fill(0);
+}
+
+Status ReadEmployeeFile(Tables& t) {
+    auto records = EmployeeFile(t.DatFile).readAll(std::max(t.EmpCount, 0));
+    if (!records)
+        return records.error();
+    t.EmpTable = std::move(records).value();
+    return {};
+}
+
+void OrderEmployees(Tables& t, RandomSource& random) {
+    const int n = std::clamp(t.EmpCount, 0, static_cast<int>(t.EmpTable.size()));
+    std::vector<EmployeeRecord> order;
+    order.reserve(static_cast<size_t>(n));
+
+    random.seedFromClock();
+    RemainingPositions remaining(n);
+    for (int left = n; left > 0; --left)
+        order.push_back(t.EmpTable[static_cast<size_t>(remaining.take(PickIndex(left, random.next())))]);
+
+    std::stable_partition(order.begin(), order.end(),
+                          [](const EmployeeRecord& e) { return !IsSet(e.autoSched); });
+    const auto partTime = std::stable_partition(order.begin(), order.end(),
+                                                [](const EmployeeRecord& e) { return IsSet(e.fullTime); });
+    // Largest weekly minimum first: the minimum is never enforced, and the
+    // employees nearest the front of the row order are offered shifts first,
+    // so this is what gives those who need the most hours their best chance.
+    std::stable_sort(partTime, order.end(), [](const EmployeeRecord& x, const EmployeeRecord& y) {
+        return x.minWeekHours > y.minWeekHours;
+    });
+
+    t.SchedEmp.resize(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
+    const size_t rows = std::min(order.size(), t.SchedEmp.size());
+    std::copy_n(order.begin(), rows, t.SchedEmp.begin());
+}
+
+void FillAvailability(Tables& t) {
+    const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
+    t.AvailFlag.assign(n, WeekInts{});
+    t.AvailStart.assign(n, WeekInts{});
+    t.AvailEnd.assign(n, WeekInts{});
+    for (size_t e = 0; e < std::min(n, t.SchedEmp.size()); ++e) {
+        for (size_t d = 0; d < 7; ++d) {
+            const DayAvailability& a = t.SchedEmp[e].weekAvail[d];
+            t.AvailFlag[e][d] = a.flag;
+            t.AvailStart[e][d] = a.from;
+            t.AvailEnd[e][d] = a.to;
+        }
+    }
+    t.TimeLabel = SlotTexts();
+}
+
+void ShuffleDays(Tables& t, RandomSource& random) {
+    random.seedFromClock();
+    std::vector<int> pool{0, 1, 2, 3, 4, 5, 6};
+    for (size_t i = 0; i < 7; ++i) {
+        const auto r = static_cast<size_t>(PickIndex(static_cast<int>(pool.size()), random.next()));
+        t.DayOrder[i] = pool[r];
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(r));
+    }
+}
+
+Status ResetWeekAvailability(Tables& t) {
+    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+    for (size_t i = 0; i < n; ++i)
+        t.EmpTable[i].weekAvail = t.EmpTable[i].permAvail;
+    if (n == 0)
+        return {};
+    return EmployeeFile(t.DatFile).write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
+}
+
+void ResetEmployeeAvailability(Tables& t) {
+    if (t.CurEmp >= 0 && static_cast<size_t>(t.CurEmp) < t.EmpTable.size()) {
+        EmployeeRecord& e = t.EmpTable[static_cast<size_t>(t.CurEmp)];
+        e.weekAvail = e.permAvail;
+    }
+}
+
+namespace {
+
+// BuildEmptyWeek, with the employee file's read reported to the caller.
+Status BuildWeekRows(Context& ctx) {
+    SizeGridForWeek(ctx);
+    ClearGrid(ctx);
+    ResetWeekArrays(ctx.t);
+    ShowRowLabels(ctx);
+    ShowWeekDates(ctx);
+    // On failure the week is built from the employee table as it was.
+    Status read = ReadEmployeeFile(ctx.t);
+    OrderEmployees(ctx.t, ctx.random);
+    ShowEmployeeNames(ctx);
+    FillAvailability(ctx.t);
+    MarkUnavailableDays(ctx);
+    return read;
+}
+
+}  // namespace
+
+void BuildEmptyWeek(Context& ctx) {
+    Status read;
+    {
+        ScheduleGrid::Batch batch(ctx.grid);
+        read = BuildWeekRows(ctx);
+    }
+    if (!read)
+        ShowError(ctx, read.error());
+}
+
+void LoadShiftRequirements(Context& ctx, int dept) {
+    for (int k = 0; k < 21; ++k) {
+        const QString key = QStringLiteral("ShiftReq") + NumberForm(dept * 21 + k + 1);
+        ctx.t.ShiftReq[static_cast<size_t>(k)] = ctx.settings.ReadINIString(key, QStringLiteral("1"));
+    }
+}
+
+void NewSchedule(Context& ctx) {
+    Tables& t = ctx.t;
+    ctx.status.setBusy(true);
+    ctx.status.setText(QStringLiteral("Creating New Schedule..."));
+    Status read;
+    Status written;
+    {
+        ScheduleGrid::Batch batch(ctx.grid);
+        t.SchedEmpCount = t.EmpCount;
+        read = BuildWeekRows(ctx);
+        // Never write back a file that could not be read: the table may not
+        // be what the file holds.
+        if (read)
+            written = ResetWeekAvailability(t);
+        LoadShiftRequirements(ctx, t.SchedDept);
+        ShowRequirements(ctx);
+        RecalcTotals(ctx);
+        ShowEmployeeTerms(ctx);
+    }
+    ctx.grid.setCaption(QStringLiteral("Untitled"));
+    t.PrevSchedFile.clear();
+    t.HasFile = false;
+    t.Dirty = true;
+    t.WeekOpen = true;
+    EnableScheduleCommands(ctx);
+    if (!read)
+        ShowError(ctx, read.error());
+    if (!written)
+        ShowError(ctx, written.error());
+    ctx.status.setText(QStringLiteral("Ready"));
+    ctx.status.setBusy(false);
+}
+
+bool AutoSchedule(Context& ctx) {
+    const int answer = ctx.prompts.messageBox(
+        kClearQuestion, Msg::OkCancel + Msg::Exclamation + Msg::DefaultButton2, QStringLiteral("Quorvant"));
+    if (answer != Msg::IdOk)
+        return false;
+
+    Tables& t = ctx.t;
+    ctx.status.setBusy(true);
+    ctx.status.setProgressVisible(true);
+    int progress = 0;
+    ctx.status.setProgress(progress);
+    Status read;
+    {
+        ScheduleGrid::Batch batch(ctx.grid);
+        t.SchedEmpCount = t.EmpCount;
+        SizeGridForWeek(ctx);
+        ClearGrid(ctx);
+        ResetWeekArrays(t);
+        ShowRowLabels(ctx);
+        ShowWeekDates(ctx);
+        read = ReadEmployeeFile(t);
+        ctx.status.setProgress(progress = 10);
+        OrderEmployees(t, ctx.random);
+        ShowEmployeeNames(ctx);
+        FillAvailability(t);
+        MarkUnavailableDays(ctx);
+        ctx.status.setProgress(progress = 20);
+        ShuffleDays(t, ctx.random);
+        ShowRequirements(ctx);
+        ctx.status.setProgress(progress = 30);
+
+        const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+        for (int i = 0; i < 7; ++i) {
+            const int d = t.DayOrder[static_cast<size_t>(i)];
+            for (int s = 0; s < 3; ++s) {
+                // The count is compared with the requirement as written, so
+                // "2.5" asks for 3; a requirement beyond the employees ends
+                // with the last of them.
+                const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d * 3 + s)]);
+                t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
+                for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows;
+                     ++e)
+                    TryEmployee(ctx, e, d, s);
+            }
+            ctx.status.setProgress(progress += 10);
+        }
+
+        ShowEmployeeTerms(ctx);
+        RecalcTotals(ctx);
+    }
+    ctx.status.setProgressVisible(false);
+    if (!read)
+        ShowError(ctx, read.error());
+    ctx.status.setBusy(false);
+    return true;
+}
 
 }  // namespace qv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace qv {
+
+struct Context;
+
+// What the Change Times dialog does with the grid's current cell. Loading
+// takes the cell's shift out of the employee's hours and the day's count;
+// OK puts the chosen shift in, Cancel puts the old one back. Until one of
+// them runs the edited cell is out of the totals; an edit dropped without
+// either (the dialog destroyed) counts as Cancel so the totals stay whole.
+class TimeChange {
+public:
+    explicit TimeChange(Context& ctx);
+    ~TimeChange();
+    TimeChange(const TimeChange&) = delete;
+    TimeChange& operator=(const TimeChange&) = delete;
+
+    // False when the current cell is no day cell of an employee row; then
+    // OK and Cancel change nothing.
+    bool valid() const { return e_ >= 0; }
+    int employee() const { return e_; }
+    int day() const { return d_; }
+
+    // The list entries to select at load: the cell's start and end slots
+    // (0 and 0 for a cell without a shift).
+    int startIndex() const;
+    int endIndex() const;
+
+    // The 49 entries of both lists, list index = slot.
+    static std::array<QString, 49> ListTexts();
+
+    // OK with the two list indexes as chosen; they are not checked against
+    // each other (an end before the start makes a negative length).
+    void accept(int startSlot, int endSlot);
+    void cancel();
+
+private:
+    void giveBack();
+
+    Context& ctx_;
+    int e_ = -1;
+    int d_ = -1;
+    bool open_ = false;
+};
+
+}  // namespace qv
