@@ -39,10 +39,16 @@ Result<std::vector<TaggedValue>> ConfigFile::read(std::span<const int> records) 
     values.reserve(records.size());
     for (const int r : records) {
         const qint64 offset = qint64{r - *lo} * kRecordLength;
-        const QByteArrayView bytes =
-            offset < block->size() ? QByteArrayView(*block).sliced(
-                                         offset, std::min<qint64>(kRecordLength, block->size() - offset))
-                                   : QByteArrayView();
+        QByteArrayView bytes;
+        QByteArray padded;
+        if (offset + kRecordLength <= block->size()) {
+            bytes = QByteArrayView(*block).sliced(offset, kRecordLength);
+        } else if (offset < block->size()) {
+            // A record cut short by the end of the file reads zero-filled.
+            padded = block->mid(offset);
+            padded.resize(kRecordLength, '\0');
+            bytes = padded;
+        }
         Result<TaggedValue> value = TaggedValue::Decode(bytes);
         if (!value)
             return Error{QStringLiteral("Cannot read record %1 of %2")
