@@ -18,7 +18,10 @@ public:
 
     // Maps a drive letter to a native folder ("C" -> the home folder unless
     // mapped elsewhere). Mappings from the environment (QUORVANT_DRIVE_C=...)
-    // are read at construction; mapDrive adds or replaces one.
+    // are read at construction; mapDrive adds or replaces one, and an empty
+    // folder removes it. The settings file maps no drives: it is shared with
+    // the setup program, and one place for the table keeps both programs
+    // agreeing on where a stored path lives.
     void mapDrive(QChar letter, const QString& folder);
     QString driveFolder(QChar letter) const;  // empty when not mapped
 

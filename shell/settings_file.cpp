@@ -1,0 +1,337 @@
+#include "shell/settings_file.h"
+
+#include "model/stored_text.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <climits>
+#include <optional>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+// The old profile functions copy into a 255-byte buffer and keep the last
+// byte for the terminating zero.
+constexpr qsizetype kMaxValue = 254;
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kCrLf("\r\n");
+
+enum class Kind { Other, Section, Key };
+
+// One line of the file: where its bytes are, and what it says.
+struct Line {
+    qsizetype begin = 0;  // first byte
+    qsizetype end = 0;    // end of the text, before the line ending
+    qsizetype next = 0;   // first byte of the following line
+    Kind kind = Kind::Other;
+    int section = -1;  // the section it lies in; -1 before the first one
+    QString name;      // section name or key, trimmed
+    QString value;     // a key's value, trimmed and unquoted
+};
+
+struct Parsed {
+    std::vector<Line> lines;
+    std::vector<bool> sectionMatches;  // per section: is it the one asked for
+};
+
+QString StripQuotes(const QString& value) {
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == u'"' || value.front() == u'\''))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// A value that would not read back as itself (blanks at either end, or a
+// pair of quotes of its own) is written inside double quotes.
+QString QuoteForWriting(const QString& value) {
+    if (value != value.trimmed() || StripQuotes(value).size() != value.size())
+        return u'"' + value + u'"';
+    return value;
+}
+
+QString Truncated(const QString& text) {
+    if (text.size() <= kMaxValue)
+        return text;
+    qsizetype cut = kMaxValue;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;  // never half a character
+    return text.left(cut);
+}
+
+// GetPrivateProfileInt: the leading digits with an optional minus sign.
+std::optional<int> LeadingInt(const QString& text) {
+    qsizetype i = 0;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (negative)
+        ++i;
+    const qsizetype firstDigit = i;
+    long long n = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (n <= static_cast<long long>(INT_MAX) + 1)
+            n = n * 10 + (text[i].unicode() - u'0');
+    }
+    if (i == firstDigit)
+        return std::nullopt;
+    if (negative)
+        return n > static_cast<long long>(INT_MAX) + 1 ? INT_MIN : static_cast<int>(-n);
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+// One pass over the file. Texts are UTF-8; a file that is not valid UTF-8
+// comes from the old system and is read as Windows-1252.
+Parsed Parse(const QByteArray& bytes, const QString& section) {
+    Parsed p;
+    const bool utf8 = QByteArrayView(bytes).isValidUtf8();
+    const qsizetype size = bytes.size();
+    int current = -1;
+    qsizetype pos = 0;
+    while (pos < size) {
+        Line line;
+        line.begin = pos;
+        qsizetype end = pos;
+        while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        line.end = end;
+        line.next = end;
+        if (line.next < size && bytes[line.next] == '\r')
+            ++line.next;
+        if (line.next < size && bytes[line.next] == '\n')
+            ++line.next;
+        pos = line.next;
+
+        qsizetype textBegin = line.begin;
+        if (textBegin == 0 && bytes.startsWith(kBom))
+            textBegin = kBom.size();
+        const QByteArrayView raw(bytes.constData() + textBegin, qMax<qsizetype>(0, end - textBegin));
+        const QString text = utf8 ? QString::fromUtf8(raw) : DecodeWindows1252(raw);
+
+        qsizetype first = 0;
+        while (first < text.size() && text[first].isSpace())
+            ++first;
+        if (first < text.size() && text[first] == u'[') {
+            const qsizetype close = text.indexOf(u']', first + 1);
+            line.kind = Kind::Section;
+            line.name = text.mid(first + 1, close < 0 ? -1 : close - first - 1).trimmed();
+            current = static_cast<int>(p.sectionMatches.size());
+            p.sectionMatches.push_back(line.name.compare(section, Qt::CaseInsensitive) == 0);
+        } else if (first < text.size() && text[first] != u';') {
+            const qsizetype eq = text.indexOf(u'=', first);
+            if (eq >= 0) {
+                line.kind = Kind::Key;
+                line.name = text.mid(first, eq - first).trimmed();
+                line.value = StripQuotes(text.mid(eq + 1).trimmed());
+            }
+        }
+        line.section = current;
+        p.lines.push_back(std::move(line));
+    }
+    return p;
+}
+
+bool InSection(const Parsed& p, const Line& line) {
+    return line.section >= 0 && p.sectionMatches[static_cast<size_t>(line.section)];
+}
+
+bool IsKey(const Parsed& p, const Line& line, const QString& key) {
+    return line.kind == Kind::Key && InSection(p, line) && line.name.compare(key, Qt::CaseInsensitive) == 0;
+}
+
+// Nothing when the file cannot be read; an empty text when it is missing.
+std::optional<QByteArray> ReadBytes(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile f(path);
+    if (!f.exists())
+        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+std::optional<QString> Lookup(const QString& path, const QString& section, const QString& key) {
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (s.isEmpty() || k.isEmpty())
+        return std::nullopt;
+    const auto bytes = ReadBytes(path);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    const Parsed p = Parse(*bytes, s);
+    for (const Line& line : p.lines) {
+        if (IsKey(p, line, k))
+            return line.value;
+    }
+    return std::nullopt;
+}
+
+// A name that the file's lines could not hold as that name is refused rather
+// than written: it would turn into another key, section or comment.
+bool ValidName(const QString& name, bool isSection) {
+    if (name.isEmpty() || name.contains(u'\r') || name.contains(u'\n'))
+        return false;
+    if (isSection)
+        return !name.contains(u']');
+    return !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
+}
+
+bool Save(const QString& path, const QByteArray& bytes) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // commit() alone misses a write that fails while the buffer is flushed
+    // (a full disk), and would put the short file in place of the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+// WritePrivateProfileString: sets the key, or removes it when value is
+// nothing. Other lines keep their bytes and their order.
+int Write(const QString& path, const QString& section, const QString& key,
+          const std::optional<QString>& value) {
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (path.isEmpty() || !ValidName(s, true) || !ValidName(k, false))
+        return 0;
+    if (value && (value->contains(u'\r') || value->contains(u'\n')))
+        return 0;
+    auto read = ReadBytes(path);
+    if (!read)
+        return 0;  // never replace a file that could not be read
+    QByteArray bytes = std::move(*read);
+    if (!bytes.isEmpty() && !QByteArrayView(bytes).isValidUtf8())
+        bytes = DecodeWindows1252(bytes).toUtf8();  // written back in the system's character set
+    const Parsed p = Parse(bytes, s);
+
+    QByteArray out;
+    out.reserve(bytes.size() + k.size() + (value ? value->size() : 0) + s.size() + 8);
+    if (!value) {
+        bool removed = false;
+        for (const Line& line : p.lines) {
+            if (IsKey(p, line, k))
+                removed = true;
+            else
+                out.append(bytes.constData() + line.begin, line.next - line.begin);
+        }
+        if (!removed)
+            return 1;
+        return Save(path, out) ? 1 : 0;
+    }
+
+    const QByteArray newLine = (k + u'=' + QuoteForWriting(*value)).toUtf8() + kCrLf;
+    const Line* replace = nullptr;
+    const Line* after = nullptr;  // last key, else the header, of the first matching section
+    int firstSection = -1;
+    for (const Line& line : p.lines) {
+        if (IsKey(p, line, k)) {
+            replace = &line;
+            break;
+        }
+        if (!InSection(p, line))
+            continue;
+        if (firstSection < 0)
+            firstSection = line.section;
+        if (line.section == firstSection && line.kind != Kind::Other)
+            after = &line;
+    }
+
+    if (replace) {
+        out = bytes.left(replace->begin) + newLine + bytes.mid(replace->next);
+    } else if (after) {
+        out = bytes.left(after->next);
+        if (after->next == after->end)
+            out += kCrLf;  // the last line of the file had no line ending
+        out += newLine + bytes.mid(after->next);
+    } else {
+        out = bytes;
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+            out += kCrLf;
+        out += QByteArray("[") + s.toUtf8() + "]\r\n" + newLine;
+    }
+    return Save(path, out) ? 1 : 0;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(const Platform& platform) : platform_(platform) {}
+
+void SettingsFile::SelectINIFile(const QString& section, const QString& file) {
+    section_ = section;
+    file_ = file;
+}
+
+QString SettingsFile::ReadINIString(const QString& key, const QString& def) const {
+    return Truncated(Lookup(filePath(file_), section_, key).value_or(def));
+}
+
+int SettingsFile::ReadINIInt(const QString& key, int def) const {
+    const auto text = Lookup(filePath(file_), section_, key);
+    if (!text)
+        return def;
+    return LeadingInt(*text).value_or(def);
+}
+
+int SettingsFile::WriteINIString(const QString& key, const QString& value) {
+    return Write(filePath(file_), section_, key, value);
+}
+
+int SettingsFile::WriteINIInt(const QString& key, int value) {
+    return WriteINIString(key, QString::number(value));
+}
+
+int SettingsFile::ClearINIKey(const QString& key) {
+    return WriteINIString(key, QString());
+}
+
+int SettingsFile::DeleteINIKey(const QString& key) {
+    return Write(filePath(file_), section_, key, std::nullopt);
+}
+
+void SettingsFile::ReadINIValue(const QString& section, const QString& key, int defInt,
+                                const QString& defText, const QString& file, int asInt, int& intValue,
+                                QString& textValue) const {
+    const auto text = Lookup(filePath(file), section, key);
+    if (asInt != 0)
+        intValue = text ? LeadingInt(*text).value_or(defInt) : defInt;
+    else
+        textValue = Truncated(text.value_or(defText));
+}
+
+int SettingsFile::WriteINIValue(const QString& section, const QString& file, const QString& key,
+                                const QString& value, Prompts& prompts) {
+    const int ok = Write(filePath(file), section, key, value);
+    if (ok == 0)
+        prompts.messageBox(QStringLiteral("Error updating INI file!"), Msg::Stop, QStringLiteral("ERROR!"));
+    return ok;
+}
+
+QString SettingsFile::filePath(const QString& file) const {
+    if (file.isEmpty())
+        return {};
+    QString path;
+    if (!file.contains(u'/') && !file.contains(u'\\') && !(file.size() >= 2 && file[1] == u':')) {
+        const QString folder = platform_.windowsFolder();
+        if (folder.isEmpty())
+            return {};
+        return Platform::findNoCase(folder, file);
+    }
+    path = platform_.nativePath(file);
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    return Platform::findNoCase(info.path(), info.fileName());
+}
+
+}  // namespace qv
