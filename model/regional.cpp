@@ -28,7 +28,7 @@ QString FirstSet(const QProcessEnvironment& env, const char* category) {
     // An empty variable counts as unset, as in the C library.
     for (const QString& key :
          {QStringLiteral("LC_ALL"), QString::fromLatin1(category), QStringLiteral("LANG")}) {
-        const QString value = env.value(key);
+        QString value = env.value(key);
         if (!value.isEmpty())
             return value;
     }
