@@ -64,7 +64,7 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
         box->setFixedWidth(375 / kTwipsPerPixel + 8);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this,
+        connect(box, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { info_.setText(i, text); });
         text_[static_cast<size_t>(i)] = box;
         dateRow->addWidget(box);
