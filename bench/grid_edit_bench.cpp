@@ -1,0 +1,149 @@
+// One cut and one paste in the grid, with every total they bring, must fit
+// in a screen frame even for the largest week a schedule file can hold.
+
+#include "model/format.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
+#include "schedule/random_source.h"
+#include "schedule/schedule_grid.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+#include "shell/status_panel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <utility>
+
+namespace qv {
+namespace {
+
+class NoPrompts final : public Prompts {
+public:
+    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
+    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<int> printDialog() override { return std::nullopt; }
+};
+
+class NoStatus final : public StatusPanel {
+public:
+    void setText(const QString&) override {}
+    void setBusy(bool) override {}
+    void setProgressVisible(bool) override {}
+    void setProgress(int) override {}
+};
+
+class TextClipboard final : public Clipboard {
+public:
+    void setText(const QString& text) override { value_ = text; }
+    QString text() const override { return value_; }
+
+private:
+    QString value_;
+};
+
+// A week of n employees of mixed pay types with weekday shifts, built into
+// the grid as a full build does; cell signals reach a listener as they would
+// reach the window's model.
+struct Week {
+    explicit Week(int n)
+        : settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
+                                  random, settings, platform, regional, recent, totals} {
+        const auto rows = static_cast<size_t>(n);
+        t.SchedEmpCount = n;
+        t.SchedEmp.resize(rows);
+        t.Sched.assign(rows, WeekCells{});
+        t.EmpHours.assign(rows, 0);
+        t.EmpDays.assign(rows, 0);
+        WeekInts available;
+        available.fill(kTrue);
+        t.AvailFlag.assign(rows, available);
+        t.AvailStart.assign(rows, WeekInts{});
+        t.AvailEnd.assign(rows, WeekInts{});
+        t.DeptNames = {QStringLiteral("Sales")};
+        t.DeptBudgets = {25000};
+        t.WeekStart = QStringLiteral("07/14/96");
+        t.TimeLabel = SlotTexts();
+        for (auto& req : t.ShiftReq)
+            req = QStringLiteral("1");
+        for (int e = 0; e < n; ++e) {
+            EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
+            r.lastName.set(QStringLiteral("Employee%1").arg(e));
+            r.wage = 8.5f + static_cast<float>(e % 7);
+            r.hourly = e % 3 != 0 ? kTrue : kFalse;
+            r.salaried = e % 3 == 0 ? kTrue : kFalse;
+            if (e % 11 == 0)
+                t.AvailFlag[static_cast<size_t>(e)][6] = kFalse;
+        }
+        {
+            ScheduleGrid::Batch batch(grid);
+            SizeGridForWeek(ctx);
+            ShowHeadings(ctx);
+            ClearGrid(ctx);
+            ShowRowLabels(ctx);
+            ShowWeekDates(ctx);
+            ShowEmployeeNames(ctx);
+            MarkUnavailableDays(ctx);
+            for (int e = 0; e < n; ++e) {
+                for (int d = 1; d <= 5; ++d) {
+                    const int start = 14 + e % 5;
+                    AddShift(t, e, d, start, start + 16, 1 + e % 3);
+                    grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, start, start + 16));
+                }
+            }
+            ShowRequirements(ctx);
+            ShowEmployeeTerms(ctx);
+            RecalcTotals(ctx);
+        }
+        QObject::connect(&grid, &ScheduleGrid::cellChanged, [this](int, int) { ++cellSignals; });
+    }
+
+    void select(int e, int d) {
+        grid.currentRow = t.FirstEmpRow + e;
+        grid.currentCol = d + 1;
+    }
+
+    Platform platform;
+    Regional regional;
+    Tables t;
+    ScheduleGrid grid;
+    CommandState commands;
+    NoPrompts prompts;
+    NoStatus status;
+    TextClipboard clipboard;
+    ClockRandom random;
+    SettingsFile settings;
+    RecentFiles recent;
+    TotalsCache totals;
+    Context ctx;
+    long cellSignals = 0;
+};
+
+// Monday of the middle employee cut and pasted into Sunday of the last one,
+// then back the other way in the next iteration, so every iteration is one
+// cut and one paste of a shift with its hours, pay, coverage and summary.
+void BM_CutPaste(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Week week(n);
+    std::pair<int, int> from{n / 2, 1};
+    std::pair<int, int> to{n - 1, 0};
+    for (auto _ : state) {
+        week.select(from.first, from.second);
+        CutShift(week.ctx);
+        week.select(to.first, to.second);
+        PasteShift(week.ctx);
+        std::swap(from, to);
+    }
+    state.counters["cells_written_per_iteration"] =
+        benchmark::Counter(static_cast<double>(week.cellSignals) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_CutPaste)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv
