@@ -1,0 +1,248 @@
+#include "schedule/MainSchd.h"
+
+#include "model/tables.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/TimeChng.h"
+#include "schedule/grid_build.h"
+#include "schedule/grid_window.h"
+#include "schedule/schedule_grid.h"
+#include "shell/Twips.h"
+#include "shell/commands.h"
+#include "shell/context.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+int Px(int twips, double scale) {
+    return TwipsToPixels(twips, scale);
+}
+
+// The grid. Column 0 of a second view lies over this one's first column and
+// scrolls only up and down with it; this view keeps its cursor out from
+// under it.
+class GridView final : public QTableView {
+public:
+    explicit GridView(QWidget* parent) : QTableView(parent) {}
+    QTableView* fixed = nullptr;
+
+    void placeFixed() {
+        if (!fixed)
+            return;
+        fixed->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
+                           viewport()->height() + horizontalHeader()->height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        placeFixed();
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = QTableView::moveCursor(action, modifiers);
+        if (fixed && action == MoveLeft && current.column() > 0 &&
+            visualRect(current).topLeft().x() < fixed->columnWidth(0)) {
+            const int value =
+                horizontalScrollBar()->value() + visualRect(current).topLeft().x() - fixed->columnWidth(0);
+            horizontalScrollBar()->setValue(value);
+        }
+        return current;
+    }
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+        if (index.column() > 0)
+            QTableView::scrollTo(index, hint);
+    }
+};
+
+void SetUpView(QTableView* view) {
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTextElideMode(Qt::ElideNone);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+MainSchd::MainSchd(Context& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), model_(new ScheduleModel(ctx.grid, this)) {
+    setObjectName(QStringLiteral("MainSchd"));
+    ScheduleWindowLoad(ctx_);
+
+    const double scale = TwipScale(fontMetrics());
+    summaryHeight_ = Px(600, scale);
+
+    // The summary line: three captions and three bordered values.
+    struct Caption {
+        const char* name;
+        const char* text;
+        int left;
+    };
+    for (const Caption& c : {Caption{"Label1_0", "Payroll:", 240}, Caption{"Label1_2", "Budget:", 1080},
+                             Caption{"Label1_1", "Actual:", 3120}, Caption{"Label1_3", "Variance:", 5040}}) {
+        auto* label = new QLabel(QLatin1String(c.text), this);
+        label->setObjectName(QLatin1String(c.name));
+        label->move(Px(c.left, scale), Px(120, scale));
+        label->setFixedHeight(Px(300, scale));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (c.left == 240) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+    }
+    const std::array<int, 3> valueLeft{1920, 3840, 6000};
+    for (size_t i = 0; i < values_.size(); ++i) {
+        auto* value = new QLabel(this);
+        value->setObjectName(QStringLiteral("Label2_%1").arg(i));
+        value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        value->setAutoFillBackground(true);
+        value->setBackgroundRole(QPalette::Base);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextFormat(Qt::PlainText);
+        value->setContentsMargins(4, 0, 4, 0);
+        value->setGeometry(Px(valueLeft[i], scale), Px(120, scale), Px(1095, scale), Px(300, scale));
+        values_[i] = value;
+    }
+
+    auto* grid = new GridView(this);
+    grid_ = grid;
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    SetUpView(grid_);
+    grid_->setModel(model_);
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    fixed_ = new QTableView(grid_);
+    fixed_->setObjectName(QStringLiteral("Grid1Fixed"));
+    SetUpView(fixed_);
+    fixed_->setModel(model_);
+    fixed_->setSelectionModel(grid_->selectionModel());
+    fixed_->setFocusPolicy(Qt::NoFocus);
+    fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setFrameShape(QFrame::NoFrame);
+    fixed_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+    grid->fixed = fixed_;
+    grid_->viewport()->stackUnder(fixed_);
+    sizeColumns();
+    for (int c = 1; c < ScheduleGrid::kColumns; ++c)
+        fixed_->setColumnHidden(c, true);
+    fixed_->show();
+
+    connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, grid_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { currentChanged(current); });
+    for (QTableView* view : {grid_, fixed_}) {
+        connect(view, &QTableView::clicked, this, &MainSchd::cellClicked);
+        view->viewport()->installEventFilter(this);
+        view->horizontalHeader()->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+    }
+
+    connect(&ctx_.grid, &ScheduleGrid::summaryChanged, this, &MainSchd::showSummary);
+    connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MainSchd::showCaption);
+    showSummary();
+    showCaption(ctx_.grid.caption());
+}
+
+MainSchd::~MainSchd() = default;
+
+void MainSchd::sizeColumns() {
+    const double scale = TwipScale(fontMetrics());
+    const int rowHeight = fontMetrics().height() + 6;
+    for (QTableView* view : {grid_, fixed_}) {
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        view->verticalHeader()->setMinimumSectionSize(rowHeight);
+        view->horizontalHeader()->setFixedHeight(rowHeight + 2);
+        for (int c = 0; c < ScheduleGrid::kColumns; ++c) {
+            const int twips = GridColumnWidth(c);
+            if (twips > 0)
+                view->setColumnWidth(c, Px(twips, scale));
+        }
+    }
+}
+
+void MainSchd::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    grid_->setGeometry(0, summaryHeight_, std::max(0, width()), std::max(0, height() - summaryHeight_));
+    static_cast<GridView*>(grid_)->placeFixed();
+}
+
+void MainSchd::currentChanged(const QModelIndex& current) {
+    if (!current.isValid())
+        return;
+    ctx_.grid.currentRow = ScheduleModel::GridRow(current.row());
+    ctx_.grid.currentCol = current.column();
+}
+
+void MainSchd::cellClicked() {
+    GridClick(ctx_);
+}
+
+void MainSchd::doubleClicked() {
+    GridDoubleClick(ctx_, [this] {
+        TimeChng dialog(ctx_, this);
+        dialog.exec();
+    });
+}
+
+bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Anywhere in the grid, headings and empty area included.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        for (QTableView* view : {grid_, fixed_}) {
+            if (watched == view->viewport()) {
+                const QModelIndex index = view->indexAt(mouse->position().toPoint());
+                if (index.isValid())
+                    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            }
+        }
+        doubleClicked();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == grid_ || watched == fixed_)) {
+        // Copying is the Edit menu's; the view's own copy of any cell is not.
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainSchd::showSummary() {
+    for (size_t i = 0; i < values_.size(); ++i)
+        values_[i]->setText(ctx_.grid.summary(static_cast<int>(i)));
+}
+
+void MainSchd::showCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void MainSchd::closeEvent(QCloseEvent* event) {
+    if (!CloseRequest(ctx_)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit programEnd();
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QTableView;
+
+namespace qv {
+
+struct Context;
+class ScheduleModel;
+
+// The schedule window: the summary line and the grid of the open week. It
+// shows what the core wrote into the ScheduleGrid and forwards the grid's
+// events to the core.
+class MainSchd final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainSchd(Context& ctx, QWidget* parent = nullptr);
+    ~MainSchd() override;
+
+    QTableView* grid() const { return grid_; }
+    ScheduleModel* model() const { return model_; }
+    // Height of the summary strip above the grid, in pixels.
+    int summaryHeight() const { return summaryHeight_; }
+
+signals:
+    // The window was closed and the program is to end.
+    void programEnd();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void currentChanged(const QModelIndex& current);
+    void cellClicked();
+    void doubleClicked();
+    void showSummary();
+    void showCaption(const QString& caption);
+    void sizeColumns();
+
+    Context& ctx_;
+    ScheduleModel* model_;
+    QTableView* grid_;
+    QTableView* fixed_;  // column 0, frozen while the grid scrolls sideways
+    std::array<QLabel*, 3> values_{};
+    int summaryHeight_ = 0;
+};
+
+}  // namespace qv

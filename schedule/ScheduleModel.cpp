@@ -1,0 +1,98 @@
+#include "schedule/ScheduleModel.h"
+
+#include "schedule/grid_build.h"
+#include "schedule/schedule_grid.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+int ModelRows(int gridRows) {
+    return std::max(0, gridRows - 1);
+}
+}  // namespace
+
+ScheduleModel::ScheduleModel(const ScheduleGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), rows_(ModelRows(grid.rowCount())) {
+    connect(&grid_, &ScheduleGrid::cellChanged, this, &ScheduleModel::cellChanged);
+    connect(&grid_, &ScheduleGrid::rowCountChanged, this, &ScheduleModel::rowCountChanged);
+    connect(&grid_, &ScheduleGrid::reset, this, &ScheduleModel::gridReset);
+}
+
+int ScheduleModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int ScheduleModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ScheduleGrid::kColumns;
+}
+
+QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_)
+        return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return grid_.text(GridRow(index.row()), index.column());
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                Qt::AlignVCenter | (GridColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+        default:
+            return {};
+    }
+}
+
+QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= ScheduleGrid::kColumns)
+            return {};
+        if (role == Qt::DisplayRole)
+            return grid_.text(0, section);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignLeft);
+        return {};
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ScheduleModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ScheduleModel::cellChanged(int row, int col) {
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const int r = ModelRow(row);
+    if (r < 0 || r >= rows_)
+        return;
+    const QModelIndex i = index(r, col);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void ScheduleModel::rowCountChanged(int oldRows, int newRows) {
+    if ((oldRows == 0) != (newRows == 0))
+        emit headerDataChanged(Qt::Horizontal, 0, ScheduleGrid::kColumns - 1);
+    const int target = ModelRows(newRows);
+    if (target > rows_) {
+        beginInsertRows({}, rows_, target - 1);
+        rows_ = target;
+        endInsertRows();
+    } else if (target < rows_) {
+        beginRemoveRows({}, target, rows_ - 1);
+        rows_ = target;
+        endRemoveRows();
+    }
+}
+
+void ScheduleModel::gridReset() {
+    beginResetModel();
+    rows_ = ModelRows(grid_.rowCount());
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, ScheduleGrid::kColumns - 1);
+}
+
+}  // namespace qv

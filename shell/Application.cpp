@@ -1,0 +1,77 @@
+#include "shell/Application.h"
+
+#include "model/file_commands.h"
+#include "shell/MDIMain.h"
+#include "shell/OpenScrn.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace qv {
+
+Application::Application(QProcessEnvironment env)
+    : env_(std::move(env)),
+      platform_(env_),
+      regional_(Regional::FromEnvironment(env_)),
+      settings_(platform_),
+      panel_(std::make_unique<StatusPanelWidget>()),
+      status_(panel_.get()),
+      ctx_{t_,      grid_,     commands_, prompts_,  *status_, clipboard_,
+           random_, settings_, platform_, regional_, recent_,  totals_} {}
+
+Application::~Application() {
+    // The main window owns the panel once it has it.
+    main_.reset();
+}
+
+bool Application::StartProgram() {
+    return qv::StartProgram(ctx_);
+}
+
+void Application::OpenMainWindow() {
+    OpenScrn splash;
+    splash.show();
+    QApplication::processEvents();
+    status_->setBusy(true);
+
+    const Status loaded = LoadStartupTables(ctx_);
+    prompts_.setFileDefaults(kScheduleFilter, kScheduleExt);
+
+    main_ = std::make_unique<MDIMain>(ctx_, panel_.release());
+    prompts_.setParentWidget(main_.get());
+    QObject::connect(main_.get(), &MDIMain::quitRequested, qApp, &QApplication::quit, Qt::QueuedConnection);
+    main_->show();
+    status_->setBusy(false);
+    splash.close();
+    if (!loaded)
+        prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
+}
+
+int Application::run() {
+    if (!StartProgram())
+        return 1;
+    OpenMainWindow();
+    scheduleScreenshot();
+    return QApplication::exec();
+}
+
+// QUORVANT_SCREENSHOT=<file.png> grabs the main window once it is up (after
+// opening QUORVANT_SCREENSHOT_OPEN=<file.sch> when given) and ends the
+// program; the pictures of the documentation are made this way.
+void Application::scheduleScreenshot() {
+    const QString png = env_.value(QStringLiteral("QUORVANT_SCREENSHOT"));
+    if (png.isEmpty() || !main_)
+        return;
+    const QString week = env_.value(QStringLiteral("QUORVANT_SCREENSHOT_OPEN"));
+    QTimer::singleShot(300, main_.get(), [this, png, week] {
+        if (!week.isEmpty())
+            OpenSchedule(ctx_, week);
+        QTimer::singleShot(500, main_.get(), [this, png] {
+            main_->grab().save(png);
+            QApplication::quit();
+        });
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/random_source.h"
+#include "schedule/schedule_grid.h"
+#include "shell/QtPrompts.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+
+#include <QProcessEnvironment>
+
+#include <memory>
+
+namespace qv {
+
+class MDIMain;
+
+// The running program: every table and state object, the Qt forms of the
+// prompts, clipboard and status panel, the context that hands them to the
+// core, and the main window once it is open.
+class Application {
+public:
+    explicit Application(QProcessEnvironment env = QProcessEnvironment::systemEnvironment());
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The start-up steps: false when the program is to end at once.
+    bool StartProgram();
+    void OpenMainWindow();
+    // Start-up, then the event loop; the program's exit code.
+    int run();
+
+    Context& context() { return ctx_; }
+    MDIMain* mainWindow() const { return main_.get(); }
+
+private:
+    void scheduleScreenshot();
+
+    QProcessEnvironment env_;
+    Platform platform_;
+    Regional regional_;
+    Tables t_;
+    ScheduleGrid grid_;
+    CommandState commands_;
+    RecentFiles recent_;
+    TotalsCache totals_;
+    SettingsFile settings_;
+    ClockRandom random_;
+    QtPrompts prompts_;
+    QtClipboard clipboard_;
+    // Owned here until the main window takes it into its status bar.
+    std::unique_ptr<StatusPanelWidget> panel_;
+    StatusPanelWidget* status_;
+    Context ctx_;
+    std::unique_ptr<MDIMain> main_;
+};
+
+}  // namespace qv

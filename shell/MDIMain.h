@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/command_state.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace qv {
+
+struct Context;
+class MainCommands;
+class MainSchd;
+class StatusPanelWidget;
+
+// The main window: menus, toolbar, status panel and the area that holds the
+// schedule window. It mirrors the core's command states and recent files
+// and hands every command to MainCommands.
+class MDIMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    // panel: the status panel the core already writes to; made here when null.
+    explicit MDIMain(Context& ctx, StatusPanelWidget* panel = nullptr, QWidget* parent = nullptr);
+    ~MDIMain() override;
+
+    QAction* action(const QString& name) const;
+    StatusPanelWidget* statusPanel() const { return panel_; }
+    MainSchd* scheduleWindow() const { return schedule_; }
+    MainCommands* commands() const { return commands_; }
+    // Creates the schedule window when the first week has been built.
+    void showScheduleWindow();
+
+signals:
+    // The program is to end (File > Exit, or a window closed).
+    void quitRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void mirrorCommand(Command command, bool enabled);
+    void mirrorRecentFiles();
+    void weekBuilt();
+    void endProgram();
+
+    Context& ctx_;
+    MainCommands* commands_;
+    StatusPanelWidget* panel_;
+    QMdiArea* area_;
+    QMdiSubWindow* scheduleFrame_ = nullptr;
+    MainSchd* schedule_ = nullptr;
+    std::array<std::vector<QAction*>, static_cast<size_t>(Command::Count_)> actions_;
+    std::array<std::vector<QAbstractButton*>, static_cast<size_t>(Command::Count_)> buttons_;
+    std::array<QAction*, 4> recent_{};
+    QAction* sep9_ = nullptr;
+    QAction* hovered_ = nullptr;
+    bool ending_ = false;
+};
+
+}  // namespace qv

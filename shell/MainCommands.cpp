@@ -1,0 +1,101 @@
+#include "shell/MainCommands.h"
+
+#include "model/file_commands.h"
+#include "model/tables.h"
+#include "schedule/SchdInfo.h"
+#include "schedule/grid_build.h"
+#include "shell/AboutBox.h"
+#include "shell/HelpViewer.h"
+#include "shell/commands.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+
+#include <QWidget>
+
+namespace qv {
+
+MainCommands::MainCommands(Context& ctx, QWidget* window) : QObject(window), ctx_(ctx), window_(window) {}
+
+void MainCommands::run(Command command, bool fromToolbar) {
+    // A disabled command never runs, whichever way it was reached.
+    if (!ctx_.commands.enabled(command))
+        return;
+    switch (command) {
+        case Command::New:
+            newSchedule(fromToolbar);
+            break;
+        case Command::Open:
+            OpenSchedule(ctx_, QStringLiteral("none"));
+            break;
+        case Command::Save:
+            SaveSchedule(ctx_);
+            break;
+        case Command::SaveAs:
+            SaveScheduleAs(ctx_);
+            break;
+        case Command::Exit:
+            if (ExitProgram(ctx_))
+                emit quitRequested();
+            break;
+        case Command::Cut:
+            CutShift(ctx_);
+            break;
+        case Command::Copy:
+            CopyShift(ctx_);
+            break;
+        case Command::Paste:
+            PasteShift(ctx_);
+            break;
+        case Command::Delete:
+            DeleteShift(ctx_);
+            break;
+        case Command::AutoSched:
+            AutoScheduleCommand(ctx_);
+            break;
+        case Command::Calc:
+            RunCalculator(ctx_);
+            break;
+        case Command::Contents:
+            help()->showContents(helpPath());
+            break;
+        case Command::HelpSearch:
+            help()->showSearch(helpPath());
+            break;
+        case Command::About: {
+            AboutBox about(window_);
+            about.exec();
+            break;
+        }
+        default:
+            // Printing, the employee and department dialogs, graphs and the
+            // program settings come with their own windows.
+            break;
+    }
+}
+
+void MainCommands::newSchedule(bool fromToolbar) {
+    if (!NewScheduleCommand(ctx_, fromToolbar))
+        return;
+    SchdInfo info(ctx_, window_);
+    info.exec();
+}
+
+void MainCommands::openRecent(int entry) {
+    OpenRecentFile(ctx_, entry);
+}
+
+void MainCommands::showHelpTopic(int topic) {
+    help()->showTopic(helpPath(), topic);
+}
+
+HelpViewer* MainCommands::help() {
+    if (!help_)
+        help_ = new HelpViewer(window_);
+    return help_;
+}
+
+QString MainCommands::helpPath() const {
+    return ctx_.platform.nativePath(ctx_.t.HelpFile);
+}
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/command_state.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include "shell/HelpViewer.h"
+
+class QWidget;
+
+namespace qv {
+
+struct Context;
+
+// What each menu item and toolbar button of the main window does: one call
+// into the core, or a dialog of this layer.
+class MainCommands final : public QObject {
+    Q_OBJECT
+public:
+    MainCommands(Context& ctx, QWidget* window);
+
+    void run(Command command, bool fromToolbar = false);
+    void openRecent(int entry);
+    void showHelpTopic(int topic);
+
+    HelpViewer* helpViewer() const { return help_; }
+
+signals:
+    // File > Exit agreed to end the program.
+    void quitRequested();
+
+private:
+    void newSchedule(bool fromToolbar);
+    HelpViewer* help();
+    QString helpPath() const;
+
+    Context& ctx_;
+    QWidget* window_;
+    QPointer<HelpViewer> help_;
+};
+
+}  // namespace qv

@@ -1,0 +1,239 @@
+#include "shell/QtPrompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Quorvant");
+
+struct ButtonDef {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+// The buttons of each style, in the order the platform numbers them for the
+// default-button flags.
+std::vector<ButtonDef> ButtonsOf(int style) {
+    using B = QMessageBox;
+    switch (Msg::Buttons(style)) {
+        case Msg::OkCancel:
+            return {{B::Ok, Msg::IdOk}, {B::Cancel, Msg::IdCancel}};
+        case 2:  // abort, retry, ignore
+            return {{B::Abort, 3}, {B::Retry, 4}, {B::Ignore, 5}};
+        case Msg::YesNoCancel:
+            return {{B::Yes, Msg::IdYes}, {B::No, Msg::IdNo}, {B::Cancel, Msg::IdCancel}};
+        case Msg::YesNo:
+            return {{B::Yes, Msg::IdYes}, {B::No, Msg::IdNo}};
+        case 5:  // retry, cancel
+            return {{B::Retry, 4}, {B::Cancel, Msg::IdCancel}};
+        default:
+            return {{B::Ok, Msg::IdOk}};
+    }
+}
+
+QMessageBox::Icon IconOf(int style) {
+    switch (Msg::Icon(style)) {
+        case Msg::Stop:
+            return QMessageBox::Critical;
+        case Msg::Question:
+            return QMessageBox::Question;
+        case Msg::Exclamation:
+            return QMessageBox::Warning;
+        case Msg::Information:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+void QtPrompts::setFileDefaults(const QString& filter, const QString& defaultExt) {
+    defaultFilter_ = filter;
+    defaultExt_ = defaultExt;
+}
+
+QWidget* QtPrompts::parent() const {
+    return parent_ ? parent_ : QApplication::activeWindow();
+}
+
+QString QtPrompts::MessageText(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+int QtPrompts::messageBox(const QString& text, int style, const QString& title) {
+    QMessageBox box(IconOf(style), title.isEmpty() ? kProgramTitle : title, MessageText(text),
+                    QMessageBox::NoButton, parent());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    // File names and reasons are shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    const std::vector<ButtonDef> buttons = ButtonsOf(style);
+    std::vector<QPushButton*> pushButtons;
+    for (const ButtonDef& b : buttons)
+        pushButtons.push_back(box.addButton(b.button));
+    const size_t def = static_cast<size_t>(Msg::DefaultButton(style));
+    box.setDefaultButton(pushButtons[def < pushButtons.size() ? def : 0]);
+    // Escape and the window's close button give Cancel where there is one;
+    // a box with a single button gives that button.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].answer == Msg::IdCancel || buttons.size() == 1)
+            box.setEscapeButton(pushButtons[i]);
+    }
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i])
+            return buttons[i].answer;
+    }
+    return buttons.size() == 1 ? buttons[0].answer : Msg::IdCancel;
+}
+
+QString QtPrompts::QtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified());
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+QString QtPrompts::WithDefaultExtension(const QString& path, const QString& ext) {
+    if (path.isEmpty() || ext.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + ext;
+    return path + QLatin1Char('.') + ext;
+}
+
+FileDialogOptions QtPrompts::withDefaults(const FileDialogOptions& options) const {
+    FileDialogOptions o = options;
+    if (o.filter.isEmpty())
+        o.filter = defaultFilter_;
+    if (o.defaultExt.isEmpty())
+        o.defaultExt = defaultExt_;
+    return o;
+}
+
+std::optional<QString> QtPrompts::openFile(const FileDialogOptions& options) {
+    const FileDialogOptions o = withDefaults(options);
+    QFileDialog dialog(parent(), o.title, o.folder, QtFilter(o.filter));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!o.fileName.isEmpty())
+        dialog.selectFile(o.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
+    const FileDialogOptions o = withDefaults(options);
+    QFileDialog dialog(parent(), o.title, o.folder, QtFilter(o.filter));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks about an existing file itself, after the extension is on.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!o.fileName.isEmpty())
+        dialog.selectFile(o.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return WithDefaultExtension(dialog.selectedFiles().front(), o.defaultExt);
+}
+
+std::optional<int> QtPrompts::printDialog() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return printer.copyCount();
+}
+
+void QtClipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtClipboard::text() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+StatusPanelWidget::StatusPanelWidget(QWidget* parent)
+    : QFrame(parent),
+      stack_(new QStackedLayout(this)),
+      label_(new QLabel(this)),
+      bar_(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("Panel3D2"));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    stack_->setContentsMargins(6, 1, 6, 1);
+    label_->setObjectName(QStringLiteral("Panel3D2Text"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setText(QStringLiteral("Ready"));
+    bar_->setObjectName(QStringLiteral("Panel3D2Progress"));
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(true);
+    stack_->addWidget(label_);
+    stack_->addWidget(bar_);
+}
+
+StatusPanelWidget::~StatusPanelWidget() {
+    setBusy(false);
+}
+
+void StatusPanelWidget::setText(const QString& text) {
+    label_->setText(text);
+}
+
+void StatusPanelWidget::setBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void StatusPanelWidget::setProgressVisible(bool visible) {
+    if (visible)
+        bar_->setValue(0);
+    stack_->setCurrentWidget(visible ? static_cast<QWidget*>(bar_) : label_);
+}
+
+void StatusPanelWidget::setProgress(int percent) {
+    bar_->setValue(std::clamp(percent, 0, 100));
+}
+
+QString StatusPanelWidget::text() const {
+    return label_->text();
+}
+
+bool StatusPanelWidget::progressVisible() const {
+    return stack_->currentWidget() == bar_;
+}
+
+int StatusPanelWidget::progress() const {
+    return bar_->value();
+}
+
+}  // namespace qv
