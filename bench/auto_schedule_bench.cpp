@@ -1,0 +1,152 @@
+// Creating a new week and scheduling it automatically must stay well under a
+// second even for the largest week a schedule file can hold: both read the
+// employee file, order the rows and rebuild the whole grid; the new week also
+// writes every employee record back.
+
+#include "model/employee_file.h"
+#include "model/format.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/random_source.h"
+#include "schedule/schedule_grid.h"
+#include "schedule/week_build.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+#include "shell/status_panel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace qv {
+namespace {
+
+class OkPrompts final : public Prompts {
+public:
+    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
+    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<int> printDialog() override { return std::nullopt; }
+};
+
+class NoStatus final : public StatusPanel {
+public:
+    void setText(const QString&) override {}
+    void setBusy(bool) override {}
+    void setProgressVisible(bool) override {}
+    void setProgress(int) override {}
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    void setText(const QString&) override {}
+    QString text() const override { return {}; }
+};
+
+QProcessEnvironment Env(const QTemporaryDir& dir) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("QUORVANT_WINDIR"), dir.path());
+    return env;
+}
+
+// n employees in the employee file, of three departments, mostly marked for
+// automatic scheduling, with mixed limits and availability; three shifts a
+// day and requirements no week can meet, so every shift tries every row.
+struct Business {
+    explicit Business(int n)
+        : platform(Env(dir)), settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
+                                                      random, settings, platform, regional, recent, totals} {
+        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
+        t.DatFile = dir.filePath(QStringLiteral("quorvant.dat"));
+        t.DeptNames = {QStringLiteral("Sales"), QStringLiteral("Kitchen"), QStringLiteral("Office")};
+        t.DeptBudgets = {25000, 10000, 5000};
+        t.DeptCount = 3;
+        t.WeekStart = QStringLiteral("07/14/96");
+        for (int d = 0; d < 7; ++d) {
+            for (int s = 0; s < 3; ++s) {
+                t.ShiftTimes[static_cast<size_t>(d * 9 + s * 3)] = static_cast<std::int16_t>(15 + s * 16);
+                t.ShiftTimes[static_cast<size_t>(d * 9 + s * 3 + 1)] = static_cast<std::int16_t>(31 + s * 16);
+            }
+        }
+        for (int k = 0; k < 21; ++k)
+            settings.WriteINIString(QStringLiteral("ShiftReq") + QStringLiteral(" %1").arg(k + 1),
+                                    QStringLiteral("40000"));
+        t.ShiftReq.fill(QStringLiteral("40000"));
+
+        std::vector<EmployeeRecord> staff(static_cast<size_t>(n));
+        for (int e = 0; e < n; ++e) {
+            EmployeeRecord& r = staff[static_cast<size_t>(e)];
+            r.lastName.set(QStringLiteral("Employee%1").arg(e));
+            r.firstName.set(QStringLiteral("Pat"));
+            r.empId = static_cast<std::int16_t>(e + 1);
+            r.dept = static_cast<std::int16_t>(e % 3 == 2 ? 1 : 0);
+            r.wage = 8.5f + static_cast<float>(e % 7);
+            r.hourly = kTrue;
+            r.fullTime = e % 2 ? kTrue : kFalse;
+            r.autoSched = e % 5 ? kTrue : kFalse;
+            r.minWeekHours = static_cast<std::int16_t>(e % 4 * 5);
+            r.maxWeekHours = static_cast<std::int16_t>(20 + e % 3 * 10);
+            r.minDayHours = 4;
+            r.maxDayHours = 8;
+            r.maxDays = 5;
+            for (int d = 0; d < 7; ++d) {
+                const bool on = (e + d) % 6 != 0;
+                const auto from = static_cast<std::int16_t>(12 + e % 24);
+                r.permAvail[static_cast<size_t>(d)] = {kTrue, 14, 46};
+                r.weekAvail[static_cast<size_t>(d)] = {on ? kTrue : kFalse, from, 48};
+            }
+        }
+        if (!EmployeeFile(t.DatFile).write(0, staff).ok())
+            std::abort();
+        t.EmpCount = n;
+    }
+
+    QTemporaryDir dir;
+    Platform platform;
+    Regional regional;
+    Tables t;
+    ScheduleGrid grid;
+    CommandState commands;
+    OkPrompts prompts;
+    NoStatus status;
+    NoClipboard clipboard;
+    ClockRandom random;
+    SettingsFile settings;
+    RecentFiles recent;
+    TotalsCache totals;
+    Context ctx;
+};
+
+void BM_NewSchedule(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        NewSchedule(b.ctx);
+        benchmark::DoNotOptimize(b.t.SchedEmp.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NewSchedule)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_AutoSchedule(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    NewSchedule(b.ctx);
+    for (auto _ : state) {
+        if (!AutoSchedule(b.ctx))
+            state.SkipWithError("declined");
+        benchmark::DoNotOptimize(b.t.Coverage.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AutoSchedule)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv
