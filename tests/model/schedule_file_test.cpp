@@ -23,8 +23,12 @@ QByteArray Bytes(std::initializer_list<int> b) {
 
 // Stored forms written out by hand, so the fixtures do not lean on the
 // encoder they check.
-QByteArray Int16(int v) { return Bytes({2, 0, v & 0xFF, (v >> 8) & 0xFF}); }
-QByteArray Raw(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
+QByteArray Int16(int v) {
+    return Bytes({2, 0, v & 0xFF, (v >> 8) & 0xFF});
+}
+QByteArray Raw(int v) {
+    return Bytes({v & 0xFF, (v >> 8) & 0xFF});
+}
 QByteArray Hours(float h) {
     QByteArray out = Bytes({4, 0});
     std::uint32_t bits;
@@ -50,7 +54,9 @@ struct Fixture {
     }
 };
 
-QByteArray Record(const QByteArray& file, int r) { return file.mid((r - 1) * kRec, kRec); }
+QByteArray Record(const QByteArray& file, int r) {
+    return file.mid((r - 1) * kRec, kRec);
+}
 
 // The availability value k (day k / 3: flag, From, To).
 std::int16_t& Avail(std::array<DayAvailability, 7>& days, int k) {
@@ -197,10 +203,8 @@ TEST(ScheduleFile, WithoutItsKeptValuesTheOverlaidOnesComeFromThePermanentAvaila
     otherMarker[last * kRec + 4] = 'X';
     QByteArray cutShort = file.left((last + 5) * kRec);
     const Case cases[] = {
-        {"no kept values", file.left(last * kRec)},
-        {"a kept value damaged", badValue},
-        {"the week changed after", changedWeek},
-        {"another marker", otherMarker},
+        {"no kept values", file.left(last * kRec)}, {"a kept value damaged", badValue},
+        {"the week changed after", changedWeek},    {"another marker", otherMarker},
         {"kept values cut short", cutShort},
     };
     for (const Case& c : cases) {
@@ -232,13 +236,16 @@ TEST(ScheduleFile, ReadsOtherKindsByTheReadingRules) {
         void (*check)(const ScheduleFileData&);
     };
     const Case cases[] = {
-        {"empty cell", 4, Bytes({0, 0}), [](const ScheduleFileData& w) { EXPECT_EQ(w.cells[0][0].start, 0); }},
+        {"empty cell", 4, Bytes({0, 0}),
+         [](const ScheduleFileData& w) { EXPECT_EQ(w.cells[0][0].start, 0); }},
         {"hours kind 2", 54, Int16(8), [](const ScheduleFileData& w) { EXPECT_EQ(w.hours[0], 8.0f); }},
         {"hours kind 0", 54, Bytes({0, 0}), [](const ScheduleFileData& w) { EXPECT_EQ(w.hours[0], 0.0f); }},
         {"leading check kind 3", 1, Bytes({3, 0, 0x84, 0x06, 0, 0}), [](const ScheduleFileData&) {}},
-        {"trailing check kind 5", 58, Bytes({5, 0, 0, 0, 0, 0, 0, 0x07, 0xB3, 0x40}), [](const ScheduleFileData&) {}},
+        {"trailing check kind 5", 58, Bytes({5, 0, 0, 0, 0, 0, 0, 0x07, 0xB3, 0x40}),
+         [](const ScheduleFileData&) {}},
         {"count as text", 2, Text("1"), [](const ScheduleFileData& w) { EXPECT_EQ(w.rows, 1); }},
-        {"empty date", 57, Bytes({0, 0}), [](const ScheduleFileData& w) { EXPECT_EQ(w.weekStart, QString()); }},
+        {"empty date", 57, Bytes({0, 0}),
+         [](const ScheduleFileData& w) { EXPECT_EQ(w.weekStart, QString()); }},
     };
     for (const Case& c : cases) {
         Fixture f{file};
@@ -279,7 +286,8 @@ TEST(ScheduleFile, RejectsEveryMalformedFile) {
         {"count beyond 16 bits", with(empty, 2, Bytes({3, 0, 0, 0, 1, 0}))},
         {"unknown kind in a cell", with(one, 5, Bytes({7, 0, 1, 0}))},
         {"unknown kind in the hours", with(one, 54, Bytes({9, 0}))},
-        {"date text past its record", with(one, 57, Bytes({8, 0, 9, 0, '0', '7', '/', '1', '4', '/', '9', '6'}))},
+        {"date text past its record",
+         with(one, 57, Bytes({8, 0, 9, 0, '0', '7', '/', '1', '4', '/', '9', '6'}))},
         {"count text past its record", with(one, 2, Bytes({8, 0, 20, 0, '1'}))},
     };
     for (const Case& c : cases)

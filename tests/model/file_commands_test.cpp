@@ -1,0 +1,454 @@
+#include "model/file_commands.h"
+
+#include "model/employee_file.h"
+#include "model/format.h"
+#include "model/schedule_file.h"
+#include "support/test_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace qv {
+namespace {
+
+constexpr int kRec = 12;
+const QString kInvalid = QStringLiteral("File is either not a valid\rschedule or is corrupted.");
+const QString kOverwrite = QStringLiteral("Overwrite Existing File?");
+const QString kSaveChanges = QStringLiteral("Save changes to file?");
+
+QByteArray Slurp(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Spit(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Availability value k of a week (day k / 3: flag, From, To).
+std::int16_t Avail(const std::array<DayAvailability, 7>& days, int k) {
+    const DayAvailability& d = days[static_cast<size_t>(k / 3)];
+    return k % 3 == 0 ? d.flag : (k % 3 == 1 ? d.from : d.to);
+}
+
+// Three employees, each away on a different day this week, with permanent
+// availability unlike the week's; a new, unsaved week of them in row order
+// C, A, B with one shift.
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tables& t = app.t;
+        employees.clear();
+        t.DeptNames = {QStringLiteral("Main"), QStringLiteral("Deli")};
+        t.DeptBudgets = {1000.0, 500.0};
+        t.DeptCount = 2;
+        const char* names[] = {"Adams", "Baker", "Cole"};
+        for (int j = 0; j < 3; ++j) {
+            EmployeeRecord e;
+            e.lastName.set(QString::fromLatin1(names[j]));
+            e.firstName.set(QStringLiteral("Pat"));
+            e.empId = static_cast<std::int16_t>(11 + j);
+            e.wage = 10;
+            e.hourly = kTrue;
+            e.fullTime = kTrue;
+            for (int d = 0; d < 7; ++d) {
+                e.weekAvail[static_cast<size_t>(d)] = {d == j + 1 ? kFalse : kTrue,
+                                                       static_cast<std::int16_t>(10 + j + d),
+                                                       static_cast<std::int16_t>(30 + j + d)};
+                e.permAvail[static_cast<size_t>(d)] = {kTrue, 1, 47};
+            }
+            employees.push_back(e);
+        }
+        WriteEmployees(employees);
+        t.EmpTable = employees;
+
+        t.SchedEmpCount = 3;
+        t.SchedEmp = {employees[2], employees[0], employees[1]};
+        t.Sched.assign(3, WeekCells{});
+        t.Sched[0][1] = {kTrue, 18, 35, 1};
+        t.EmpHours = {8.5f, 0, 0};
+        t.EmpDays.assign(3, 0);
+        t.SchedDept = 0;
+        t.WeekStart = QStringLiteral("07/14/96");
+        t.TimeLabel = SlotTexts();
+        app.grid.setRowCount(13);
+        app.grid.setCaption(QStringLiteral("Untitled"));
+        t.PrevSchedFile.clear();
+        t.Dirty = true;
+        t.WeekOpen = true;
+    }
+
+    void WriteEmployees(const std::vector<EmployeeRecord>& records) {
+        ASSERT_TRUE(EmployeeFile(app.t.DatFile).write(0, records).ok());
+        app.t.EmpCount = static_cast<int>(records.size());
+    }
+
+    // Saves the new week under name through the save dialog.
+    QString SaveNew(const QString& name) {
+        const QString path = app.path(name);
+        app.prompts.chooseFile(path);
+        EXPECT_TRUE(SaveSchedule(app.ctx));
+        return path;
+    }
+
+    std::vector<QString> GridTexts() const {
+        std::vector<QString> out;
+        for (int r = 0; r < app.grid.rowCount(); ++r)
+            for (int c = 0; c < ScheduleGrid::kColumns; ++c)
+                out.push_back(app.grid.text(r, c));
+        return out;
+    }
+
+    test::TestApp app;
+    std::vector<EmployeeRecord> employees;
+};
+
+TEST_F(FileCommandsTest, SavedWeekOpensWithEveryValueAndEveryWeekAvailability) {
+    const QString path = SaveNew(QStringLiteral("week.sch"));
+    EXPECT_EQ(app.grid.caption(), path);
+    EXPECT_EQ(app.t.PrevSchedFile, path);
+    EXPECT_TRUE(app.t.HasFile);
+    EXPECT_FALSE(app.t.Dirty);
+    EXPECT_EQ(app.prompts.fileDialogs.at(0).filter, kScheduleFilter);
+    EXPECT_EQ(app.prompts.fileDialogs.at(0).defaultExt, kScheduleExt);
+    EXPECT_EQ(app.prompts.fileDialogs.at(0).fileName, QString());
+    EXPECT_TRUE(app.prompts.asked.empty());
+
+    // The employee file's week availability has moved on since; the week's own comes back.
+    std::vector<EmployeeRecord> later = employees;
+    for (EmployeeRecord& e : later)
+        e.weekAvail = e.permAvail;
+    WriteEmployees(later);
+    app.t.Sched.assign(3, WeekCells{});
+    app.t.SchedEmpCount = 0;
+    app.status.texts.clear();
+    int resets = 0;
+    QObject::connect(&app.grid, &ScheduleGrid::reset, [&] { ++resets; });
+
+    OpenSchedule(app.ctx, path);
+
+    const Tables& t = app.t;
+    ASSERT_EQ(t.SchedEmpCount, 3);
+    for (size_t j = 0; j < 3; ++j)
+        EXPECT_EQ(t.EmpTable[j].weekAvail, employees[j].weekAvail) << j;
+    EXPECT_EQ(t.SchedEmp[0].lastName.text(), QStringLiteral("Cole"));
+    EXPECT_EQ(t.SchedEmp[1].lastName.text(), QStringLiteral("Adams"));
+    EXPECT_EQ(t.SchedEmp[2].lastName.text(), QStringLiteral("Baker"));
+    EXPECT_EQ(t.SchedEmp[0].weekAvail, employees[2].weekAvail);
+    EXPECT_EQ((ShiftCell{kTrue, 18, 35, 1}), t.Sched[0][1]);
+    EXPECT_EQ(t.EmpHours[0], 8.5f);
+    EXPECT_EQ(t.WeekStart, QStringLiteral("07/14/96"));
+    EXPECT_EQ(t.Coverage[1][0], 1);
+
+    EXPECT_EQ(app.grid.text(5, 2), QStringLiteral("9:00a-5:30p"));
+    EXPECT_EQ(app.grid.text(5, 0), QStringLiteral("Cole, Pat "));
+    EXPECT_EQ(app.grid.text(6, 2), kUnavailableMark);  // Adams is away on day 1
+    EXPECT_EQ(app.grid.text(7, 3), kUnavailableMark);  // Baker on day 2
+    EXPECT_EQ(app.grid.text(7, 2), QString());
+    EXPECT_EQ(resets, 1);
+
+    EXPECT_EQ(app.grid.caption(), path);
+    EXPECT_EQ(t.SchedFile, path);
+    EXPECT_EQ(t.PrevSchedFile, path);
+    EXPECT_TRUE(t.HasFile);
+    EXPECT_FALSE(t.Dirty);
+    EXPECT_TRUE(t.WeekOpen);
+    EXPECT_EQ(app.recent.caption(0), path);
+    EXPECT_TRUE(app.commands.enabled(Command::Save));
+    EXPECT_EQ(app.status.texts,
+              (QStringList{QStringLiteral("Opening Schedule..."), QStringLiteral("Ready")}));
+    EXPECT_FALSE(app.status.busy);
+}
+
+TEST_F(FileCommandsTest, AFileWithoutKeptValuesTakesThePermanentAvailabilityForTheOverlaidOnes) {
+    const QString path = SaveNew(QStringLiteral("week.sch"));
+    // As the older program leaves it: nothing after record R + 23n + 20.
+    Spit(path, Slurp(path).left(176 * kRec));
+
+    OpenSchedule(app.ctx, path);
+
+    ASSERT_EQ(app.t.SchedEmpCount, 3);
+    // Records 111 .. 120 lie over values 1 .. 10 of Baker's block.
+    for (int k = 0; k < 21; ++k) {
+        const auto& expected = k >= 1 && k <= 10 ? employees[1].permAvail : employees[1].weekAvail;
+        EXPECT_EQ(Avail(app.t.EmpTable[1].weekAvail, k), Avail(expected, k)) << k;
+    }
+    EXPECT_EQ(app.t.EmpTable[0].weekAvail, employees[0].weekAvail);
+    EXPECT_EQ(app.t.EmpTable[2].weekAvail, employees[2].weekAvail);
+    EXPECT_EQ(app.grid.text(7, 3), QString());  // Baker's day 2 flag came from the permanent availability
+}
+
+TEST_F(FileCommandsTest, ARowWhoseIdBelongsToNoEmployeeIsEmpty) {
+    app.t.SchedEmp[2].empId = 99;
+    const QString path = SaveNew(QStringLiteral("week.sch"));
+    OpenSchedule(app.ctx, path);
+    ASSERT_EQ(app.t.SchedEmpCount, 3);
+    EXPECT_EQ(app.t.SchedEmp[2], EmployeeRecord{});
+    EXPECT_FALSE(app.grid.text(7, 0).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+    EXPECT_EQ(app.t.SchedEmp[1].lastName.text(), QStringLiteral("Adams"));
+}
+
+TEST_F(FileCommandsTest, AnInvalidFileChangesNothing) {
+    const QString good = SaveNew(QStringLiteral("good.sch"));
+    const QByteArray bytes = Slurp(good);
+    OpenSchedule(app.ctx, good);
+    auto with = [&](int r, QByteArray value) {
+        QByteArray b = bytes;
+        value.resize(kRec, '\0');
+        b.replace((r - 1) * kRec, kRec, value);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> bytes;  // none: no such file
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt},
+        {"too short", bytes.left(119 * kRec)},
+        {"leading check", with(1, QByteArray::fromHex("02008306"))},
+        {"trailing check", with(120, QByteArray::fromHex("02000813"))},
+        {"negative count", with(2, QByteArray::fromHex("0200ffff"))},
+        {"count too big for the file", with(2, QByteArray::fromHex("02000a00"))},
+        {"unknown kind", with(7, QByteArray::fromHex("07000100"))},
+        {"text past its record", with(119, QByteArray::fromHex("0800090030372f31342f3936"))},
+    };
+    const std::vector<QString> grid = GridTexts();
+    const Tables before = app.t;
+    const QString recent0 = app.recent.caption(0);
+    for (const Case& c : cases) {
+        const QString bad = app.path(QStringLiteral("bad.sch"));
+        QFile::remove(bad);
+        if (c.bytes)
+            Spit(bad, *c.bytes);
+        app.prompts.asked.clear();
+        app.status.texts.clear();
+        app.prompts.answer(Msg::IdOk);
+
+        OpenSchedule(app.ctx, bad);
+
+        ASSERT_EQ(app.prompts.asked.size(), 1u) << c.what;
+        EXPECT_EQ(app.prompts.asked[0].text, kInvalid) << c.what;
+        EXPECT_EQ(app.prompts.asked[0].style, 48) << c.what;
+        EXPECT_EQ(app.status.texts,
+                  (QStringList{QStringLiteral("Opening Schedule..."), QStringLiteral("Ready")}));
+        EXPECT_EQ(GridTexts(), grid) << c.what;
+        EXPECT_EQ(app.grid.caption(), good) << c.what;
+        EXPECT_EQ(app.recent.caption(0), recent0) << c.what;
+        EXPECT_EQ(app.recent.caption(1), QString()) << c.what;
+        EXPECT_EQ(app.t.SchedFile, good) << c.what;
+        EXPECT_EQ(app.t.SchedEmpCount, before.SchedEmpCount) << c.what;
+        EXPECT_EQ(app.t.Sched, before.Sched) << c.what;
+        EXPECT_EQ(app.t.WeekStart, before.WeekStart) << c.what;
+        EXPECT_EQ(app.t.EmpTable, before.EmpTable) << c.what;
+        EXPECT_EQ(c.bytes.has_value(), QFile::exists(bad)) << c.what;
+        if (c.bytes)
+            EXPECT_EQ(Slurp(bad), *c.bytes) << c.what;
+    }
+
+    // The next Save still goes to the week's own file, not to the one that failed.
+    const QByteArray badBytes = Slurp(app.path(QStringLiteral("bad.sch")));
+    app.t.EmpHours[0] = 4;
+    EXPECT_TRUE(SaveSchedule(app.ctx));
+    EXPECT_EQ(Slurp(app.path(QStringLiteral("bad.sch"))), badBytes);
+    EXPECT_EQ(ReadScheduleFile(good)->hours[0], 4.0f);
+}
+
+TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesAndUsesTheOpenDialog) {
+    const QString path = SaveNew(QStringLiteral("week.sch"));
+    app.grid.setCaption(QStringLiteral("Untitled"));
+    app.t.Dirty = true;
+    app.prompts.fileDialogs.clear();
+
+    app.prompts.answer(Msg::IdCancel);  // Cancel: nothing at all
+    OpenSchedule(app.ctx, QStringLiteral("none"));
+    app.prompts.answer(Msg::IdYes);  // Yes, then the save dialog cancelled: stops
+    app.prompts.chooseFile(std::nullopt);
+    OpenSchedule(app.ctx, QStringLiteral("none"));
+    EXPECT_EQ(app.prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(app.grid.caption(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(app.t.Dirty);
+
+    app.prompts.answer(Msg::IdNo);  // No: the open dialog, cancelled
+    app.prompts.chooseFile(std::nullopt);
+    OpenSchedule(app.ctx, QStringLiteral("none"));
+    EXPECT_EQ(app.grid.caption(), QStringLiteral("Untitled"));
+    EXPECT_EQ(app.recent.caption(0), QString());
+
+    app.prompts.answer(Msg::IdNo);
+    app.prompts.chooseFile(path);
+    OpenSchedule(app.ctx, QStringLiteral("none"));
+    EXPECT_EQ(app.grid.caption(), path);
+    EXPECT_FALSE(app.t.Dirty);
+
+    ASSERT_EQ(app.prompts.asked.size(), 4u);
+    for (const auto& asked : app.prompts.asked) {
+        EXPECT_EQ(asked.text, kSaveChanges);
+        EXPECT_EQ(asked.style, 35);
+    }
+    ASSERT_EQ(app.prompts.fileDialogs.size(), 3u);
+    EXPECT_EQ(app.prompts.fileDialogs[2].filter, kScheduleFilter);
+    EXPECT_EQ(app.prompts.fileDialogs[2].defaultExt, kScheduleExt);
+    EXPECT_EQ(app.prompts.fileDialogs[2].fileName, QString());
+    EXPECT_TRUE(app.prompts.exhausted());
+}
+
+TEST_F(FileCommandsTest, AsksBeforeReplacingAnotherFileOnly) {
+    enum Week { New, Opened };
+    enum Cmd { Save, SaveAs };
+    struct Case {
+        const char* what;
+        Week week;
+        Cmd cmd;
+        const char* target;  // nullptr: no dialog expected
+        std::optional<int> answer;
+        bool written;
+    };
+    // "old.sch" is the file the opened week came from; "other.sch" exists too.
+    const Case cases[] = {
+        {"new week over an existing file, Yes", New, Save, "other.sch", Msg::IdYes, true},
+        {"new week over an existing file, No", New, Save, "other.sch", Msg::IdNo, false},
+        {"new week over an existing file, Cancel", New, Save, "other.sch", Msg::IdCancel, false},
+        {"new week under a fresh name", New, Save, "fresh.sch", std::nullopt, true},
+        {"new week, Save As over the file opened before", New, SaveAs, "old.sch", Msg::IdNo, false},
+        {"saving the open file again", Opened, Save, nullptr, std::nullopt, true},
+        {"Save As under its own name", Opened, SaveAs, "old.sch", std::nullopt, true},
+        {"Save As over another file, No", Opened, SaveAs, "other.sch", Msg::IdNo, false},
+        {"Save As over another file, Yes", Opened, SaveAs, "other.sch", Msg::IdYes, true},
+    };
+    const QString old = SaveNew(QStringLiteral("old.sch"));
+    const QString other = app.path(QStringLiteral("other.sch"));
+    const Tables week = app.t;
+    for (const Case& c : cases) {
+        app.t = week;
+        Spit(other, "not yet a week");
+        QFile::remove(app.path(QStringLiteral("fresh.sch")));
+        app.prompts.asked.clear();
+        app.prompts.fileDialogs.clear();
+        OpenSchedule(app.ctx, old);
+        ASSERT_EQ(app.grid.caption(), old);
+        app.t.EmpHours[0] = 2;  // an edit, so a written file shows it
+        app.t.Dirty = true;
+        if (c.week == New) {
+            app.grid.setCaption(QStringLiteral("Untitled"));
+            app.t.PrevSchedFile.clear();
+            app.t.HasFile = false;
+        }
+        const QByteArray oldBytes = Slurp(old);
+        const QString caption = app.grid.caption();
+        const QString target = c.target ? app.path(QString::fromLatin1(c.target)) : old;
+        if (c.target)
+            app.prompts.chooseFile(target);
+        if (c.answer)
+            app.prompts.answer(*c.answer);
+
+        const bool saved = c.cmd == Save ? SaveSchedule(app.ctx) : SaveScheduleAs(app.ctx);
+
+        EXPECT_EQ(saved, c.written) << c.what;
+        EXPECT_EQ(app.prompts.fileDialogs.size(), c.target ? 1u : 0u) << c.what;
+        ASSERT_EQ(app.prompts.asked.size(), c.answer ? 1u : 0u) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(app.prompts.asked[0].text, kOverwrite) << c.what;
+            EXPECT_EQ(app.prompts.asked[0].style, 291) << c.what;
+        }
+        auto stored = ReadScheduleFile(target);
+        EXPECT_EQ(stored.ok() && stored->hours[0] == 2.0f, c.written) << c.what;
+        if (c.written) {
+            EXPECT_EQ(app.grid.caption(), target) << c.what;
+            EXPECT_EQ(app.t.SchedFile, target) << c.what;
+            EXPECT_EQ(app.t.PrevSchedFile, target) << c.what;
+            EXPECT_FALSE(app.t.Dirty) << c.what;
+            EXPECT_TRUE(app.t.HasFile) << c.what;
+        } else {
+            EXPECT_EQ(app.grid.caption(), caption) << c.what;
+            EXPECT_EQ(app.t.SchedFile, old) << c.what;
+            EXPECT_TRUE(app.t.Dirty) << c.what;
+            EXPECT_EQ(Slurp(old), oldBytes) << c.what;
+            if (target == other)
+                EXPECT_EQ(Slurp(other), QByteArray("not yet a week")) << c.what;
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedSaveSaysWhyAndKeepsEverything) {
+    // A name as long as the system allows leaves no room for the temporary
+    // file beside it; the others fail where a folder cannot be written or is gone.
+    struct Case {
+        const char* what;
+        QString folder;
+        QString name;
+        bool needsPermissions;
+    };
+    const Case cases[] = {
+        {"longest name", app.path(QStringLiteral("long")),
+         QString(251, QLatin1Char('w')) + QStringLiteral(".sch"), false},
+        {"read-only folder", app.path(QStringLiteral("ro")), QStringLiteral("week.sch"), true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && geteuid() == 0)
+            continue;  // permissions do not stop root
+        SetUp();
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        const QString path = c.folder + QLatin1Char('/') + c.name;
+        Spit(path, BuildScheduleFile(app.t).value());
+        app.t.Dirty = false;
+        OpenSchedule(app.ctx, path);
+        ASSERT_EQ(app.grid.caption(), path) << c.what;
+        const QByteArray before = Slurp(path);
+        if (c.needsPermissions)
+            QFile::setPermissions(c.folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        app.t.EmpHours[0] = 3;
+        app.t.Dirty = true;
+        app.prompts.asked.clear();
+        app.prompts.answer(Msg::IdOk);
+
+        EXPECT_FALSE(SaveSchedule(app.ctx)) << c.what;
+
+        ASSERT_EQ(app.prompts.asked.size(), 1u) << c.what;
+        EXPECT_TRUE(app.prompts.asked[0].text.contains(path)) << c.what;
+        EXPECT_GT(app.prompts.asked[0].text.indexOf(QLatin1Char('\r')), 0) << c.what;
+        EXPECT_FALSE(app.prompts.asked[0].text.contains(QStringLiteral("Unknown error"))) << c.what;
+        EXPECT_EQ(app.prompts.asked[0].style, 48) << c.what;
+        EXPECT_TRUE(app.t.Dirty) << c.what;
+        EXPECT_EQ(app.grid.caption(), path) << c.what;
+        EXPECT_EQ(Slurp(path), before) << c.what;
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).size(), 1) << c.what;
+        QFile::setPermissions(c.folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // Save As into a folder that is gone: the week keeps its own name.
+    const QString own = app.t.SchedFile;
+    app.prompts.chooseFile(app.path(QStringLiteral("gone/week.sch")));
+    app.prompts.asked.clear();
+    app.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(SaveScheduleAs(app.ctx));
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(QStringLiteral("gone")));
+    EXPECT_EQ(app.t.SchedFile, own);
+    EXPECT_EQ(app.grid.caption(), own);
+    EXPECT_TRUE(app.t.Dirty);
+}
+
+TEST_F(FileCommandsTest, AStartingDateTooLongIsRefusedBeforeWriting) {
+    app.t.WeekStart = QStringLiteral("07/14/199");
+    const QString path = app.path(QStringLiteral("week.sch"));
+    app.prompts.chooseFile(path);
+    app.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(SaveSchedule(app.ctx));
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(QStringLiteral("07/14/199")));
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(QStringLiteral("8 characters")));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(app.t.Dirty);
+    EXPECT_EQ(app.grid.caption(), QStringLiteral("Untitled"));
+}
+
+}  // namespace
+}  // namespace qv
