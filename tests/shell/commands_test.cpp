@@ -276,7 +276,7 @@ private:
 
 // A stand-in calculator that leaves a mark when it runs.
 QString MakeCalculator(const QString& folder, const QString& name, const QString& mark) {
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
