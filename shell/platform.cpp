@@ -20,7 +20,8 @@ QString JoinPath(const QString& folder, const QString& name) {
 
 }  // namespace
 
-Platform::Platform(QProcessEnvironment env) : env_(std::move(env)) {
+// QProcessEnvironment is implicitly shared and has no move; the copy is cheap.
+Platform::Platform(QProcessEnvironment env) : env_(env) {  // NOLINT(performance-unnecessary-value-param)
     const QString home = env_.value(QStringLiteral("HOME"));
     if (!home.isEmpty())
         mapDrive(u'C', home);
@@ -111,7 +112,7 @@ QString Platform::nativePath(const QString& stored) const {
 }
 
 QString Platform::findNoCase(const QString& folder, const QString& name) {
-    const QString exact = JoinPath(folder, name);
+    QString exact = JoinPath(folder, name);
     const QFileInfo info(exact);
     if (info.exists() || info.isSymLink())
         return exact;

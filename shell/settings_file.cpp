@@ -211,8 +211,12 @@ int Write(const QString& path, const QString& section, const QString& key,
     if (!read)
         return 0;  // never replace a file that could not be read
     QByteArray bytes = std::move(*read);
-    if (!bytes.isEmpty() && !QByteArrayView(bytes).isValidUtf8())
-        bytes = DecodeWindows1252(bytes).toUtf8();  // written back in the system's character set
+    if (!bytes.isEmpty() && !QByteArrayView(bytes).isValidUtf8()) {
+        // Written back in the system's character set; a byte-order mark stays
+        // one, so that it still hides no section.
+        const qsizetype bom = bytes.startsWith(kBom) ? kBom.size() : 0;
+        bytes = bytes.left(bom) + DecodeWindows1252(QByteArrayView(bytes).sliced(bom)).toUtf8();
+    }
     const Parsed p = Parse(bytes, s);
 
     QByteArray out;

@@ -271,6 +271,11 @@ TEST_F(SettingsFileTest, ReadsOldWindowsTextAndWritesUtf8) {
     EXPECT_EQ(read("Dept 1"), QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_NE(settings.WriteINIString(QStringLiteral("Dept 1"), QStringLiteral("Deli")), 0);
     EXPECT_EQ(iniBytes(), QByteArray("\xEF\xBB\xBF[Quorvant]\r\nDept 1=Deli\r\n"));
+
+    // The mark survives the change to UTF-8 as a mark.
+    writeIni("\xEF\xBB\xBF[Quorvant]\r\nDept 1=Caf\xE9\r\n");
+    EXPECT_NE(settings.WriteINIString(QStringLiteral("Dept 2"), QStringLiteral("Deli")), 0);
+    EXPECT_EQ(iniBytes(), QByteArray("\xEF\xBB\xBF[Quorvant]\r\nDept 1=Caf\xC3\xA9\r\nDept 2=Deli\r\n"));
 }
 
 // A write that cannot be completed reports 0 and leaves the old file whole.
