@@ -78,9 +78,7 @@ void ScheduleInfo::spinUp() {
     QString& f = fields_[static_cast<size_t>(selected_)];
     const double v = LeadingNumber(f) + 1;
     f = NumberForm(v);
-    if (selected_ == Month && v > 12)
-        f = QStringLiteral("1");
-    else if (selected_ == Day && v > spinDays())
+    if ((selected_ == Month && v > 12) || (selected_ == Day && v > spinDays()))
         f = QStringLiteral("1");
     else if (selected_ == Year && v > 99)
         f = QStringLiteral("0");
@@ -119,8 +117,7 @@ std::optional<ScheduleInfo::Problem> ScheduleInfo::check() const {
 }
 
 QString ScheduleInfo::weekStart() const {
-    const QString joined =
-        fields_[Month] + QLatin1Char('/') + fields_[Day] + QLatin1Char('/') + fields_[Year];
+    QString joined = fields_[Month] + QLatin1Char('/') + fields_[Day] + QLatin1Char('/') + fields_[Year];
     if (joined.size() <= kStoredWeekStart)
         return joined;
     // Blanks from the spin button (" 10/ 15/94") would make a date that the

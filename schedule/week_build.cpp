@@ -103,14 +103,14 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     if (!(hours < maxWeek))
         return;
 
+    // Available up to an hour after the shift starts, or later but at least
+    // four hours before it ends: from then. Available from at most an hour
+    // before it, or earlier and until four hours before its end or later:
+    // from the shift's start.
     int start = 0;
-    if (a > S && std::abs(S - a) <= 2)
+    if (a > S && (std::abs(S - a) <= 2 || E - a >= 8))
         start = a;
-    else if (a > S && E - a >= 8)
-        start = a;
-    else if (a <= S && S - a <= 2)
-        start = S;
-    else if (a < S && E - b <= 8)
+    else if ((a <= S && S - a <= 2) || (a < S && E - b <= 8))
         start = S;
     else
         return;
@@ -310,8 +310,7 @@ bool AutoSchedule(Context& ctx) {
     Tables& t = ctx.t;
     ctx.status.setBusy(true);
     ctx.status.setProgressVisible(true);
-    int progress = 0;
-    ctx.status.setProgress(progress);
+    ctx.status.setProgress(0);
     Status read;
     {
         ScheduleGrid::Batch batch(ctx.grid);
@@ -322,24 +321,26 @@ bool AutoSchedule(Context& ctx) {
         ShowRowLabels(ctx);
         ShowWeekDates(ctx);
         read = ReadEmployeeFile(t);
-        ctx.status.setProgress(progress = 10);
+        ctx.status.setProgress(10);
         OrderEmployees(t, ctx.random);
         ShowEmployeeNames(ctx);
         FillAvailability(t);
         MarkUnavailableDays(ctx);
-        ctx.status.setProgress(progress = 20);
+        ctx.status.setProgress(20);
         ShuffleDays(t, ctx.random);
         ShowRequirements(ctx);
-        ctx.status.setProgress(progress = 30);
+        ctx.status.setProgress(30);
 
         const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+        int progress = 30;
         for (int i = 0; i < 7; ++i) {
             const int d = t.DayOrder[static_cast<size_t>(i)];
             for (int s = 0; s < 3; ++s) {
                 // The count is compared with the requirement as written, so
                 // "2.5" asks for 3; a requirement beyond the employees ends
                 // with the last of them.
-                const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d * 3 + s)]);
+                const double req =
+                    LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
                 t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
                 for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows;
                      ++e)
