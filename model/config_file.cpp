@@ -160,14 +160,15 @@ Status LoadShiftTimes(Tables& t) {
 
 namespace {
 
-constexpr int kDefaultTexts = 6;
-constexpr int kDefaultOptions = 5;
+constexpr size_t kDefaultTexts = 6;
+constexpr size_t kDefaultOptions = 5;
+constexpr size_t kFirstOption = kDefaultTexts + 1;  // after the texts and the department
 
-std::array<int, kDefaultTexts + 1 + kDefaultOptions> DefaultRecords() {
-    std::array<int, kDefaultTexts + 1 + kDefaultOptions> r{};
+std::array<int, kFirstOption + kDefaultOptions> DefaultRecords() {
+    std::array<int, kFirstOption + kDefaultOptions> r{};
     std::iota(r.begin(), r.begin() + kDefaultTexts, CfgRec::DefaultTexts);
     r[kDefaultTexts] = CfgRec::DefaultDept;
-    std::iota(r.begin() + kDefaultTexts + 1, r.end(), CfgRec::DefaultOptions);
+    std::iota(r.begin() + kFirstOption, r.end(), CfgRec::DefaultOptions);
     return r;
 }
 
@@ -179,11 +180,11 @@ Status LoadEmployeeDefaults(Tables& t) {
     if (!v)
         return v.error();
     EmployeeDefaults& d = t.EmpDefaults;
-    for (int i = 0; i < kDefaultTexts; ++i)
-        d.texts[static_cast<size_t>(i)] = (*v)[static_cast<size_t>(i)].toText();
+    for (size_t i = 0; i < kDefaultTexts; ++i)
+        d.texts[i] = (*v)[i].toText();
     d.dept = (*v)[kDefaultTexts].toInt16();
-    for (int i = 0; i < kDefaultOptions; ++i)
-        d.options[static_cast<size_t>(i)] = (*v)[static_cast<size_t>(kDefaultTexts + 1 + i)].toInt16();
+    for (size_t i = 0; i < kDefaultOptions; ++i)
+        d.options[i] = (*v)[kFirstOption + i].toInt16();
     return {};
 }
 
@@ -192,13 +193,11 @@ Status SaveEmployeeDefaults(const Tables& t) {
     const EmployeeDefaults& d = t.EmpDefaults;
     std::vector<std::pair<int, TaggedValue>> values;
     values.reserve(records.size());
-    for (int i = 0; i < kDefaultTexts; ++i)
-        values.emplace_back(records[static_cast<size_t>(i)],
-                            TaggedValue::FromText(d.texts[static_cast<size_t>(i)]));
+    for (size_t i = 0; i < kDefaultTexts; ++i)
+        values.emplace_back(records[i], TaggedValue::FromText(d.texts[i]));
     values.emplace_back(records[kDefaultTexts], TaggedValue::FromInt16(d.dept));
-    for (int i = 0; i < kDefaultOptions; ++i)
-        values.emplace_back(records[static_cast<size_t>(kDefaultTexts + 1 + i)],
-                            TaggedValue::FromInt16(d.options[static_cast<size_t>(i)]));
+    for (size_t i = 0; i < kDefaultOptions; ++i)
+        values.emplace_back(records[kFirstOption + i], TaggedValue::FromInt16(d.options[i]));
     return ConfigFile(t.CfgFile).write(values);
 }
 

@@ -12,14 +12,16 @@
 namespace qv {
 namespace {
 
-// A configuration file built by hand: record r is bytes (r - 1) * 128 ...
+constexpr qsizetype kRec = 128;
+
+// A configuration file built by hand: record r is bytes (r - 1) * kRec ...
 struct CfgBytes {
     QByteArray b;
-    explicit CfgBytes(int records = 0) : b(records * 128, '\0') {}
+    explicit CfgBytes(int records = 0) : b(records * kRec, '\0') {}
     char* at(int record) {
-        if (b.size() < record * 128)
-            b.resize(record * 128, '\0');
-        return b.data() + (record - 1) * 128;
+        if (b.size() < record * kRec)
+            b.resize(record * kRec, '\0');
+        return b.data() + (record - 1) * kRec;
     }
     CfgBytes& i16(int record, std::int16_t v) {
         qToLittleEndian<std::int16_t>(2, at(record));
@@ -55,7 +57,7 @@ struct CfgBytes {
         std::memcpy(at(record), s.constData(), static_cast<size_t>(s.size()));
         return *this;
     }
-    QByteArray record(int r) const { return b.mid((r - 1) * 128, 128); }
+    QByteArray record(int r) const { return b.mid((r - 1) * kRec, kRec); }
 };
 
 class ConfigFileTest : public ::testing::Test {
@@ -182,12 +184,12 @@ TEST_F(ConfigFileTest, WritingARecordGrowsTheFileAndKeepsTheOthers) {
 
     ASSERT_TRUE(ConfigFile(t.CfgFile).write(102 + 3, TaggedValue::FromFloat64(1250.25)).ok());
     const QByteArray after = onDisk();
-    ASSERT_EQ(after.size(), 105 * 128);
-    EXPECT_EQ(after.left(101 * 128), cfg.b);
-    EXPECT_EQ(after.mid(101 * 128, 3 * 128), QByteArray(3 * 128, '\0'));
+    ASSERT_EQ(after.size(), 105 * kRec);
+    EXPECT_EQ(after.left(101 * kRec), cfg.b);
+    EXPECT_EQ(after.mid(101 * kRec, 3 * kRec), QByteArray(3 * kRec, '\0'));
     CfgBytes want;
     want.f64(1, 1250.25);
-    EXPECT_EQ(after.mid(104 * 128), want.record(1));
+    EXPECT_EQ(after.mid(104 * kRec), want.record(1));
 
     auto back = ConfigFile(t.CfgFile).read(std::vector<int>{102, 103, 104, 105});
     ASSERT_TRUE(back.ok());
@@ -200,9 +202,9 @@ TEST_F(ConfigFileTest, WritingARecordGrowsTheFileAndKeepsTheOthers) {
     const QByteArray again = onDisk();
     CfgBytes rec50;
     rec50.i16(1, 7);
-    EXPECT_EQ(again.mid(49 * 128, 128), rec50.record(1));
-    EXPECT_EQ(again.left(49 * 128), after.left(49 * 128));
-    EXPECT_EQ(again.mid(50 * 128), after.mid(50 * 128));
+    EXPECT_EQ(again.mid(49 * kRec, 128), rec50.record(1));
+    EXPECT_EQ(again.left(49 * kRec), after.left(49 * kRec));
+    EXPECT_EQ(again.mid(50 * kRec), after.mid(50 * kRec));
 }
 
 TEST_F(ConfigFileTest, TextThatDoesNotFitIsRefusedAndNothingWritten) {
@@ -279,8 +281,8 @@ TEST_F(ConfigFileTest, BudgetsBelongToTheirDepartmentsRecords) {
     QByteArray after = onDisk();
     CfgBytes want;
     want.f64(1, 1250.37);
-    EXPECT_EQ(after.mid(103 * 128, 128), want.record(1));
-    after.replace(103 * 128, 128, before.mid(103 * 128, 128));
+    EXPECT_EQ(after.mid(103 * kRec, 128), want.record(1));
+    after.replace(103 * kRec, 128, before.mid(103 * kRec, 128));
     EXPECT_EQ(after, before);
 
     // Department d's amount never lands in another department's record.

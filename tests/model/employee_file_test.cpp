@@ -137,7 +137,7 @@ TEST_F(EmployeeFileTest, WritingRecordsChangesNoOther) {
 
     // Past the end: the file grows, the records in between are zeros.
     ASSERT_TRUE(file.write(6, Employee(u"Seven", 7)).ok());
-    EXPECT_EQ(onDisk(), want + QByteArray(2 * 512, '\0') + Stored(Employee(u"Seven", 7)));
+    EXPECT_EQ(onDisk(), want + QByteArray(1024, '\0') + Stored(Employee(u"Seven", 7)));
 }
 
 TEST_F(EmployeeFileTest, RemovingMovesTheLaterRecordsForward) {
@@ -161,7 +161,7 @@ TEST_F(EmployeeFileTest, RemovingMovesTheLaterRecordsForward) {
     // Valid records the file never held come back as zero records.
     put(PatternFile(1));
     ASSERT_TRUE(file.remove(0, 3).ok());
-    EXPECT_EQ(onDisk(), QByteArray(2 * 512, '\0'));
+    EXPECT_EQ(onDisk(), QByteArray(1024, '\0'));
 }
 
 TEST_F(EmployeeFileTest, RemovingTheLastEmployeeDeletesTheFile) {
