@@ -1,9 +1,10 @@
 #include "model/employee_file.h"
 
+#include "model/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -133,20 +134,9 @@ Status EmployeeFile::remove(int index, int count) const {
         if (!stale.remove())
             return FileError(QStringLiteral("Cannot write"), temp, stale.errorString());
     }
-    {
-        // Written completely and flushed to disk before it may take the
-        // file's name.
-        QSaveFile out(temp);
-        if (!out.open(QIODevice::WriteOnly))
-            return FileError(QStringLiteral("Cannot write"), temp, out.errorString());
-        if (out.write(old) != old.size()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return FileError(QStringLiteral("Cannot write"), temp, reason);
-        }
-        if (!out.commit())
-            return FileError(QStringLiteral("Cannot write"), temp, out.errorString());
-    }
+    // Written completely before it may take the file's name.
+    if (Status saved = SaveWholeFile(temp, old); !saved)
+        return saved;
     if (existed)
         QFile::setPermissions(temp, permissions);
     // rename(2) replaces the employee file in one step: after a crash the

@@ -1,9 +1,10 @@
 #include "model/record_file.h"
 
+#include "model/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -98,19 +99,7 @@ Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
     return write(std::span<const RecordPatch>(&patch, 1));
 }
 
-Status RecordFile::replace(const QByteArray& records) const {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileError(QStringLiteral("Cannot write"), path_, file.errorString());
-    if (file.write(records) != records.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileError(QStringLiteral("Cannot write"), path_, reason);
-    }
-    if (!file.commit())
-        return FileError(QStringLiteral("Cannot write"), path_, file.errorString());
-    return {};
-}
+Status RecordFile::replace(const QByteArray& records) const { return SaveWholeFile(path_, records); }
 
 Status RecordFile::remove() const {
     QFile file(path_);

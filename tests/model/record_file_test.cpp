@@ -1,5 +1,7 @@
 #include "model/record_file.h"
 
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -102,6 +104,21 @@ TEST_F(RecordFileTest, ReplaceAndRemove) {
     EXPECT_EQ(onDisk(), "abcd");
     ASSERT_TRUE(file.remove().ok());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(RecordFileTest, AFullDiskLeavesTheFileAsItWas) {
+    const QByteArray before(400, '7');
+    put(before);
+    Status written;
+    {
+        test::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        written = file.write(200, "abcd");
+    }
+    ASSERT_FALSE(written.ok());
+    EXPECT_TRUE(written.error().what.contains(QStringLiteral("f.rec")));
+    EXPECT_FALSE(written.error().reason.isEmpty());
+    EXPECT_EQ(onDisk(), before);
 }
 
 }  // namespace

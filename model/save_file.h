@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace qv {
+
+// Writes bytes as the whole file at path through a temporary file that then
+// takes the file's name, so the file is either the old one or the new one,
+// never a short one. The error names the file and gives the system's reason.
+Status SaveWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace qv
