@@ -38,7 +38,7 @@ struct Layout {
           T(H + rows + 1),
           last(rows >= 1 ? R + kBlockStride * rows + 20 : T + 2) {}
 
-    static qint64 cell(qint64 e, int d, int k) { return 3 + 28 * e + 4 * d + k; }
+    static qint64 cell(qint64 e, int d, int k) { return 3 + 28 * e + 4 * qint64{d} + k; }
     qint64 block(qint64 j, int k) const { return R + kBlockStride * j + k; }
 
     qint64 n, R, I, H, T;

@@ -16,7 +16,7 @@
 namespace qv {
 namespace {
 
-constexpr int kRec = 12;
+constexpr qsizetype kRec = 12;
 const QString kInvalid = QStringLiteral("File is either not a valid\rschedule or is corrupted.");
 const QString kOverwrite = QStringLiteral("Overwrite Existing File?");
 const QString kSaveChanges = QStringLiteral("Save changes to file?");
@@ -92,7 +92,7 @@ protected:
 
     // Saves the new week under name through the save dialog.
     QString SaveNew(const QString& name) {
-        const QString path = app.path(name);
+        QString path = app.path(name);
         app.prompts.chooseFile(path);
         EXPECT_TRUE(SaveSchedule(app.ctx));
         return path;
@@ -434,6 +434,22 @@ TEST_F(FileCommandsTest, AFailedSaveSaysWhyAndKeepsEverything) {
     EXPECT_EQ(app.t.SchedFile, own);
     EXPECT_EQ(app.grid.caption(), own);
     EXPECT_TRUE(app.t.Dirty);
+}
+
+TEST_F(FileCommandsTest, ANameWithADriveLetterOpensAndSavesTheFileItMapsTo) {
+    const QString native = app.dataPath(QStringLiteral("week.sch"));
+    app.prompts.chooseFile(native);
+    ASSERT_TRUE(SaveSchedule(app.ctx));
+    const QString stored = QStringLiteral("C:\\QUORVANT\\WEEK.SCH");
+
+    OpenSchedule(app.ctx, stored);
+    ASSERT_EQ(app.grid.caption(), stored);
+    EXPECT_EQ(app.recent.caption(0), stored);
+    app.t.EmpHours[0] = 6;
+    app.t.Dirty = true;
+    EXPECT_TRUE(SaveSchedule(app.ctx));
+    EXPECT_EQ(ReadScheduleFile(native)->hours[0], 6.0f);
+    EXPECT_EQ(QDir(app.dataPath(QString())).entryList(QDir::Files).filter(QStringLiteral(".sch")).size(), 1);
 }
 
 TEST_F(FileCommandsTest, AStartingDateTooLongIsRefusedBeforeWriting) {

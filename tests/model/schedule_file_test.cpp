@@ -12,7 +12,7 @@
 namespace qv {
 namespace {
 
-constexpr int kRec = 12;
+constexpr qsizetype kRec = 12;
 
 QByteArray Bytes(std::initializer_list<int> b) {
     QByteArray out;
