@@ -1,17 +1,16 @@
 #include "model/schedule_file.h"
 
 #include "model/record_file.h"
+#include "model/save_file.h"
 #include "model/stored_text.h"
 #include "model/tagged_value.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -357,28 +356,7 @@ Status WriteScheduleFile(const Tables& t, const QString& path) {
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
-    QSaveFile file(path);
-    auto failed = [&] {
-        QString reason = file.errorString();
-        // A failed final rename leaves Qt without a reason of its own; the
-        // system still has one.
-        if (reason == QSaveFile().errorString() && errno != 0)
-            reason = qt_error_string(errno);
-        return FileError(QStringLiteral("Cannot write"), path, reason);
-    };
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    errno = 0;
-    if (file.write(bytes.value()) != bytes->size()) {
-        const Error error = failed();
-        file.cancelWriting();
-        return error;
-    }
-    errno = 0;
-    if (!file.commit())
-        return failed();
-    return {};
+    return SaveWholeFile(path, bytes.value());
 }
 
 }  // namespace qv
