@@ -1,5 +1,7 @@
 #include "model/employee_file.h"
 
+#include "support/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -214,6 +216,23 @@ TEST_F(EmployeeFileTest, FailedWritesInAReadOnlyFolderLeaveTheFileAsItWas) {
     }
     EXPECT_EQ(onDisk(), PatternFile(3));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("$$$$.$$$"))));
+}
+
+TEST_F(EmployeeFileTest, AFullDiskLeavesTheFileAsItWas) {
+    put(PatternFile(3));
+    Status write, remove;
+    {
+        test::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        write = file.write(1, Employee(u"New", 9));
+        remove = file.remove(1, 3);
+    }
+    for (const Status* s : {&write, &remove}) {
+        ASSERT_FALSE(s->ok());
+        EXPECT_FALSE(s->error().reason.isEmpty());
+    }
+    EXPECT_EQ(onDisk(), PatternFile(3));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(EmployeeFileTest, ReadOnlyFileIsNotReplaced) {
