@@ -3,70 +3,23 @@
 // employee file, order the rows and rebuild the whole grid; the new week also
 // writes every employee record back.
 
+#include "bench/bench_app.h"
 #include "model/employee_file.h"
 #include "model/format.h"
-#include "model/regional.h"
-#include "model/tables.h"
-#include "schedule/calc.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
 #include "schedule/week_build.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 namespace qv {
 namespace {
 
-class OkPrompts final : public Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
-    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<int> printDialog() override { return std::nullopt; }
-};
-
-class NoStatus final : public StatusPanel {
-public:
-    void setText(const QString&) override {}
-    void setBusy(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    void setText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
-QProcessEnvironment Env(const QTemporaryDir& dir) {
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("QUORVANT_WINDIR"), dir.path());
-    return env;
-}
-
 // n employees in the employee file, of three departments, mostly marked for
 // automatic scheduling, with mixed limits and availability; three shifts a
 // day and requirements no week can meet, so every shift tries every row.
-struct Business {
-    explicit Business(int n)
-        : platform(Env(dir)), settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
-                                                      random, settings, platform, regional, recent, totals} {
-        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
-        t.DatFile = dir.filePath(QStringLiteral("quorvant.dat"));
+struct Business : bench::BenchApp {
+    explicit Business(int n) {
         t.DeptNames = {QStringLiteral("Sales"), QStringLiteral("Kitchen"), QStringLiteral("Office")};
         t.DeptBudgets = {25000, 10000, 5000};
         t.DeptCount = 3;
@@ -109,21 +62,6 @@ struct Business {
             std::abort();
         t.EmpCount = n;
     }
-
-    QTemporaryDir dir;
-    Platform platform;
-    Regional regional;
-    Tables t;
-    ScheduleGrid grid;
-    CommandState commands;
-    OkPrompts prompts;
-    NoStatus status;
-    NoClipboard clipboard;
-    ClockRandom random;
-    SettingsFile settings;
-    RecentFiles recent;
-    TotalsCache totals;
-    Context ctx;
 };
 
 void BM_NewSchedule(benchmark::State& state) {

@@ -1,20 +1,10 @@
 // One cut and one paste in the grid, with every total they bring, must fit
 // in a screen frame even for the largest week a schedule file can hold.
 
+#include "bench/bench_app.h"
 #include "model/format.h"
-#include "model/regional.h"
-#include "model/tables.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,38 +13,11 @@
 namespace qv {
 namespace {
 
-class NoPrompts final : public Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
-    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<int> printDialog() override { return std::nullopt; }
-};
-
-class NoStatus final : public StatusPanel {
-public:
-    void setText(const QString&) override {}
-    void setBusy(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
-};
-
-class TextClipboard final : public Clipboard {
-public:
-    void setText(const QString& text) override { value_ = text; }
-    QString text() const override { return value_; }
-
-private:
-    QString value_;
-};
-
 // A week of n employees of mixed pay types with weekday shifts, built into
 // the grid as a full build does; cell signals reach a listener as they would
 // reach the window's model.
-struct Week {
-    explicit Week(int n)
-        : settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
-                                  random, settings, platform, regional, recent, totals} {
+struct Week : bench::BenchApp {
+    explicit Week(int n) {
         const auto rows = static_cast<size_t>(n);
         t.SchedEmpCount = n;
         t.SchedEmp.resize(rows);
@@ -109,19 +72,6 @@ struct Week {
         grid.currentCol = d + 1;
     }
 
-    Platform platform;
-    Regional regional;
-    Tables t;
-    ScheduleGrid grid;
-    CommandState commands;
-    NoPrompts prompts;
-    NoStatus status;
-    TextClipboard clipboard;
-    ClockRandom random;
-    SettingsFile settings;
-    RecentFiles recent;
-    TotalsCache totals;
-    Context ctx;
     long cellSignals = 0;
 };
 

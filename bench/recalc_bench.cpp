@@ -1,53 +1,19 @@
 // RecalcTotals after one edit must fit in a screen frame even for the
 // largest week a schedule file can hold.
 
+#include "bench/bench_app.h"
 #include "model/format.h"
-#include "model/regional.h"
-#include "model/tables.h"
 #include "schedule/calc.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <benchmark/benchmark.h>
 
 namespace qv {
 namespace {
 
-class NoPrompts final : public Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
-    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<int> printDialog() override { return std::nullopt; }
-};
-
-class NoStatus final : public StatusPanel {
-public:
-    void setText(const QString&) override {}
-    void setBusy(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    void setText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
 // A week of n employees of mixed pay types, each with a weekday shift, in a
 // grid whose cell signals reach a listener as they would reach the window.
-struct Week {
-    explicit Week(int n)
-        : settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
-                                  random, settings, platform, regional, recent, totals} {
+struct Week : bench::BenchApp {
+    explicit Week(int n) {
         t.SchedEmpCount = n;
         t.SchedEmp.resize(static_cast<size_t>(n));
         t.Sched.assign(static_cast<size_t>(n), WeekCells{});
@@ -66,19 +32,6 @@ struct Week {
         QObject::connect(&grid, &ScheduleGrid::cellChanged, [this](int, int) { ++cellSignals; });
     }
 
-    Platform platform;
-    Regional regional;
-    Tables t;
-    ScheduleGrid grid;
-    CommandState commands;
-    NoPrompts prompts;
-    NoStatus status;
-    NoClipboard clipboard;
-    ClockRandom random;
-    SettingsFile settings;
-    RecentFiles recent;
-    TotalsCache totals;
-    Context ctx;
     long cellSignals = 0;
 };
 

@@ -2,69 +2,22 @@
 // week a schedule file can hold. The in-memory halves are measured apart from
 // the whole commands, which add the disk, the employee file and the grid.
 
+#include "bench/bench_app.h"
 #include "model/employee_file.h"
 #include "model/file_commands.h"
-#include "model/regional.h"
 #include "model/schedule_file.h"
-#include "model/tables.h"
-#include "schedule/calc.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
 #include "schedule/week_build.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
 namespace qv {
 namespace {
 
-class OkPrompts final : public Prompts {
-public:
-    int messageBox(const QString&, int, const QString&) override { return Msg::IdOk; }
-    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<int> printDialog() override { return std::nullopt; }
-};
-
-class NoStatus final : public StatusPanel {
-public:
-    void setText(const QString&) override {}
-    void setBusy(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    void setText(const QString&) override {}
-    QString text() const override { return {}; }
-};
-
-QProcessEnvironment Env(const QTemporaryDir& dir) {
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("QUORVANT_WINDIR"), dir.path());
-    return env;
-}
-
 // A week of n employees with a shift on most days, saved once to week.sch.
-struct Week {
-    explicit Week(int n)
-        : platform(Env(dir)), settings(platform), ctx{t,      grid,     commands, prompts,  status, clipboard,
-                                                      random, settings, platform, regional, recent, totals} {
-        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
-        t.DatFile = dir.filePath(QStringLiteral("quorvant.dat"));
+struct Week : bench::BenchApp {
+    explicit Week(int n) {
         t.DeptNames = {QStringLiteral("Sales"), QStringLiteral("Kitchen")};
         t.DeptBudgets = {25000, 10000};
         t.DeptCount = 2;
@@ -105,20 +58,6 @@ struct Week {
             std::abort();
     }
 
-    QTemporaryDir dir;
-    Platform platform;
-    Regional regional;
-    Tables t;
-    ScheduleGrid grid;
-    CommandState commands;
-    OkPrompts prompts;
-    NoStatus status;
-    NoClipboard clipboard;
-    ClockRandom random;
-    SettingsFile settings;
-    RecentFiles recent;
-    TotalsCache totals;
-    Context ctx;
     QString path;
 };
 
