@@ -145,6 +145,10 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
         fixed_->setColumnHidden(c, true);
     fixed_->show();
 
+    // The name column must stay as tall as the grid's visible rows, which
+    // change when the grid's scroll bars come and go.
+    for (QScrollBar* bar : {grid_->horizontalScrollBar(), grid_->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, [grid] { grid->placeFixed(); });
     connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, grid_->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),

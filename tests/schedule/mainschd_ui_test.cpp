@@ -1,0 +1,203 @@
+#include "schedule/MainSchd.h"
+
+#include "model/tables.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/TimeChng.h"
+#include "support/UiTestApp.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST(ScheduleModelUi, PassesTheModelTesterThroughGrowthEditsShrinkAndBatches) {
+    ScheduleGrid grid;
+    ScheduleModel model(grid);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setRowCount(13);
+    EXPECT_EQ(model.rowCount(), 12);
+    grid.setText(0, 1, u"Sunday"_s);
+    grid.setText(5, 2, u"9:00a-5:30p"_s);
+    grid.setRowCount(20);
+    grid.setRowCount(8);
+    {
+        ScheduleGrid::Batch batch(grid);
+        grid.setRowCount(40);
+        grid.setText(30, 3, u"x"_s);
+    }
+    EXPECT_EQ(model.rowCount(), 39);
+    grid.setRowCount(0);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(ScheduleModelUi, ForwardsEachGridSignalAsTheSmallestModelChange) {
+    ScheduleGrid grid;
+    grid.setRowCount(13);
+    ScheduleModel model(grid);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    grid.setText(5, 2, u"9:00a-5:30p"_s);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(4, 2));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(4, 2));
+    EXPECT_EQ(model.index(4, 2).data().toString(), u"9:00a-5:30p"_s);
+
+    grid.setText(0, 8, u"Hours"_s);
+    EXPECT_EQ(header.count(), 1);
+    EXPECT_EQ(model.headerData(8, Qt::Horizontal).toString(), u"Hours"_s);
+
+    grid.setRowCount(14);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 12);
+    EXPECT_EQ(inserted[0][2].toInt(), 12);
+    grid.setRowCount(11);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 10);
+    EXPECT_EQ(removed[0][2].toInt(), 12);
+
+    {
+        ScheduleGrid::Batch batch(grid);
+        grid.setText(3, 3, u"1 / 0 / 0"_s);
+    }
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(changed.count(), 1);  // the batch sent no cell of its own
+
+    // Hours, wage and pay are right-aligned, the rest left.
+    for (int col = 0; col < 15; ++col) {
+        const auto align = model.index(0, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(bool(align & Qt::AlignRight), col >= 8 && col <= 10) << col;
+    }
+}
+
+struct WeekWindow {
+    WeekWindow() {
+        test::BuildWeek(ui.app, 3);
+        schd = ui.main.scheduleWindow();
+        grid = schd->grid();
+    }
+    test::UiTestApp ui;
+    MainSchd* schd = nullptr;
+    QTableView* grid = nullptr;
+};
+
+TEST(MainSchdUi, ShowsTheHeadingsSummaryAndCaptionTheCoreWrote) {
+    WeekWindow w;
+    ASSERT_NE(w.schd, nullptr);
+    EXPECT_EQ(w.schd->objectName(), u"MainSchd"_s);
+    EXPECT_EQ(w.grid->objectName(), u"Grid1"_s);
+    EXPECT_EQ(w.grid->model()->columnCount(), 15);
+    EXPECT_EQ(w.grid->model()->headerData(0, Qt::Horizontal).toString(), u"Employee"_s);
+    EXPECT_EQ(w.grid->model()->headerData(7, Qt::Horizontal).toString(), u"Saturday"_s);
+    EXPECT_EQ(w.grid->model()->index(4, 0).data().toString(), u"Smith, Ann "_s);
+
+    // Widths keep the proportions 1600 : 1300 : 1100.
+    EXPECT_NEAR(w.grid->columnWidth(0) * 1300.0 / w.grid->columnWidth(1), 1600, 20);
+    EXPECT_NEAR(w.grid->columnWidth(8) * 1300.0 / w.grid->columnWidth(1), 1100, 20);
+    EXPECT_EQ(w.grid->columnWidth(13), w.grid->columnWidth(8));
+
+    const char* captions[][2] = {{"Label1_0", "Payroll:"},
+                                 {"Label1_2", "Budget:"},
+                                 {"Label1_1", "Actual:"},
+                                 {"Label1_3", "Variance:"}};
+    for (const auto& c : captions)
+        EXPECT_EQ(w.schd->findChild<QLabel*>(QLatin1String(c[0]))->text(), QLatin1String(c[1]));
+    for (int i = 0; i < 3; ++i) {
+        auto* value = w.schd->findChild<QLabel*>(QStringLiteral("Label2_%1").arg(i));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text(), w.ui.app.grid.summary(i));
+        EXPECT_NE(value->frameShape(), QFrame::NoFrame);
+    }
+    EXPECT_FALSE(w.ui.app.grid.summary(0).isEmpty());
+
+    w.ui.app.grid.setSummary(1, u"$5.00"_s);
+    EXPECT_EQ(w.schd->findChild<QLabel*>(u"Label2_1"_s)->text(), u"$5.00"_s);
+    w.ui.app.grid.setCaption(u"Untitled"_s);
+    EXPECT_EQ(w.schd->windowTitle(), u"Untitled"_s);
+}
+
+TEST(MainSchdUi, CurrentCellFollowsTheViewAndTheNameColumnStaysInPlace) {
+    WeekWindow w;
+    w.grid->setCurrentIndex(w.grid->model()->index(6, 3));
+    EXPECT_EQ(w.ui.app.grid.currentRow, 7);
+    EXPECT_EQ(w.ui.app.grid.currentCol, 3);
+
+    auto* fixed = w.schd->findChild<QTableView*>(u"Grid1Fixed"_s);
+    ASSERT_NE(fixed, nullptr);
+    w.schd->resize(300, 300);
+    const QRect before = fixed->geometry();
+    w.grid->horizontalScrollBar()->setValue(w.grid->horizontalScrollBar()->maximum());
+    EXPECT_GT(w.grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->geometry(), before);
+    EXPECT_FALSE(fixed->isColumnHidden(0));
+    EXPECT_TRUE(fixed->isColumnHidden(1));
+    // Scrolling down moves both together.
+    w.grid->verticalScrollBar()->setValue(w.grid->verticalScrollBar()->maximum());
+    EXPECT_GT(w.grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->verticalScrollBar()->value(), w.grid->verticalScrollBar()->value());
+}
+
+TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {
+    WeekWindow w;
+    w.schd->resize(500, 400);
+    EXPECT_EQ(w.grid->height(), 400 - w.schd->summaryHeight());
+    w.schd->resize(500, w.schd->summaryHeight() / 2);
+    EXPECT_EQ(w.grid->height(), 0);
+}
+
+TEST(MainSchdUi, DoubleClickMarksTheWeekChangedAndOpensChangeTimesOnlyOnADayCell) {
+    WeekWindow w;
+    // A name cell: no dialog, still changed.
+    test::ClickCell(w.grid, 6, 0, true);
+    EXPECT_TRUE(w.ui.app.t.Dirty);
+
+    w.ui.app.t.Dirty = false;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TimeChng*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    test::ClickCell(w.grid, 5, 2, true);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w.ui.app.t.Dirty);
+    EXPECT_EQ(w.ui.app.t.EmpHours[0], 8.5F);  // Cancel gave the hours back
+}
+
+TEST(MainSchdUi, ClosingAsksAndEndsTheProgramUnlessCancelled) {
+    for (const int answer : {Msg::IdCancel, Msg::IdNo}) {
+        WeekWindow w;
+        w.ui.app.t.Dirty = true;
+        QSignalSpy end(w.schd, &MainSchd::programEnd);
+        QSignalSpy quit(&w.ui.main, &MDIMain::quitRequested);
+        w.ui.app.prompts.answer(answer);
+        const bool closed = w.schd->close();
+        EXPECT_EQ(closed, answer == Msg::IdNo) << answer;
+        EXPECT_EQ(end.count(), answer == Msg::IdNo ? 1 : 0);
+        EXPECT_EQ(quit.count(), answer == Msg::IdNo ? 1 : 0);
+        ASSERT_EQ(w.ui.app.prompts.asked.size(), 1U);
+        EXPECT_EQ(w.ui.app.prompts.asked[0].text, u"Save changes to file?"_s);
+        // The recent-file list is written by File > Exit only.
+        EXPECT_EQ(w.ui.app.settings.ReadINIString(u" 0"_s, u"none"_s), u"none"_s);
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,134 @@
+#include "shell/QtPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace qv {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Runs inspect on the modal dialog that the next call opens.
+template <class Dialog>
+void WhenShown(std::function<void(Dialog*)> inspect) {
+    QTimer::singleShot(0, [inspect] {
+        auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        inspect(d);
+        if (d->isVisible())  // a failed check must not leave the test waiting
+            static_cast<QDialog*>(d)->done(0);
+    });
+}
+
+TEST(QtPromptsUi, StyleNumbersGiveButtonsIconDefaultAndAnswer) {
+    using B = QMessageBox;
+    struct Case {
+        int style;
+        QList<B::StandardButton> buttons;
+        B::StandardButton defaultButton;
+        B::Icon icon;
+        B::StandardButton press;
+        int answer;
+    };
+    const Case cases[] = {
+        {Msg::YesNoCancel | Msg::Question, {B::Yes, B::No, B::Cancel}, B::Yes, B::Question, B::No, Msg::IdNo},
+        {291, {B::Yes, B::No, B::Cancel}, B::No, B::Question, B::Cancel, Msg::IdCancel},
+        {49 | Msg::DefaultButton2, {B::Ok, B::Cancel}, B::Cancel, B::Warning, B::Ok, Msg::IdOk},
+        {Msg::Stop, {B::Ok}, B::Ok, B::Critical, B::Ok, Msg::IdOk},
+        {Msg::Information | Msg::YesNo, {B::Yes, B::No}, B::Yes, B::Information, B::Yes, Msg::IdYes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        QtPrompts prompts;
+        WhenShown<QMessageBox>([&c](QMessageBox* box) {
+            EXPECT_EQ(box->windowTitle(), u"Quorvant"_s);
+            EXPECT_EQ(box->text(), u"Line one\nline two\n<b>x</b>"_s);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->icon(), c.icon);
+            QList<B::StandardButton> shown;
+            for (QAbstractButton* b : box->buttons())
+                shown << box->standardButton(b);
+            std::sort(shown.begin(), shown.end());
+            QList<B::StandardButton> expected = c.buttons;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(shown, expected);
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
+            ASSERT_NE(box->button(c.press), nullptr);
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(prompts.messageBox(u"Line one\rline two\r\n<b>x</b>"_s, c.style), c.answer);
+    }
+}
+
+TEST(QtPromptsUi, FiltersAndDefaultExtension) {
+    EXPECT_EQ(QtPrompts::QtFilter(u"Schedules (*.sch)|*.SCH|All Files (*.*)|*.*"_s),
+              u"Schedules (*.sch) (*.SCH);;All Files (*.*) (*.*)"_s);
+    EXPECT_EQ(QtPrompts::QtFilter(u"Pictures|*.bmp;*.wmf"_s), u"Pictures (*.bmp *.wmf)"_s);
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{"/d/week", "/d/week.SCH"}, Case{"/d/week.", "/d/week.SCH"}, Case{"/d/week.sch", "/d/week.sch"},
+          Case{"/d/my.dir/week", "/d/my.dir/week.SCH"}, Case{"", ""}})
+        EXPECT_EQ(QtPrompts::WithDefaultExtension(QLatin1String(c.in), u"SCH"_s), QLatin1String(c.out))
+            << c.in;
+}
+
+TEST(QtPromptsUi, SaveDialogLeavesTheOverwriteQuestionToTheCallerAndAddsTheExtension) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(u"week.SCH"_s));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QtPrompts prompts;
+    prompts.setFileDefaults(u"Schedules (*.sch)|*.SCH|All Files (*.*)|*.*"_s, u"SCH"_s);
+
+    WhenShown<QFileDialog>([&dir](QFileDialog* d) {
+        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(d->nameFilters(),
+                  (QStringList{u"Schedules (*.sch) (*.SCH)"_s, u"All Files (*.*) (*.*)"_s}));
+        d->selectFile(dir.filePath(u"week"_s));
+        static_cast<QDialog*>(d)->accept();  // the dialog's own checks run
+    });
+    FileDialogOptions options;
+    options.folder = dir.path();
+    EXPECT_EQ(prompts.saveFile(options), std::optional<QString>(dir.filePath(u"week.SCH"_s)));
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(prompts.saveFile(options), std::nullopt);
+}
+
+TEST(QtPromptsUi, StatusPanelTurnsIntoAProgressBarAndBack) {
+    StatusPanelWidget panel;
+    EXPECT_EQ(panel.objectName(), u"Panel3D2"_s);
+    EXPECT_EQ(panel.text(), u"Ready"_s);
+    panel.setText(u"Opening Schedule..."_s);
+    EXPECT_EQ(panel.text(), u"Opening Schedule..."_s);
+    panel.setProgressVisible(true);
+    panel.setProgress(40);
+    EXPECT_TRUE(panel.progressVisible());
+    EXPECT_EQ(panel.progress(), 40);
+    panel.setProgressVisible(false);
+    EXPECT_FALSE(panel.progressVisible());
+
+    // The busy pointer is set once and restored once, however often asked.
+    panel.setBusy(true);
+    panel.setBusy(true);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    panel.setBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv

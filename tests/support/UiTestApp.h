@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/MDIMain.h"
+#include "support/test_app.h"
+
+#include <QPoint>
+
+class QAbstractItemView;
+
+namespace qv::test {
+
+// The main window over a test program state, shown on the offscreen screen.
+struct UiTestApp {
+    UiTestApp();
+    ~UiTestApp();
+
+    template <class T>
+    T* find(const QString& name) const {
+        return main.findChild<T*>(name);
+    }
+
+    TestApp app;
+    MDIMain main;
+};
+
+// A week of the given employees built straight into the tables and the grid,
+// as opening a file would show it: employee e works Monday 9:00a-5:30p when
+// e is even; nobody is available on Friday.
+void BuildWeek(TestApp& app, int employees);
+
+// Clicks the grid cell (row, col) of the schedule window's grid.
+void ClickCell(QAbstractItemView* view, int gridRow, int col, bool twice = false);
+
+}  // namespace qv::test
