@@ -1,5 +1,8 @@
 #include "shell/MDIMain.h"
 
+#include "shell/HelpViewer.h"
+#include "shell/MainCommands.h"
+
 #include "model/tables.h"
 #include "schedule/MainSchd.h"
 #include "shell/QtPrompts.h"
@@ -9,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -277,6 +281,41 @@ TEST(MDIMainUi, ScheduleWindowAppearsWithTheFirstWeekInsideTheMainWindow) {
     EXPECT_EQ(ui.main.findChildren<MainSchd*>().size(), 1);
     test::BuildWeek(ui.app, 4);
     EXPECT_EQ(ui.main.scheduleWindow(), schd);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(MDIMainUi, HelpOpensAtContentsSearchOrTheHighlightedItemsTopic) {
+    UiTestApp ui;
+    const QString path = ui.app.path(u"quorvant.hlp"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("@contents 1\n= 1 Contents\ntext\n= 53 Files\n@keywords open\ntext\n");
+    file.close();
+    ui.app.t.HelpFile = path;
+
+    ui.main.action(u"mnuContents"_s)->trigger();
+    HelpViewer* help = ui.main.commands()->helpViewer();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->currentTopic(), 1);
+
+    ui.main.action(u"mnuHelpSearch"_s)->trigger();
+    auto* search = help->findChild<QLineEdit*>(u"HelpSearch"_s);
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+
+    // F1 on File > Open Schedule (topic 53).
+    QMenu* menu = ui.main.findChild<QMenu*>(u"mnuFile"_s);
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(ui.main.action(u"mnuOpen"_s));
+    QTest::keyClick(menu, Qt::Key_F1);
+    EXPECT_EQ(help->currentTopic(), 53);
+    EXPECT_FALSE(menu->isVisible());
 }
 
 }  // namespace
