@@ -137,7 +137,11 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixed_->setFrameShape(QFrame::NoFrame);
-    fixed_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+    // Fixed cells look like the headings, apart from the cells one edits.
+    fixed_->setStyleSheet(QStringLiteral(
+        "QTableView { border-right: 1px solid palette(mid); }"
+        "QTableView::item { background: palette(window); }"
+        "QTableView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     grid->fixed = fixed_;
     grid_->viewport()->stackUnder(fixed_);
     sizeColumns();
