@@ -10,8 +10,8 @@
 
 namespace qv {
 
-Application::Application(QProcessEnvironment env)
-    : env_(std::move(env)),
+Application::Application(const QProcessEnvironment& env)
+    : env_(env),
       platform_(env_),
       regional_(Regional::FromEnvironment(env_)),
       settings_(platform_),

@@ -25,7 +25,7 @@ class MDIMain;
 // core, and the main window once it is open.
 class Application {
 public:
-    explicit Application(QProcessEnvironment env = QProcessEnvironment::systemEnvironment());
+    explicit Application(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

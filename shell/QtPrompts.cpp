@@ -87,6 +87,7 @@ int QtPrompts::messageBox(const QString& text, int style, const QString& title) 
     box.setTextFormat(Qt::PlainText);
     const std::vector<ButtonDef> buttons = ButtonsOf(style);
     std::vector<QPushButton*> pushButtons;
+    pushButtons.reserve(buttons.size());
     for (const ButtonDef& b : buttons)
         pushButtons.push_back(box.addButton(b.button));
     const size_t def = static_cast<size_t>(Msg::DefaultButton(style));

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -16,7 +17,7 @@ inline double TwipScale(const QFontMetrics& fm) {
 }
 
 inline int TwipsToPixels(int twips, double scale) {
-    return static_cast<int>(twips / 15.0 * scale + 0.5);
+    return static_cast<int>(std::lround(twips / 15.0 * scale));
 }
 
 }  // namespace qv

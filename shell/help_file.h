@@ -38,7 +38,7 @@ struct HelpFile {
     std::vector<std::pair<QString, std::vector<int>>> index() const;
 };
 
-inline constexpr qint64 kMaxHelpFileSize = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxHelpFileSize = qint64{4} * 1024 * 1024;
 
 // Reads a help file; name is used in error messages.
 Result<HelpFile> ParseHelpFile(const QByteArray& data, const QString& name);
