@@ -191,10 +191,10 @@ void MDIMain::showScheduleWindow() {
     if (schedule_)
         return;
     schedule_ = new MainSchd(ctx_);
-    scheduleFrame_ = area_->addSubWindow(schedule_);
-    scheduleFrame_->setWindowIcon(windowIcon());
+    QMdiSubWindow* frame = area_->addSubWindow(schedule_);
+    frame->setWindowIcon(windowIcon());
     connect(schedule_, &MainSchd::programEnd, this, &MDIMain::endProgram);
-    scheduleFrame_->showMaximized();
+    frame->showMaximized();
 }
 
 void MDIMain::endProgram() {

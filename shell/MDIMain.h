@@ -2,7 +2,10 @@
 
 #include "shell/command_state.h"
 
+#include "schedule/MainSchd.h"
+
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <vector>
@@ -10,14 +13,12 @@
 class QAbstractButton;
 class QAction;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 
 namespace qv {
 
 struct Context;
 class MainCommands;
-class MainSchd;
 class StatusPanelWidget;
 
 // The main window: menus, toolbar, status panel and the area that holds the
@@ -32,7 +33,7 @@ public:
 
     QAction* action(const QString& name) const;
     StatusPanelWidget* statusPanel() const { return panel_; }
-    MainSchd* scheduleWindow() const { return schedule_; }
+    MainSchd* scheduleWindow() const { return schedule_.data(); }
     MainCommands* commands() const { return commands_; }
     // Creates the schedule window when the first week has been built.
     void showScheduleWindow();
@@ -57,8 +58,8 @@ private:
     MainCommands* commands_;
     StatusPanelWidget* panel_;
     QMdiArea* area_;
-    QMdiSubWindow* scheduleFrame_ = nullptr;
-    MainSchd* schedule_ = nullptr;
+    // The schedule window's frame deletes it when closed.
+    QPointer<MainSchd> schedule_;
     std::array<std::vector<QAction*>, static_cast<size_t>(Command::Count_)> actions_;
     std::array<std::vector<QAbstractButton*>, static_cast<size_t>(Command::Count_)> buttons_;
     std::array<QAction*, 4> recent_{};

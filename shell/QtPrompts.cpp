@@ -136,20 +136,22 @@ FileDialogOptions QtPrompts::withDefaults(const FileDialogOptions& options) cons
 
 std::optional<QString> QtPrompts::openFile(const FileDialogOptions& options) {
     const FileDialogOptions o = withDefaults(options);
-    QFileDialog dialog(parent(), o.title, o.folder, QtFilter(o.filter));
+    QFileDialog dialog(parent(), o.title, o.folder.isEmpty() ? lastFolder_ : o.folder, QtFilter(o.filter));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(o.defaultExt);
     if (!o.fileName.isEmpty())
         dialog.selectFile(o.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    lastFolder_ = dialog.directory().absolutePath();
     return dialog.selectedFiles().front();
 }
 
 std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
     const FileDialogOptions o = withDefaults(options);
-    QFileDialog dialog(parent(), o.title, o.folder, QtFilter(o.filter));
+    QFileDialog dialog(parent(), o.title, o.folder.isEmpty() ? lastFolder_ : o.folder, QtFilter(o.filter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -159,6 +161,7 @@ std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
         dialog.selectFile(o.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    lastFolder_ = dialog.directory().absolutePath();
     return WithDefaultExtension(dialog.selectedFiles().front(), o.defaultExt);
 }
 

@@ -42,6 +42,7 @@ private:
     QWidget* parent_ = nullptr;
     QString defaultFilter_;
     QString defaultExt_;
+    QString lastFolder_;  // where the next dialog starts when the caller names no folder
 };
 
 class QtClipboard final : public Clipboard {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -188,8 +189,10 @@ TEST(MainSchdUi, ClosingAsksAndEndsTheProgramUnlessCancelled) {
         QSignalSpy end(w.schd, &MainSchd::programEnd);
         QSignalSpy quit(&w.ui.main, &MDIMain::quitRequested);
         w.ui.app.prompts.answer(answer);
-        const bool closed = w.schd->close();
-        EXPECT_EQ(closed, answer == Msg::IdNo) << answer;
+        // Through the window's frame, as its close button does.
+        auto* frame = qobject_cast<QMdiSubWindow*>(w.schd->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->close(), answer == Msg::IdNo) << answer;
         EXPECT_EQ(end.count(), answer == Msg::IdNo ? 1 : 0);
         EXPECT_EQ(quit.count(), answer == Msg::IdNo ? 1 : 0);
         ASSERT_EQ(w.ui.app.prompts.asked.size(), 1U);
