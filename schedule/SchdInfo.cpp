@@ -1,5 +1,6 @@
 #include "schedule/SchdInfo.h"
 
+#include "shell/DialogButtons.h"
 #include "shell/context.h"
 #include "shell/prompts.h"
 
@@ -85,23 +86,13 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
     dateRow->addWidget(spin);
     dateRow->addStretch();
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1_0"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command1_1"));
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    QHBoxLayout* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(deptLabel, 0, 0);
     grid->addWidget(combo_, 0, 1);
     grid->addWidget(dateLabel, 1, 0);
     grid->addLayout(dateRow, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -109,6 +100,8 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
     setTabOrder(combo_, text_[0]);
     setTabOrder(text_[0], text_[1]);
     setTabOrder(text_[1], text_[2]);
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     setTabOrder(text_[2], ok);
     setTabOrder(ok, cancel);
     combo_->setFocus();

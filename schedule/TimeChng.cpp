@@ -1,5 +1,6 @@
 #include "schedule/TimeChng.h"
 
+#include "shell/DialogButtons.h"
 #include "shell/context.h"
 
 #include <QComboBox>
@@ -43,28 +44,20 @@ TimeChng::TimeChng(Context& ctx, QWidget* parent)
     from_->setCurrentIndex(edit_.startIndex());
     to_->setCurrentIndex(edit_.endIndex());
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1_0"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command1_1"));
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    QHBoxLayout* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(fromLabel, 0, 0);
     grid->addWidget(from_, 0, 1);
     grid->addWidget(toLabel, 1, 0);
     grid->addWidget(to_, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
     setTabOrder(from_, to_);
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     setTabOrder(to_, ok);
     setTabOrder(ok, cancel);
     from_->setFocus();
