@@ -88,6 +88,8 @@ bool WriteWeek(Context& ctx, const QString& target) {
     ctx.grid.setCaption(target);
     t.HasFile = true;
     t.Dirty = false;
+    // A week just saved under a new name is one the user will want back.
+    ctx.recent.AddRecentFile(target);
     return true;
 }
 

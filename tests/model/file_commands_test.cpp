@@ -268,6 +268,7 @@ TEST_F(FileCommandsTest, OpenAsksAboutUnsavedChangesAndUsesTheOpenDialog) {
     app.grid.setCaption(QStringLiteral("Untitled"));
     app.t.Dirty = true;
     app.prompts.fileDialogs.clear();
+    app.recent.setCaption(0, QString());
 
     app.prompts.answer(Msg::IdCancel);  // Cancel: nothing at all
     OpenSchedule(app.ctx, QStringLiteral("none"));

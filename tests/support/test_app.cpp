@@ -6,12 +6,12 @@ namespace qv::test {
 
 namespace {
 
-QProcessEnvironment MakeEnv(const QTemporaryDir& dir) {
+QProcessEnvironment MakeEnv(const QString& folder) {
     QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("QUORVANT_WINDIR"), dir.path());
+    env.insert(QStringLiteral("HOME"), folder);
+    env.insert(QStringLiteral("QUORVANT_WINDIR"), folder);
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    QDir(dir.path()).mkpath(QStringLiteral("QUORVANT"));
+    QDir(folder).mkpath(QStringLiteral("QUORVANT"));
     return env;
 }
 
@@ -19,8 +19,15 @@ QProcessEnvironment MakeEnv(const QTemporaryDir& dir) {
 
 TestApp::TestApp() : TestApp(std::vector<double>{}) {}
 
-TestApp::TestApp(std::vector<double> randoms)
-    : env(MakeEnv(dir)),
+TestApp::TestApp(std::vector<double> randoms) : TestApp(std::move(randoms), QString()) {}
+
+std::unique_ptr<TestApp> TestApp::Restart(const TestApp& earlier) {
+    return std::unique_ptr<TestApp>(new TestApp({}, earlier.root));
+}
+
+TestApp::TestApp(std::vector<double> randoms, QString folder)
+    : root(folder.isEmpty() ? dir.path() : std::move(folder)),
+      env(MakeEnv(root)),
       platform(env),
       regional(Regional::FromEnvironment(env)),
       random(std::move(randoms)),

@@ -11,8 +11,11 @@
 #include "shell/settings_file.h"
 #include "support/scripted.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace qv::test {
 
@@ -22,11 +25,14 @@ namespace qv::test {
 struct TestApp {
     TestApp();
     explicit TestApp(std::vector<double> randoms);
+    // A later run of the program over the folder of an earlier one.
+    static std::unique_ptr<TestApp> Restart(const TestApp& earlier);
 
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString dataPath(const QString& name) const { return dir.filePath(QStringLiteral("QUORVANT/") + name); }
+    QString path(const QString& name) const { return QDir(root).filePath(name); }
+    QString dataPath(const QString& name) const { return path(QStringLiteral("QUORVANT/") + name); }
 
     QTemporaryDir dir;
+    QString root;  // dir's path, or the earlier run's folder
     QProcessEnvironment env;
     Platform platform;
     Regional regional;
@@ -41,6 +47,9 @@ struct TestApp {
     RecentFiles recent;
     TotalsCache totals;
     Context ctx;
+
+private:
+    TestApp(std::vector<double> randoms, QString folder);
 };
 
 }  // namespace qv::test
