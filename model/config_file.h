@@ -14,16 +14,16 @@ namespace qv {
 namespace CfgRec {
 inline constexpr int EmpCount = 1;
 inline constexpr int DeptCount = 2;
-inline constexpr int DefaultTexts = 3;    // 3 .. 8
+inline constexpr int DefaultTexts = 3;  // 3 .. 8
 inline constexpr int DefaultDept = 12;
-inline constexpr int DefaultOptions = 13; // 13 .. 17
-inline constexpr int ShiftTimes = 20;     // 20 .. 82
+inline constexpr int DefaultOptions = 13;  // 13 .. 17
+inline constexpr int ShiftTimes = 20;      // 20 .. 82
 inline constexpr int PasswordPresent = 83;
-inline constexpr int PasswordArea = 84;   // 84 .. 98
+inline constexpr int PasswordArea = 84;  // 84 .. 98
 inline constexpr int SpareSetting = 99;
 inline constexpr int Protection = 100;
 inline constexpr int LastEmpId = 101;
-inline constexpr int Budgets = 102;       // 102 + department index
+inline constexpr int Budgets = 102;  // 102 + department index
 }  // namespace CfgRec
 
 // The configuration file: 128-byte records, one tagged value at the start of

@@ -99,7 +99,9 @@ Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
     return write(std::span<const RecordPatch>(&patch, 1));
 }
 
-Status RecordFile::replace(const QByteArray& records) const { return SaveWholeFile(path_, records); }
+Status RecordFile::replace(const QByteArray& records) const {
+    return SaveWholeFile(path_, records);
+}
 
 Status RecordFile::remove() const {
     QFile file(path_);

@@ -11,7 +11,9 @@ namespace qv {
 
 namespace {
 
-std::int16_t ReadI16(const char* p) { return qFromLittleEndian<std::int16_t>(p); }
+std::int16_t ReadI16(const char* p) {
+    return qFromLittleEndian<std::int16_t>(p);
+}
 
 }  // namespace
 
@@ -52,56 +54,60 @@ TaggedValue TaggedValue::FromBytes(QByteArray bytes) {
     return t;
 }
 
-TaggedValue TaggedValue::FromText(QStringView text) { return FromBytes(EncodeStoredText(text, 0xFFFF)); }
+TaggedValue TaggedValue::FromText(QStringView text) {
+    return FromBytes(EncodeStoredText(text, 0xFFFF));
+}
 
 double TaggedValue::toDouble() const {
     switch (kind_) {
-    case Int16:
-    case Int32:
-        return int_;
-    case Float32:
-    case Float64:
-        return real_;
-    case Text:
-        return LeadingNumber(DecodeStoredText(text_));
-    case Empty:
-        break;
+        case Int16:
+        case Int32:
+            return int_;
+        case Float32:
+        case Float64:
+            return real_;
+        case Text:
+            return LeadingNumber(DecodeStoredText(text_));
+        case Empty:
+            break;
     }
     return 0;
 }
 
-std::int16_t TaggedValue::toInt16() const { return ToInt16(toDouble()); }
+std::int16_t TaggedValue::toInt16() const {
+    return ToInt16(toDouble());
+}
 
 QString TaggedValue::toText() const {
     switch (kind_) {
-    case Int16:
-    case Int32:
-        return QString::number(int_);
-    case Float32:
-        return QString::number(real_, 'g', 7);
-    case Float64:
-        return PlainNumber(real_);
-    case Text:
-        return DecodeStoredText(text_);
-    case Empty:
-        break;
+        case Int16:
+        case Int32:
+            return QString::number(int_);
+        case Float32:
+            return QString::number(real_, 'g', 7);
+        case Float64:
+            return PlainNumber(real_);
+        case Text:
+            return DecodeStoredText(text_);
+        case Empty:
+            break;
     }
     return {};
 }
 
 qsizetype TaggedValue::encodedSize() const {
     switch (kind_) {
-    case Int16:
-        return 4;
-    case Int32:
-    case Float32:
-        return 6;
-    case Float64:
-        return 10;
-    case Text:
-        return 4 + text_.size();
-    case Empty:
-        break;
+        case Int16:
+            return 4;
+        case Int32:
+        case Float32:
+            return 6;
+        case Float64:
+            return 10;
+        case Text:
+            return 4 + text_.size();
+        case Empty:
+            break;
     }
     return 2;
 }
@@ -111,31 +117,31 @@ QByteArray TaggedValue::encode() const {
     char* p = out.data();
     qToLittleEndian<std::int16_t>(kind_, p);
     switch (kind_) {
-    case Int16:
-        qToLittleEndian<std::int16_t>(static_cast<std::int16_t>(int_), p + 2);
-        break;
-    case Int32:
-        qToLittleEndian<std::int32_t>(int_, p + 2);
-        break;
-    case Float32: {
-        const float f = static_cast<float>(real_);
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        qToLittleEndian<std::uint32_t>(bits, p + 2);
-        break;
-    }
-    case Float64: {
-        std::uint64_t bits;
-        std::memcpy(&bits, &real_, 8);
-        qToLittleEndian<std::uint64_t>(bits, p + 2);
-        break;
-    }
-    case Text:
-        qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(text_.size()), p + 2);
-        std::memcpy(p + 4, text_.constData(), static_cast<size_t>(text_.size()));
-        break;
-    case Empty:
-        break;
+        case Int16:
+            qToLittleEndian<std::int16_t>(static_cast<std::int16_t>(int_), p + 2);
+            break;
+        case Int32:
+            qToLittleEndian<std::int32_t>(int_, p + 2);
+            break;
+        case Float32: {
+            const float f = static_cast<float>(real_);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            qToLittleEndian<std::uint32_t>(bits, p + 2);
+            break;
+        }
+        case Float64: {
+            std::uint64_t bits;
+            std::memcpy(&bits, &real_, 8);
+            qToLittleEndian<std::uint64_t>(bits, p + 2);
+            break;
+        }
+        case Text:
+            qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(text_.size()), p + 2);
+            std::memcpy(p + 4, text_.constData(), static_cast<size_t>(text_.size()));
+            break;
+        case Empty:
+            break;
     }
     return out;
 }
@@ -150,42 +156,42 @@ Result<TaggedValue> TaggedValue::Decode(QByteArrayView record) {
         return Error{QStringLiteral("A stored value of kind %1 runs past its record.").arg(code), {}};
     };
     switch (code) {
-    case Empty:
-        return TaggedValue{};
-    case Int16:
-        if (!need(4))
-            return tooShort();
-        return FromInt16(ReadI16(p + 2));
-    case Int32:
-        if (!need(6))
-            return tooShort();
-        return FromInt32(qFromLittleEndian<std::int32_t>(p + 2));
-    case Float32: {
-        if (!need(6))
-            return tooShort();
-        const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(p + 2);
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return FromFloat32(f);
-    }
-    case Float64: {
-        if (!need(10))
-            return tooShort();
-        const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(p + 2);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return FromFloat64(d);
-    }
-    case Text: {
-        if (!need(4))
-            return tooShort();
-        const qsizetype len = qFromLittleEndian<std::uint16_t>(p + 2);
-        if (!need(4 + len))
-            return tooShort();
-        return FromBytes(QByteArray(p + 4, len));
-    }
-    default:
-        return Error{QStringLiteral("Unknown stored value kind %1.").arg(code), {}};
+        case Empty:
+            return TaggedValue{};
+        case Int16:
+            if (!need(4))
+                return tooShort();
+            return FromInt16(ReadI16(p + 2));
+        case Int32:
+            if (!need(6))
+                return tooShort();
+            return FromInt32(qFromLittleEndian<std::int32_t>(p + 2));
+        case Float32: {
+            if (!need(6))
+                return tooShort();
+            const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(p + 2);
+            float f;
+            std::memcpy(&f, &bits, 4);
+            return FromFloat32(f);
+        }
+        case Float64: {
+            if (!need(10))
+                return tooShort();
+            const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(p + 2);
+            double d;
+            std::memcpy(&d, &bits, 8);
+            return FromFloat64(d);
+        }
+        case Text: {
+            if (!need(4))
+                return tooShort();
+            const qsizetype len = qFromLittleEndian<std::uint16_t>(p + 2);
+            if (!need(4 + len))
+                return tooShort();
+            return FromBytes(QByteArray(p + 4, len));
+        }
+        default:
+            return Error{QStringLiteral("Unknown stored value kind %1.").arg(code), {}};
     }
 }
 
@@ -193,16 +199,16 @@ bool TaggedValue::operator==(const TaggedValue& o) const {
     if (kind_ != o.kind_)
         return false;
     switch (kind_) {
-    case Int16:
-    case Int32:
-        return int_ == o.int_;
-    case Float32:
-    case Float64:
-        return real_ == o.real_ || (real_ != real_ && o.real_ != o.real_);
-    case Text:
-        return text_ == o.text_;
-    case Empty:
-        break;
+        case Int16:
+        case Int32:
+            return int_ == o.int_;
+        case Float32:
+        case Float64:
+            return real_ == o.real_ || (real_ != real_ && o.real_ != o.real_);
+        case Text:
+            return text_ == o.text_;
+        case Empty:
+            break;
     }
     return true;
 }

@@ -61,7 +61,9 @@ void ScheduleGrid::setCaption(const QString& caption) {
     emit captionChanged(caption_);
 }
 
-ScheduleGrid::Batch::Batch(ScheduleGrid& grid) : grid_(grid) { ++grid_.batchDepth_; }
+ScheduleGrid::Batch::Batch(ScheduleGrid& grid) : grid_(grid) {
+    ++grid_.batchDepth_;
+}
 
 ScheduleGrid::Batch::~Batch() {
     if (--grid_.batchDepth_ == 0) {

@@ -24,9 +24,15 @@ inline constexpr int IdCancel = 2;
 inline constexpr int IdYes = 6;
 inline constexpr int IdNo = 7;
 
-inline int Buttons(int style) { return style & 0x0F; }
-inline int Icon(int style) { return style & 0xF0; }
-inline int DefaultButton(int style) { return (style & 0xF00) >> 8; }  // 0-based
+inline int Buttons(int style) {
+    return style & 0x0F;
+}
+inline int Icon(int style) {
+    return style & 0xF0;
+}
+inline int DefaultButton(int style) {
+    return (style & 0xF00) >> 8;
+}  // 0-based
 }  // namespace Msg
 
 // What a file dialog is set up with. The filter is in the old "text|pattern"

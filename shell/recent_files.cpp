@@ -9,7 +9,8 @@ void RecentFiles::setCaption(int i, const QString& caption) {
 }
 
 void RecentFiles::AddRecentFile(const QString& path) {
-    const std::array<QString, kEntries + 1> list{path, captions_[0], captions_[1], captions_[2], captions_[3]};
+    const std::array<QString, kEntries + 1> list{path, captions_[0], captions_[1], captions_[2],
+                                                 captions_[3]};
     captions_[0] = path;
     int k = 1;
     for (int i = 1; i <= 3; ++i) {

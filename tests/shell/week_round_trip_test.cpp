@@ -96,7 +96,8 @@ TEST(WeekRoundTrip, AWeekSurvivesSaveQuitAndReopen) {
     // the schedule file's trailing records cover.
     for (size_t j = 0; j < 3; ++j)
         for (size_t d = 0; d < 7; ++d)
-            first.t.EmpTable[j].weekAvail[d] = {d == j + 2 ? kFalse : kTrue, static_cast<std::int16_t>(10 + j + d),
+            first.t.EmpTable[j].weekAvail[d] = {d == j + 2 ? kFalse : kTrue,
+                                                static_cast<std::int16_t>(10 + j + d),
                                                 static_cast<std::int16_t>(30 + j)};
     ASSERT_TRUE(EmployeeFile(first.t.DatFile).write(0, first.t.EmpTable));
 

@@ -9,13 +9,13 @@ int ScriptedPrompts::messageBox(const QString& text, int style, const QString& t
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << text.toStdString();
         switch (Msg::Buttons(style)) {
-        case Msg::OkCancel:
-            return Msg::DefaultButton(style) == 1 ? Msg::IdCancel : Msg::IdOk;
-        case Msg::YesNoCancel:
-        case Msg::YesNo:
-            return Msg::DefaultButton(style) == 1 ? Msg::IdNo : Msg::IdYes;
-        default:
-            return Msg::IdOk;
+            case Msg::OkCancel:
+                return Msg::DefaultButton(style) == 1 ? Msg::IdCancel : Msg::IdOk;
+            case Msg::YesNoCancel:
+            case Msg::YesNo:
+                return Msg::DefaultButton(style) == 1 ? Msg::IdNo : Msg::IdYes;
+            default:
+                return Msg::IdOk;
         }
     }
     const int reply = answers_.front();
@@ -65,7 +65,10 @@ double FixedRandom::next() {
 }
 
 void RecordingPrintTarget::setFont(const QString& face, double points, bool bold) {
-    calls << QStringLiteral("font %1 %2%3").arg(face).arg(points).arg(bold ? QStringLiteral(" bold") : QString());
+    calls << QStringLiteral("font %1 %2%3")
+                 .arg(face)
+                 .arg(points)
+                 .arg(bold ? QStringLiteral(" bold") : QString());
 }
 
 void RecordingPrintTarget::drawText(int x, int y, const QString& text) {
