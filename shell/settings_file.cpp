@@ -85,6 +85,14 @@ std::optional<int> LeadingInt(const QString& text) {
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
+// As the profile functions read a number: a missing or empty value gives
+// the default, a value that does not start with one gives 0.
+int ProfileInt(const std::optional<QString>& text, int def) {
+    if (!text || text->isEmpty())
+        return def;
+    return LeadingInt(*text).value_or(0);
+}
+
 // One pass over the file. Texts are UTF-8; a file that is not valid UTF-8
 // comes from the old system and is read as Windows-1252.
 Parsed Parse(const QByteArray& bytes, const QString& section) {
@@ -281,10 +289,7 @@ QString SettingsFile::ReadINIString(const QString& key, const QString& def) cons
 }
 
 int SettingsFile::ReadINIInt(const QString& key, int def) const {
-    const auto text = Lookup(filePath(file_), section_, key);
-    if (!text)
-        return def;
-    return LeadingInt(*text).value_or(def);
+    return ProfileInt(Lookup(filePath(file_), section_, key), def);
 }
 
 int SettingsFile::WriteINIString(const QString& key, const QString& value) {
@@ -308,7 +313,7 @@ void SettingsFile::ReadINIValue(const QString& section, const QString& key, int 
                                 QString& textValue) const {
     const auto text = Lookup(filePath(file), section, key);
     if (asInt != 0)
-        intValue = text ? LeadingInt(*text).value_or(defInt) : defInt;
+        intValue = ProfileInt(text, defInt);
     else
         textValue = Truncated(text.value_or(defText));
 }

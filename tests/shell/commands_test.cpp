@@ -104,9 +104,11 @@ TEST(Commands, ExitAndCloseAskAboutUnsavedChanges) {
             EXPECT_EQ(QFileInfo::exists(app.path(u"week.sch"_s)), c.reply == Reply::YesSaved);
             EXPECT_EQ(app.t.Dirty, c.reply != Reply::NotAsked && c.reply != Reply::YesSaved);
             EXPECT_EQ(app.t.WeekOpen, true);
-            // Only File > Exit stores the recent-file list.
-            EXPECT_EQ(app.settings.ReadINIString(u" 0"_s, u"none"_s),
-                      exit && c.ends ? u"C:\\WEEKS\\JULY.SCH"_s : u"none"_s);
+            // Only File > Exit stores the recent-file list; a completed save
+            // put its file at the top.
+            const QString top =
+                c.reply == Reply::YesSaved ? app.path(u"week.sch"_s) : u"C:\\WEEKS\\JULY.SCH"_s;
+            EXPECT_EQ(app.settings.ReadINIString(u" 0"_s, u"none"_s), exit && c.ends ? top : u"none"_s);
         }
     }
 }

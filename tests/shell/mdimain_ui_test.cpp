@@ -226,8 +226,9 @@ TEST(MDIMainUi, ExitAndCloseAskAboutUnsavedChanges) {
         EXPECT_EQ(ui.main.isVisible(), !c.ends);
         EXPECT_EQ(ui.app.t.Dirty, c.answer == Msg::IdCancel || c.answer == Msg::IdNo);
         EXPECT_EQ(QFile::exists(ui.app.t.SchedFile), c.answer == Msg::IdYes);
-        EXPECT_EQ(ui.app.settings.ReadINIString(u" 0"_s, u"none"_s),
-                  c.writesRecentFiles ? u"/data/a.sch"_s : u"none"_s);
+        // A completed save puts its file at the top of the list.
+        const QString top = c.answer == Msg::IdYes ? ui.app.t.SchedFile : u"/data/a.sch"_s;
+        EXPECT_EQ(ui.app.settings.ReadINIString(u" 0"_s, u"none"_s), c.writesRecentFiles ? top : u"none"_s);
         EXPECT_TRUE(ui.app.prompts.exhausted());
     }
 }

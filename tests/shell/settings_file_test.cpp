@@ -192,8 +192,8 @@ TEST_F(SettingsFileTest, ReadsIntegersAsTheProfileFunctionsDo) {
         const char* key;
         int expected;
     } cases[] = {
-        {"a", 12}, {"b", -7},      {"c", 42}, {"d", 5},       {"e", 5},
-        {"f", 15}, {"g", INT_MAX}, {"h", 5},  {"i", INT_MIN}, {"missing", 5},
+        {"a", 12}, {"b", -7},      {"c", 42}, {"d", 0},       {"e", 5},
+        {"f", 15}, {"g", INT_MAX}, {"h", 0},  {"i", INT_MIN}, {"missing", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
