@@ -1,74 +1,28 @@
 #pragma once
 
-#include "model/regional.h"
-#include "model/tables.h"
-#include "schedule/calc.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
+#include "shell/headless.h"
 
 #include <QProcessEnvironment>
-#include <QString>
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <optional>
 
 namespace qv::bench {
 
-// Agrees to every message box and cancels every dialog, so a measured
-// command runs its whole way without anyone to answer it.
-class AgreeingPrompts final : public Prompts {
-public:
-    int messageBox(const QString&, int style, const QString&) override {
-        const int buttons = Msg::Buttons(style);
-        return buttons == Msg::YesNo || buttons == Msg::YesNoCancel ? Msg::IdYes : Msg::IdOk;
-    }
-    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
-    std::optional<int> printDialog() override { return std::nullopt; }
-};
-
-class SilentStatus final : public StatusPanel {
-public:
-    void setText(const QString&) override {}
-    void setBusy(bool) override {}
-    void setProgressVisible(bool) override {}
-    void setProgress(int) override {}
-};
-
-// Keeps what is copied, so a cut can be pasted back.
-class TextClipboard final : public Clipboard {
-public:
-    void setText(const QString& text) override { value_ = text; }
-    QString text() const override { return value_; }
-
-private:
-    QString value_;
+struct TempFolder {
+    QTemporaryDir dir;
 };
 
 // A whole program state over a temporary folder that is both the home
 // folder and the Windows folder, so a benchmark never touches the user's
 // settings or data. Benchmarks derive from it and add their own week.
-struct BenchApp {
-    BenchApp()
-        : env(MakeEnv(dir)), platform(env), settings(platform), ctx{t,        grid,      commands, prompts,
-                                                                    status,   clipboard, random,   settings,
-                                                                    platform, regional,  recent,   totals} {
+struct BenchApp : TempFolder, Headless {
+    BenchApp() : Headless(MakeEnv(dir)) {
         if (!dir.isValid())
             std::abort();
-        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
         t.DatFile = dir.filePath(QStringLiteral("quorvant.dat"));
         t.CfgFile = dir.filePath(QStringLiteral("quorvant.cfg"));
     }
-    BenchApp(const BenchApp&) = delete;
-    BenchApp& operator=(const BenchApp&) = delete;
 
     static QProcessEnvironment MakeEnv(const QTemporaryDir& folder) {
         QProcessEnvironment e;
@@ -76,22 +30,6 @@ struct BenchApp {
         e.insert(QStringLiteral("QUORVANT_WINDIR"), folder.path());
         return e;
     }
-
-    QTemporaryDir dir;
-    QProcessEnvironment env;
-    Platform platform;
-    Regional regional;
-    Tables t;
-    ScheduleGrid grid;
-    CommandState commands;
-    AgreeingPrompts prompts;
-    SilentStatus status;
-    TextClipboard clipboard;
-    ClockRandom random;
-    SettingsFile settings;
-    RecentFiles recent;
-    TotalsCache totals;
-    Context ctx;
 };
 
 }  // namespace qv::bench

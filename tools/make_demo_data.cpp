@@ -3,7 +3,7 @@
 // Writes a small, believable data set to try the program with: the settings
 // file in the Windows folder (data folder, departments, shift requirements),
 // the configuration file and an employee file of a dozen people in the data
-// folder. All of it goes through the program's own writers, so what it
+// folder, and a sample week. All of it goes through the program's own writers, so what it
 // leaves is exactly what the program itself would have stored. It never
 // writes into a data folder that already holds a configuration file.
 
@@ -11,11 +11,16 @@
 #include "model/employee_file.h"
 #include "model/employee_record.h"
 #include "model/number_text.h"
+#include "model/schedule_file.h"
 #include "model/tagged_value.h"
+#include "schedule/week_build.h"
+#include "shell/headless.h"
 #include "shell/platform.h"
 #include "shell/settings_file.h"
+#include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -445,5 +450,30 @@ int main(int argc, char** argv) {
         return Fail(err, s.error().message());
     out << "Wrote the configuration (counts, employee defaults, shift times, budgets; no password) to "
         << QDir::toNativeSeparators(cfgPath) << "\n";
+
+    // A sample week of the first department, made as the program makes one:
+    // a new week, this week's availabilities, automatic scheduling. It goes
+    // on the recent-file list so the first start has a week to open.
+    qv::Headless program(env);
+    if (!qv::StartProgram(program.ctx))
+        return Fail(err, QStringLiteral("the data just written does not start the program"));
+    if (const qv::Status s = qv::LoadStartupTables(program.ctx); !s)
+        return Fail(err, s.error().message());
+    QDate sunday = QDate::currentDate();
+    sunday = sunday.addDays(7 - sunday.dayOfWeek() % 7);
+    program.t.WeekStart = sunday.toString(QStringLiteral("MM/dd/yy"));
+    program.t.SchedDept = 0;
+    qv::NewSchedule(program.ctx);
+    for (size_t j = 0; j < employees.size() && j < program.t.EmpTable.size(); ++j)
+        program.t.EmpTable[j].weekAvail = employees[j].weekAvail;
+    if (const qv::Status s = qv::EmployeeFile(program.t.DatFile).write(0, program.t.EmpTable); !s)
+        return Fail(err, s.error().message());
+    qv::AutoSchedule(program.ctx);
+    const QString weekPath = QDir(dataDir).filePath(QStringLiteral("sample.sch"));
+    if (const qv::Status s = qv::WriteScheduleFile(program.t, weekPath); !s)
+        return Fail(err, s.error().message());
+    program.settings.WriteINIString(qv::NumberForm(0), QDir::toNativeSeparators(weekPath));
+    out << "Wrote a sample week starting " << program.t.WeekStart << " to "
+        << QDir::toNativeSeparators(weekPath) << "\n";
     return 0;
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/calc.h"
+#include "schedule/random_source.h"
+#include "schedule/schedule_grid.h"
+#include "shell/command_state.h"
+#include "shell/context.h"
+#include "shell/platform.h"
+#include "shell/prompts.h"
+#include "shell/recent_files.h"
+#include "shell/settings_file.h"
+#include "shell/status_panel.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <optional>
+
+namespace qv {
+
+// Agrees to every message box and cancels every dialog, so a command runs
+// its whole way with no one to answer it.
+class AgreeingPrompts final : public Prompts {
+public:
+    int messageBox(const QString&, int style, const QString&) override {
+        const int buttons = Msg::Buttons(style);
+        return buttons == Msg::YesNo || buttons == Msg::YesNoCancel ? Msg::IdYes : Msg::IdOk;
+    }
+    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<int> printDialog() override { return std::nullopt; }
+};
+
+class SilentStatus final : public StatusPanel {
+public:
+    void setText(const QString&) override {}
+    void setBusy(bool) override {}
+    void setProgressVisible(bool) override {}
+    void setProgress(int) override {}
+};
+
+// Keeps what is copied, so a cut can be pasted back.
+class TextClipboard final : public Clipboard {
+public:
+    void setText(const QString& text) override { value_ = text; }
+    QString text() const override { return value_; }
+
+private:
+    QString value_;
+};
+
+// A whole program state without a screen, for tools and benchmarks: the
+// commands run as they do in the program, nobody is asked anything.
+struct Headless {
+    explicit Headless(QProcessEnvironment environment)
+        : env(std::move(environment)),
+          platform(env),
+          regional(Regional::FromEnvironment(env)),
+          settings(platform),
+          ctx{t,      grid,     commands, prompts,  status, clipboard,
+              random, settings, platform, regional, recent, totals} {
+        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
+    }
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+
+    QProcessEnvironment env;
+    Platform platform;
+    Regional regional;
+    Tables t;
+    ScheduleGrid grid;
+    CommandState commands;
+    AgreeingPrompts prompts;
+    SilentStatus status;
+    TextClipboard clipboard;
+    ClockRandom random;
+    SettingsFile settings;
+    RecentFiles recent;
+    TotalsCache totals;
+    Context ctx;
+};
+
+}  // namespace qv
