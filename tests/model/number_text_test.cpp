@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -28,17 +32,29 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
 // typed numbers are read.
 TEST(LeadingNumber, IgnoresTheNumericLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
+    auto commaLocale = []() -> const char* {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (std::setlocale(LC_NUMERIC, name))
+                return name;
+        return nullptr;
+    };
+    const char* comma = commaLocale();
+    // Machines without such a locale installed can still build one from the
+    // locale sources into a folder of the test's own.
+    QTemporaryDir compiled;
+    if (!comma && QFile::exists(QStringLiteral("/usr/share/i18n/locales/de_DE"))) {
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), compiled.filePath(QStringLiteral("de_DE.UTF-8"))});
+        qputenv("LOCPATH", QFile::encodeName(compiled.path()));
+        comma = commaLocale();
     }
     if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        GTEST_SKIP() << "no locale with a decimal comma installed or buildable";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const double value = LeadingNumber(u"2.5");
     std::setlocale(LC_NUMERIC, before.c_str());
+    qunsetenv("LOCPATH");
     EXPECT_EQ(value, 2.5) << comma;
 }
 
