@@ -228,9 +228,26 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && (watched == grid_ || watched == fixed_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         // Copying is the Edit menu's; the view's own copy of any cell is not.
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        if (key->matches(QKeySequence::Copy))
             return true;
+        // The keyboard's click and double-click on the current cell: moving
+        // alone leaves the Edit commands as they are.
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+                case Qt::Key_Space:
+                    cellClicked();
+                    return true;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                case Qt::Key_F2:
+                    doubleClicked();
+                    return true;
+                default:
+                    break;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,11 +1,14 @@
 #include "schedule/TimeChng.h"
 
+#include "model/tables.h"
 #include "shell/DialogButtons.h"
+#include "shell/HelpViewer.h"
 #include "shell/context.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -19,7 +22,9 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 TimeChng::TimeChng(Context& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), edit_(ctx) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      edit_(ctx),
+      helpFile_(ctx.t.HelpFile) {
     setObjectName(QStringLiteral("TimeChng"));
     setWindowTitle(QStringLiteral("Change Times"));
     QPalette pal = palette();
@@ -75,6 +80,16 @@ void TimeChng::Command1_Click(int index) {
     } else {
         reject();
     }
+}
+
+void TimeChng::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        auto* help = new HelpViewer(this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->showTopic(helpFile_, kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TimeChng::reject() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QKeyEvent;
 
 namespace qv {
 
@@ -21,10 +22,17 @@ public:
 
     void reject() override;
 
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 62;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Command1_Click(int index);
 
     TimeChange edit_;
+    QString helpFile_;
     QComboBox* from_ = nullptr;
     QComboBox* to_ = nullptr;
 };

@@ -182,6 +182,30 @@ TEST(MainSchdUi, DoubleClickMarksTheWeekChangedAndOpensChangeTimesOnlyOnADayCell
     EXPECT_EQ(w.ui.app.t.EmpHours[0], 8.5F);  // Cancel gave the hours back
 }
 
+TEST(MainSchdUi, TheKeyboardClicksAndDoubleClicksTheCurrentCell) {
+    WeekWindow w;
+    const auto cut = [&] { return w.ui.app.commands.enabled(Command::Cut); };
+    w.grid->setFocus();
+    w.grid->setCurrentIndex(w.grid->model()->index(4, 2));  // grid row 5, Monday
+    EXPECT_FALSE(cut());                                    // moving alone changes nothing
+    QTest::keyClick(w.grid, Qt::Key_Space);
+    EXPECT_TRUE(cut());
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+        w.ui.app.t.Dirty = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TimeChng*>(QApplication::activeModalWidget());
+            shown = dialog != nullptr;
+            if (dialog)
+                dialog->reject();
+        });
+        QTest::keyClick(w.grid, key);
+        EXPECT_TRUE(shown) << key;
+        EXPECT_TRUE(w.ui.app.t.Dirty) << key;
+    }
+}
+
 TEST(MainSchdUi, ClosingAsksAndEndsTheProgramUnlessCancelled) {
     for (const int answer : {Msg::IdCancel, Msg::IdNo}) {
         WeekWindow w;
