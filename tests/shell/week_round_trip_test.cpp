@@ -10,6 +10,7 @@
 #include "schedule/time_change.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
+#include "support/small_business.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -20,44 +21,6 @@ namespace qv {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Three employees of one department who all take part in automatic
-// scheduling; shift 1 runs 7:00a-3:00p every day.
-void WriteBusiness(test::TestApp& app) {
-    std::vector<std::pair<int, TaggedValue>> cfg = {
-        {CfgRec::EmpCount, TaggedValue::FromInt16(3)},
-        {CfgRec::DeptCount, TaggedValue::FromInt16(1)},
-        {CfgRec::LastEmpId, TaggedValue::FromInt16(3)},
-        {CfgRec::Budgets, TaggedValue::FromFloat64(2000)},
-    };
-    for (int d = 0; d < 7; ++d) {
-        cfg.push_back({CfgRec::ShiftTimes + d * 9, TaggedValue::FromInt16(15)});
-        cfg.push_back({CfgRec::ShiftTimes + d * 9 + 1, TaggedValue::FromInt16(31)});
-    }
-    ASSERT_TRUE(ConfigFile(app.t.CfgFile).write(cfg));
-
-    std::vector<EmployeeRecord> staff(3);
-    const char16_t* names[] = {u"Adams", u"Baker", u"Chen"};
-    for (int i = 0; i < 3; ++i) {
-        EmployeeRecord& r = staff[static_cast<size_t>(i)];
-        r.lastName.set(names[i]);
-        r.firstName.set(u"Pat");
-        r.empId = static_cast<std::int16_t>(i + 1);
-        r.wage = 10.0f + static_cast<float>(i);
-        r.fullTime = r.hourly = r.autoSched = kTrue;
-        r.maxWeekHours = 40;
-        r.minDayHours = 4;
-        r.maxDayHours = 8;
-        r.maxDays = 5;
-        for (auto& day : r.permAvail)
-            day = {kTrue, 12, 40};
-        r.weekAvail = r.permAvail;
-    }
-    ASSERT_TRUE(EmployeeFile(app.t.DatFile).write(0, staff));
-    QFile ini(app.path(u"QUORVANT.INI"_s));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Quorvant]\r\nDept 1=Sales\r\n");
-}
 
 struct Shown {
     std::vector<WeekCells> cells;
@@ -82,7 +45,7 @@ Shown WhatIsShown(const test::TestApp& app) {
 
 TEST(WeekRoundTrip, AWeekSurvivesSaveQuitAndReopen) {
     test::TestApp first;
-    WriteBusiness(first);
+    test::WriteSmallBusiness(first);
     ASSERT_TRUE(StartProgram(first.ctx));
     ASSERT_TRUE(LoadStartupTables(first.ctx));
 
