@@ -12,6 +12,14 @@ namespace {
 
 constexpr int kShiftTimeCount = 63;
 
+// The loads take every value that decodes and then report the first record
+// that did not.
+Status Undecodable(const ConfigFile::Values& read) {
+    if (read.undecodable)
+        return *read.undecodable;
+    return {};
+}
+
 }  // namespace
 
 ConfigFile::ConfigFile(QString path) : file_(std::move(path), kRecordLength) {}
@@ -24,9 +32,19 @@ Result<TaggedValue> ConfigFile::read(int record) const {
 }
 
 Result<std::vector<TaggedValue>> ConfigFile::read(std::span<const int> records) const {
-    std::vector<TaggedValue> values;
+    Result<Values> each = readEach(records);
+    if (!each)
+        return each.error();
+    if (each->undecodable)
+        return *each->undecodable;
+    return std::move(each).value().values;
+}
+
+Result<ConfigFile::Values> ConfigFile::readEach(std::span<const int> records) const {
+    Values out;
+    std::vector<TaggedValue>& values = out.values;
     if (records.empty())
-        return values;
+        return out;
     const auto [lo, hi] = std::minmax_element(records.begin(), records.end());
     if (*lo < 1)
         return FileError(QStringLiteral("Cannot read"), file_.path(),
@@ -50,14 +68,18 @@ Result<std::vector<TaggedValue>> ConfigFile::read(std::span<const int> records) 
             bytes = padded;
         }
         Result<TaggedValue> value = TaggedValue::Decode(bytes);
-        if (!value)
-            return Error{QStringLiteral("Cannot read record %1 of %2")
-                             .arg(r)
-                             .arg(QDir::toNativeSeparators(file_.path())),
-                         value.error().what};
+        if (!value) {
+            if (!out.undecodable)
+                out.undecodable = Error{QStringLiteral("Cannot read record %1 of %2")
+                                            .arg(r)
+                                            .arg(QDir::toNativeSeparators(file_.path())),
+                                        value.error().what};
+            values.emplace_back();
+            continue;
+        }
         values.push_back(std::move(value).value());
     }
-    return values;
+    return out;
 }
 
 Status ConfigFile::write(int record, const TaggedValue& value) const {
@@ -91,28 +113,29 @@ Status ConfigFile::write(std::span<const std::pair<int, TaggedValue>> values) co
 Status LoadStartupCounts(Tables& t) {
     static constexpr std::array<int, 4> kRecords{CfgRec::EmpCount, CfgRec::DeptCount, CfgRec::SpareSetting,
                                                  CfgRec::LastEmpId};
-    Result<std::vector<TaggedValue>> v = ConfigFile(t.CfgFile).read(kRecords);
-    if (!v)
-        return v.error();
-    t.EmpCount = std::max<int>(0, (*v)[0].toInt16());
-    t.DeptCount = std::max<int>(0, (*v)[1].toInt16());
-    t.SpareSetting = (*v)[2];
-    t.LastEmpId = (*v)[3].toInt16();
-    return {};
+    Result<ConfigFile::Values> read = ConfigFile(t.CfgFile).readEach(kRecords);
+    if (!read)
+        return read.error();
+    const std::vector<TaggedValue>& v = read->values;
+    t.EmpCount = std::max<int>(0, v[0].toInt16());
+    t.DeptCount = std::max<int>(0, v[1].toInt16());
+    t.SpareSetting = v[2];
+    t.LastEmpId = v[3].toInt16();
+    return Undecodable(*read);
 }
 
 Status LoadBudgets(Tables& t) {
     const int count = std::max(0, t.DeptCount);
     std::vector<int> records(static_cast<size_t>(count));
     std::iota(records.begin(), records.end(), CfgRec::Budgets);
-    Result<std::vector<TaggedValue>> v = ConfigFile(t.CfgFile).read(records);
-    if (!v)
-        return v.error();
+    Result<ConfigFile::Values> read = ConfigFile(t.CfgFile).readEach(records);
+    if (!read)
+        return read.error();
     // Names and budgets stay parallel by department index.
     t.DeptBudgets.resize(static_cast<size_t>(count));
     for (int d = 0; d < count; ++d)
-        t.DeptBudgets[static_cast<size_t>(d)] = (*v)[static_cast<size_t>(d)].toDouble();
-    return {};
+        t.DeptBudgets[static_cast<size_t>(d)] = read->values[static_cast<size_t>(d)].toDouble();
+    return Undecodable(*read);
 }
 
 namespace {
@@ -150,12 +173,12 @@ Status SaveBudget(const Tables& t, int d) {
 Status LoadShiftTimes(Tables& t) {
     std::array<int, kShiftTimeCount> records{};
     std::iota(records.begin(), records.end(), CfgRec::ShiftTimes);
-    Result<std::vector<TaggedValue>> v = ConfigFile(t.CfgFile).read(records);
-    if (!v)
-        return v.error();
+    Result<ConfigFile::Values> read = ConfigFile(t.CfgFile).readEach(records);
+    if (!read)
+        return read.error();
     for (size_t e = 0; e < records.size(); ++e)
-        t.ShiftTimes[e] = (*v)[e].toInt16();
-    return {};
+        t.ShiftTimes[e] = read->values[e].toInt16();
+    return Undecodable(*read);
 }
 
 namespace {
@@ -176,16 +199,17 @@ std::array<int, kFirstOption + kDefaultOptions> DefaultRecords() {
 
 Status LoadEmployeeDefaults(Tables& t) {
     const auto records = DefaultRecords();
-    Result<std::vector<TaggedValue>> v = ConfigFile(t.CfgFile).read(records);
-    if (!v)
-        return v.error();
+    Result<ConfigFile::Values> read = ConfigFile(t.CfgFile).readEach(records);
+    if (!read)
+        return read.error();
+    const std::vector<TaggedValue>& v = read->values;
     EmployeeDefaults& d = t.EmpDefaults;
     for (size_t i = 0; i < kDefaultTexts; ++i)
-        d.texts[i] = (*v)[i].toText();
-    d.dept = (*v)[kDefaultTexts].toInt16();
+        d.texts[i] = v[i].toText();
+    d.dept = v[kDefaultTexts].toInt16();
     for (size_t i = 0; i < kDefaultOptions; ++i)
-        d.options[i] = (*v)[kFirstOption + i].toInt16();
-    return {};
+        d.options[i] = v[kFirstOption + i].toInt16();
+    return Undecodable(*read);
 }
 
 Status SaveEmployeeDefaults(const Tables& t) {

@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "model/tagged_value.h"
 
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -36,8 +37,18 @@ public:
     // A record beyond the end, or of a missing file, reads as empty. A record
     // whose value cannot be decoded reads as an error with the reason.
     Result<TaggedValue> read(int record) const;
-    // Several records in one opening, in the order asked.
+    // Several records in one opening, in the order asked; an error when any
+    // of them does not decode.
     Result<std::vector<TaggedValue>> read(std::span<const int> records) const;
+
+    // Several records in one opening, each on its own: a record that does not
+    // decode reads as empty and the first such is reported beside the values,
+    // so one damaged record costs no other.
+    struct Values {
+        std::vector<TaggedValue> values;
+        std::optional<Error> undecodable;
+    };
+    Result<Values> readEach(std::span<const int> records) const;
     // Writing a record changes no other record; a value that does not fit a
     // record is refused with the reason and nothing is written.
     Status write(int record, const TaggedValue& value) const;

@@ -156,13 +156,15 @@ TEST_F(ConfigFileTest, RecordsThatDoNotDecodeAreErrorsNamingRecordAndFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.file.b);
+        t.EmpCount = 0;
         const Status s = LoadStartupCounts(t);
         ASSERT_FALSE(s.ok());
         EXPECT_TRUE(s.error().what.contains(QStringLiteral("record %1").arg(c.bad)))
             << s.error().what.toStdString();
         EXPECT_TRUE(s.error().what.contains(QDir::toNativeSeparators(t.CfgFile)));
         EXPECT_FALSE(s.error().reason.isEmpty());
-        // Other records still read.
+        // The damaged record costs no other: the count of record 1 is loaded.
+        EXPECT_EQ(t.EmpCount, 2);
         auto one = ConfigFile(t.CfgFile).read(CfgRec::EmpCount);
         ASSERT_TRUE(one.ok());
         EXPECT_EQ(one->toInt16(), 2);
