@@ -73,6 +73,12 @@ QString PlainNumber(double v) {
     return QString::number(v, 'g', 15);
 }
 
+QString PlainSingle(float v) {
+    if (v == 0)
+        return QStringLiteral("0");
+    return QString::number(static_cast<double>(v), 'g', 7);
+}
+
 QString NumberForm(double v) {
     const QString digits = PlainNumber(v);
     return v < 0 ? digits : QLatin1Char(' ') + digits;

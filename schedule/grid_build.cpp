@@ -141,6 +141,11 @@ void ClearGrid(Context& ctx) {
     ctx.grid.clearFrom(1);
     // The cleared rows no longer show what RecalcTotals wrote last.
     ctx.totals.clear();
+    // A new week is never edited where the user stood in the last one: the
+    // building leaves the current cell on no day cell, so an edit before the
+    // next click does nothing.
+    ctx.grid.currentRow = 0;
+    ctx.grid.currentCol = 0;
 }
 
 void ShowRowLabels(Context& ctx) {

@@ -104,7 +104,9 @@ std::optional<ScheduleInfo::Problem> ScheduleInfo::check() const {
     const int year = FieldValue(fields_[Year]);
     if (year < 0)
         return Problem{Year, QStringLiteral("The year of the starting date must be given with two digits.")};
-    const QDate date = WeekStartDate(weekStart());
+    // A day of more than two digits would make a date the schedule file
+    // cannot hold, and the week could never be saved.
+    const QDate date = FieldValue(fields_[Day]) > 0 ? WeekStartDate(weekStart()) : QDate();
     if (!date.isValid()) {
         // The grid reads two-digit years into its own century; ask it how
         // long the month is there.

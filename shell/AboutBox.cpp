@@ -50,6 +50,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    move(2685 / 15, 1770 / 15);  // twips, 15 to a pixel
 }
 
 }  // namespace qv

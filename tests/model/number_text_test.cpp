@@ -97,6 +97,10 @@ TEST(NumberText, NumberFormReservesTheSignPlainNumberDoesNot) {
         EXPECT_EQ(NumberForm(c.v), QLatin1String(c.form)) << c.v;
         EXPECT_EQ(PlainNumber(c.v), QLatin1String(c.plain)) << c.v;
     }
+    // Hours are kept as 32-bit values: shown to the digits such a value holds.
+    EXPECT_EQ(PlainSingle(7.3f), QLatin1String("7.3"));
+    EXPECT_EQ(PlainSingle(37.5f), QLatin1String("37.5"));
+    EXPECT_EQ(PlainSingle(-0.0f), QLatin1String("0"));
 }
 
 }  // namespace

@@ -318,6 +318,21 @@ TEST_F(GridTest, CopyOnlyFromAShiftAndPasteShowsTheClipboardText) {
     EXPECT_TRUE(app.t.Dirty);
 }
 
+TEST_F(GridTest, AnEditAfterANewBuildDoesNotReachTheLastWeeksCell) {
+    Build();
+    GiveShift(0, 1, 18, 35, 1);
+    Select(0, 1);
+    CopyShift(app.ctx);
+    Select(1, 3);
+    Build();  // another week; nobody has clicked into it yet
+    app.t.Dirty = false;
+    PasteShift(app.ctx);
+    CutShift(app.ctx);
+    EXPECT_EQ(Cell(1, 3), u""_s);
+    EXPECT_EQ(Sched(1, 3), ShiftCell{});
+    EXPECT_FALSE(app.t.Dirty);
+}
+
 TEST_F(GridTest, DeleteLeavesClipboardAndPasteBufferAlone) {
     Build();
     GiveShift(1, 2, 14, 30, 1);

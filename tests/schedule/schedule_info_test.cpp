@@ -102,6 +102,7 @@ TEST_F(ScheduleInfoTest, OkRefusesADateTheProgramCannotRead) {
         {"6a", "05", "94", ScheduleInfo::Month},  {"02", "30", "94", ScheduleInfo::Day},
         {"02", "29", "94", ScheduleInfo::Day},    {"06", "0", "94", ScheduleInfo::Day},
         {"06", "05", "1994", ScheduleInfo::Year}, {"06", "05", "-1", ScheduleInfo::Year},
+        {"06", "005", "94", ScheduleInfo::Day},  // "06/005/94" would not fit the file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.day << "/" << c.year);
