@@ -10,27 +10,37 @@
 namespace qv {
 
 namespace {
+
 // 7230 x 3630 twips, placed at 2085, 1815 twips (15 twips a pixel).
 constexpr int kWidth = 482;
 constexpr int kHeight = 242;
 constexpr int kLeft = 139;
 constexpr int kTop = 121;
+
+// The title picture, drawn from its vector form at the screen's scale.
+class TitlePicture final : public QWidget {
+public:
+    explicit TitlePicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QSvgRenderer title(QStringLiteral(":/icons/title.svg"));
+        title.render(&p, rect());
+    }
+};
+
 }  // namespace
 
 OpenScrn::OpenScrn(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     InitQuorvantResources();
     setObjectName(QStringLiteral("OpenScrn"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWidth, kHeight);
+    auto* picture = new TitlePicture(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setGeometry(rect());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft() + QPoint(kLeft, kTop));
-}
-
-void OpenScrn::paintEvent(QPaintEvent*) {
-    // Picture1: the title picture, drawn from its vector form at any scale.
-    QPainter p(this);
-    QSvgRenderer title(QStringLiteral(":/icons/title.svg"));
-    title.render(&p, rect());
 }
 
 }  // namespace qv
