@@ -170,12 +170,7 @@ TEST(MainSchdUi, DoubleClickMarksTheWeekChangedAndOpensChangeTimesOnlyOnADayCell
 
     w.ui.app.t.Dirty = false;
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<TimeChng*>(QApplication::activeModalWidget());
-        shown = dialog != nullptr;
-        if (dialog)
-            dialog->reject();
-    });
+    test::WhenModal<TimeChng>(shown, [](TimeChng& d) { d.reject(); });
     test::ClickCell(w.grid, 5, 2, true);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(w.ui.app.t.Dirty);
@@ -194,12 +189,7 @@ TEST(MainSchdUi, TheKeyboardClicksAndDoubleClicksTheCurrentCell) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
         w.ui.app.t.Dirty = false;
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TimeChng*>(QApplication::activeModalWidget());
-            shown = dialog != nullptr;
-            if (dialog)
-                dialog->reject();
-        });
+        test::WhenModal<TimeChng>(shown, [](TimeChng& d) { d.reject(); });
         QTest::keyClick(w.grid, key);
         EXPECT_TRUE(shown) << key;
         EXPECT_TRUE(w.ui.app.t.Dirty) << key;

@@ -28,17 +28,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Runs answer on the modal dialog of type D once it shows.
-template <class D>
-void WhenShown(bool& shown, std::function<void(D&)> answer) {
-    QTimer::singleShot(0, [&shown, answer] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        shown = dialog != nullptr;
-        if (dialog)
-            answer(*dialog);
-    });
-}
-
 void ClickOk(QWidget& dialog) {
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"Command1_0"_s), Qt::LeftButton);
 }
@@ -51,7 +40,7 @@ TEST(WeekFlowUi, NewAutoScheduleChangeSaveAndExitThroughTheWindows) {
     EXPECT_FALSE(ui.main.action(u"mnuAutoSched"_s)->isEnabled());
 
     bool shown = false;
-    WhenShown<SchdInfo>(shown, [](SchdInfo& d) { ClickOk(d); });
+    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) { ClickOk(d); });
     ui.main.action(u"mnuNew"_s)->trigger();
     ASSERT_TRUE(shown);
     MainSchd* schd = ui.main.scheduleWindow();
@@ -63,7 +52,7 @@ TEST(WeekFlowUi, NewAutoScheduleChangeSaveAndExitThroughTheWindows) {
     ui.main.action(u"mnuAutoSched"_s)->trigger();
     EXPECT_GT(ui.app.t.EmpHours[0] + ui.app.t.EmpHours[1] + ui.app.t.EmpHours[2], 0);
 
-    WhenShown<TimeChng>(shown, [](TimeChng& d) {
+    test::WhenModal<TimeChng>(shown, [](TimeChng& d) {
         d.findChild<QComboBox*>(u"Combo1_0"_s)->setCurrentIndex(18);
         d.findChild<QComboBox*>(u"Combo1_1"_s)->setCurrentIndex(35);
         ClickOk(d);

@@ -3,7 +3,11 @@
 #include "shell/MDIMain.h"
 #include "support/test_app.h"
 
+#include <QApplication>
 #include <QPoint>
+#include <QTimer>
+
+#include <functional>
 
 class QAbstractItemView;
 
@@ -27,6 +31,18 @@ struct UiTestApp {
 // as opening a file would show it: employee e works Monday 9:00a-5:30p when
 // e is even; nobody is available on Friday.
 void BuildWeek(TestApp& app, int employees);
+
+// Runs answer on the modal dialog of type D once it shows; shown tells
+// whether one did.
+template <class D>
+void WhenModal(bool& shown, std::function<void(D&)> answer) {
+    QTimer::singleShot(0, [&shown, answer] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        shown = dialog != nullptr;
+        if (dialog)
+            answer(*dialog);
+    });
+}
 
 // Clicks the grid cell (row, col) of the schedule window's grid.
 void ClickCell(QAbstractItemView* view, int gridRow, int col, bool twice = false);
