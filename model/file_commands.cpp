@@ -104,7 +104,6 @@ void ShowWeek(Context& ctx) {
     ScheduleGrid::Batch batch(ctx.grid);
     SizeGridForWeek(ctx);
     ClearGrid(ctx);
-    ctx.totals.clear();  // the cleared rows show no totals any more
     ShowRowLabels(ctx);
     ShowWeekDates(ctx);
     ShowEmployeeNames(ctx);

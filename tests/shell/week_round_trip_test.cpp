@@ -2,7 +2,6 @@
 // week, availability included, when a later run opens it from the recent-file
 // list.
 
-#include "model/config_file.h"
 #include "model/employee_file.h"
 #include "model/file_commands.h"
 #include "schedule/grid_window.h"
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 namespace qv {
 namespace {
