@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/headless.h"
+#include "program/headless.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The schedule grid's view at the sizes a file allows: showing a whole week
 // (a model reset) and one edited cell, with the view painted each time.
+#include "program/schedule_grid.h"
 #include "schedule/ScheduleModel.h"
-#include "schedule/schedule_grid.h"
 
 #include <QApplication>
 #include <QHeaderView>

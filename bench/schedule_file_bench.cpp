@@ -4,8 +4,8 @@
 
 #include "bench/bench_app.h"
 #include "model/employee_file.h"
-#include "model/file_commands.h"
 #include "model/schedule_file.h"
+#include "schedule/file_commands.h"
 #include "schedule/week_build.h"
 
 #include <benchmark/benchmark.h>

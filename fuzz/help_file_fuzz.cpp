@@ -1,4 +1,4 @@
-#include "shell/help_file.h"
+#include "program/help_file.h"
 
 #include <cstddef>
 #include <cstdint>

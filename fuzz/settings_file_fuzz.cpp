@@ -2,8 +2,8 @@
 // then one key is written and removed again. A value written reads back (cut
 // to 254 characters), and writing or removing one key changes no other.
 #include "model/stored_text.h"
-#include "shell/platform.h"
-#include "shell/settings_file.h"
+#include "program/platform.h"
+#include "program/settings_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 
 #include "model/number_text.h"
 #include "model/tables.h"
-#include "shell/context.h"
-#include "shell/settings_file.h"
+#include "program/context.h"
+#include "program/settings_file.h"
 
 #include <algorithm>
 

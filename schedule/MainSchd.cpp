@@ -1,14 +1,14 @@
 #include "schedule/MainSchd.h"
 
 #include "model/tables.h"
+#include "program/Twips.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/TimeChng.h"
+#include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "schedule/grid_window.h"
-#include "schedule/schedule_grid.h"
-#include "shell/Twips.h"
-#include "shell/commands.h"
-#include "shell/context.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "schedule/SchdInfo.h"
 
-#include "shell/DialogButtons.h"
-#include "shell/context.h"
-#include "shell/prompts.h"
+#include "program/DialogButtons.h"
+#include "program/context.h"
+#include "program/prompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

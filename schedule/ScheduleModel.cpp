@@ -1,7 +1,7 @@
 #include "schedule/ScheduleModel.h"
 
+#include "program/schedule_grid.h"
 #include "schedule/grid_build.h"
-#include "schedule/schedule_grid.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "schedule/TimeChng.h"
 
 #include "model/tables.h"
-#include "shell/DialogButtons.h"
-#include "shell/HelpViewer.h"
-#include "shell/context.h"
+#include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
+#include "program/context.h"
 
 #include <QComboBox>
 #include <QGridLayout>

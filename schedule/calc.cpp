@@ -3,8 +3,8 @@
 #include "model/number_text.h"
 #include "model/regional.h"
 #include "model/tables.h"
-#include "schedule/schedule_grid.h"
-#include "shell/context.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
 
 #include <algorithm>
 

@@ -2,8 +2,6 @@
 
 #include "model/employee_record.h"
 
-#include <vector>
-
 namespace qv {
 
 struct Context;
@@ -15,18 +13,6 @@ double ShiftLength(int startSlot, int endSlot);
 // Hourly: hours x wage, time and a half above 40 hours. Others: the wage for
 // any week with hours above 0.
 double Pay(double hours, const EmployeeRecord& e);
-
-// What RecalcTotals last wrote into each employee row, so that an edit
-// rewrites only the rows whose figures changed.
-struct TotalsCache {
-    struct Row {
-        double hours = 0;
-        double pay = 0;
-        bool shown = false;
-    };
-    std::vector<Row> rows;
-    void clear() { rows.clear(); }
-};
 
 // Pay of every employee and WeekPay; writes the hours and pay columns (only
 // of rows whose figures changed), the summary line and the coverage row.

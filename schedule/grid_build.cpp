@@ -3,11 +3,11 @@
 #include "model/format.h"
 #include "model/regional.h"
 #include "model/tables.h"
+#include "program/command_state.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
+#include "program/status_panel.h"
 #include "schedule/calc.h"
-#include "schedule/schedule_grid.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/status_panel.h"
 
 #include <QStringList>
 
@@ -275,6 +275,15 @@ void PasteShift(Context& ctx) {
     AddShift(ctx.t, e, d, ctx.t.ClipStart, ctx.t.ClipEnd, ctx.t.ClipShift);
     RecalcTotals(ctx);
     ctx.t.Dirty = true;
+}
+
+void EnableScheduleCommands(Context& ctx) {
+    for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
+                      Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
+                      Command::ShiftReqGraph, Command::ShiftReqCov})
+        ctx.commands.setEnabled(c, true);
+    for (Command c : {Command::Cut, Command::Copy, Command::Delete})
+        ctx.commands.setEnabled(c, false);
 }
 
 void GridClick(Context& ctx) {

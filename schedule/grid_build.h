@@ -38,6 +38,9 @@ void PasteShift(Context& ctx);
 void DeleteShift(Context& ctx);
 // A click on the grid: enables or disables Cut, Copy and Delete.
 void GridClick(Context& ctx);
+// After a week is shown: enables the week's commands, disables Cut, Copy
+// and Delete; Paste is left alone.
+void EnableScheduleCommands(Context& ctx);
 
 // True for a day cell of an employee row.
 bool IsEmployeeDayCell(const Context& ctx, int row, int col);

@@ -1,9 +1,9 @@
 #include "schedule/grid_window.h"
 
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
 #include "schedule/grid_build.h"
-#include "schedule/schedule_grid.h"
-#include "shell/context.h"
 
 namespace qv {
 

@@ -2,9 +2,9 @@
 
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "program/context.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
-#include "shell/context.h"
 
 #include <algorithm>
 

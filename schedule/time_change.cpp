@@ -2,10 +2,10 @@
 
 #include "model/format.h"
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
-#include "schedule/schedule_grid.h"
-#include "shell/context.h"
 
 #include <algorithm>
 

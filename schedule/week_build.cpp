@@ -4,15 +4,14 @@
 #include "model/format.h"
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/prompts.h"
+#include "program/random_source.h"
+#include "program/schedule_grid.h"
+#include "program/settings_file.h"
+#include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
-#include "schedule/random_source.h"
-#include "schedule/schedule_grid.h"
-#include "shell/commands.h"
-#include "shell/context.h"
-#include "shell/prompts.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <algorithm>
 #include <cmath>

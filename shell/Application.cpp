@@ -1,6 +1,6 @@
 #include "shell/Application.h"
 
-#include "model/file_commands.h"
+#include "schedule/file_commands.h"
 #include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
 #include "shell/startup.h"

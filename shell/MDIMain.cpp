@@ -1,14 +1,15 @@
 #include "shell/MDIMain.h"
 
+#include "program/QtPrompts.h"
+#include "program/Twips.h"
+#include "program/context.h"
+#include "program/recent_files.h"
+#include "program/schedule_grid.h"
 #include "schedule/MainSchd.h"
-#include "schedule/schedule_grid.h"
+#include "schedule/file_commands.h"
 #include "shell/MainCommands.h"
-#include "shell/QtPrompts.h"
-#include "shell/Twips.h"
 #include "shell/commands.h"
-#include "shell/context.h"
 #include "shell/menu_table.h"
-#include "shell/recent_files.h"
 
 #include "shell/Resources.h"
 

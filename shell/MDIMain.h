@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/command_state.h"
+#include "program/command_state.h"
 
 #include "schedule/MainSchd.h"
 

@@ -1,14 +1,14 @@
 #include "shell/MainCommands.h"
 
-#include "model/file_commands.h"
 #include "model/tables.h"
+#include "program/HelpViewer.h"
+#include "program/context.h"
+#include "program/platform.h"
 #include "schedule/SchdInfo.h"
+#include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "shell/AboutBox.h"
-#include "shell/HelpViewer.h"
 #include "shell/commands.h"
-#include "shell/context.h"
-#include "shell/platform.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/command_state.h"
+#include "program/command_state.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include "shell/HelpViewer.h"
+#include "program/HelpViewer.h"
 
 class QWidget;
 

@@ -1,16 +1,16 @@
 #include "shell/commands.h"
 
-#include "model/file_commands.h"
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "program/command_state.h"
+#include "program/context.h"
+#include "program/platform.h"
+#include "program/prompts.h"
+#include "program/recent_files.h"
+#include "program/settings_file.h"
+#include "program/status_panel.h"
+#include "schedule/file_commands.h"
 #include "schedule/week_build.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
-#include "shell/status_panel.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -21,30 +21,12 @@ namespace qv {
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Save changes to file?");
 const QString kNoRecentFile = QStringLiteral("none");
 
 // The settings key of recent-file entry i: the number form puts a blank
 // before it (" 0"); the settings file trims it away when writing.
 QString RecentKey(int i) {
     return NumberForm(i);
-}
-
-enum class SaveAnswer { NothingToSave, Saved, No, Abandoned };
-
-// The question every closing command asks first. A save that did not
-// complete (cancelled or failed) leaves Dirty set and counts as abandoned.
-SaveAnswer AskToSave(Context& ctx) {
-    if (!ctx.t.Dirty)
-        return SaveAnswer::NothingToSave;
-    const int answer = ctx.prompts.messageBox(kSaveQuestion, Msg::YesNoCancel | Msg::Question);
-    if (answer == Msg::IdNo)
-        return SaveAnswer::No;
-    if (answer == Msg::IdYes) {
-        SaveSchedule(ctx);
-        return ctx.t.Dirty ? SaveAnswer::Abandoned : SaveAnswer::Saved;
-    }
-    return SaveAnswer::Abandoned;
 }
 
 // Where a calculator program name is found: a name with a folder must be
@@ -61,24 +43,11 @@ QString FindProgram(const QString& program) {
 
 }  // namespace
 
-void EnableScheduleCommands(Context& ctx) {
-    for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
-                      Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
-                      Command::ShiftReqGraph, Command::ShiftReqCov})
-        ctx.commands.setEnabled(c, true);
-    for (Command c : {Command::Cut, Command::Copy, Command::Delete})
-        ctx.commands.setEnabled(c, false);
-}
-
 bool ExitProgram(Context& ctx) {
-    if (AskToSave(ctx) == SaveAnswer::Abandoned)
+    if (!CloseRequest(ctx))
         return false;
     SaveRecentFiles(ctx);
     return true;
-}
-
-bool CloseRequest(Context& ctx) {
-    return AskToSave(ctx) != SaveAnswer::Abandoned;
 }
 
 bool NewScheduleCommand(Context& ctx, bool fromToolbar) {

@@ -6,17 +6,9 @@ namespace qv {
 
 struct Context;
 
-// After a week is shown: enables the week's commands, disables Cut, Copy
-// and Delete; Paste is left alone.
-void EnableScheduleCommands(Context& ctx);
-
 // File > Exit. Asks about unsaved changes; returns true when the program is
 // to end, after writing the recent-file list to the settings file.
 bool ExitProgram(Context& ctx);
-
-// Closing the main or the schedule window: true when the program may end
-// (without writing the recent-file list).
-bool CloseRequest(Context& ctx);
 
 // New Schedule, from the menu (fromToolbar false) or toolbar button 0:
 // asks about unsaved changes and returns true when the Schedule Information

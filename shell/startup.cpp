@@ -2,10 +2,10 @@
 
 #include "model/config_file.h"
 #include "model/tables.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/settings_file.h"
+#include "program/context.h"
+#include "program/platform.h"
+#include "program/prompts.h"
+#include "program/settings_file.h"
 
 #include <QFileInfo>
 

@@ -2,10 +2,10 @@
 #include "model/employee_file.h"
 #include "model/tables.h"
 #include "people/departments.h"
+#include "program/context.h"
+#include "program/status_panel.h"
 #include "shell/commands.h"
-#include "shell/context.h"
 #include "shell/startup.h"
-#include "shell/status_panel.h"
 
 #include <algorithm>
 

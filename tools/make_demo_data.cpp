@@ -13,10 +13,10 @@
 #include "model/number_text.h"
 #include "model/schedule_file.h"
 #include "model/tagged_value.h"
+#include "program/headless.h"
+#include "program/platform.h"
+#include "program/settings_file.h"
 #include "schedule/week_build.h"
-#include "shell/headless.h"
-#include "shell/platform.h"
-#include "shell/settings_file.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "schedule/calc.h"
 
 #include "model/tables.h"
-#include "schedule/schedule_grid.h"
+#include "program/schedule_grid.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "schedule/grid_build.h"
 
 #include "model/format.h"
+#include "schedule/calc.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>

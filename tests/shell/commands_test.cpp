@@ -1,5 +1,8 @@
 #include "shell/commands.h"
 
+#include "schedule/file_commands.h"
+#include "schedule/grid_build.h"
+
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>

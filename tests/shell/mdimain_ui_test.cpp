@@ -1,11 +1,11 @@
 #include "shell/MDIMain.h"
 
-#include "shell/HelpViewer.h"
+#include "program/HelpViewer.h"
 #include "shell/MainCommands.h"
 
 #include "model/tables.h"
+#include "program/QtPrompts.h"
 #include "schedule/MainSchd.h"
-#include "shell/QtPrompts.h"
 #include "shell/commands.h"
 #include "support/UiTestApp.h"
 

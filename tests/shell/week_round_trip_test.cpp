@@ -3,7 +3,7 @@
 // list.
 
 #include "model/employee_file.h"
-#include "model/file_commands.h"
+#include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
 #include "schedule/schedule_info.h"
 #include "schedule/time_change.h"
@@ -13,7 +13,6 @@
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
-
 
 namespace qv {
 namespace {

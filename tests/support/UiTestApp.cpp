@@ -5,7 +5,6 @@
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
-#include "shell/commands.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "program/prompts.h"
+#include "program/random_source.h"
+#include "program/status_panel.h"
 #include "reports/print_target.h"
-#include "schedule/random_source.h"
-#include "shell/prompts.h"
-#include "shell/status_panel.h"
 
 #include <QString>
 #include <QStringList>

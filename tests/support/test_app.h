@@ -2,13 +2,12 @@
 
 #include "model/regional.h"
 #include "model/tables.h"
-#include "schedule/calc.h"
-#include "schedule/schedule_grid.h"
-#include "shell/command_state.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/recent_files.h"
-#include "shell/settings_file.h"
+#include "program/command_state.h"
+#include "program/context.h"
+#include "program/platform.h"
+#include "program/recent_files.h"
+#include "program/schedule_grid.h"
+#include "program/settings_file.h"
 #include "support/scripted.h"
 
 #include <QDir>

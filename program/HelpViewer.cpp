@@ -1,4 +1,4 @@
-#include "shell/HelpViewer.h"
+#include "program/HelpViewer.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -9,6 +9,8 @@ struct Context;
 // The file filter and default extension of the schedule dialogs.
 inline const QString kScheduleFilter = QStringLiteral("Schedules (*.sch)|*.SCH|All Files (*.*)|*.*");
 inline const QString kScheduleExt = QStringLiteral("SCH");
+// What every command that would drop unsaved changes asks first.
+inline const QString kSaveQuestion = QStringLiteral("Save changes to file?");
 
 // Opens a week from a file; name is a full path, or "none" to ask.
 void OpenSchedule(Context& ctx, const QString& name);
@@ -16,5 +18,9 @@ void OpenSchedule(Context& ctx, const QString& name);
 // when the week was written (Dirty is then false).
 bool SaveSchedule(Context& ctx);
 bool SaveScheduleAs(Context& ctx);
+
+// Closing the main or the schedule window: asks about unsaved changes; true
+// when the week may be dropped (nothing to save, No, or a completed save).
+bool CloseRequest(Context& ctx);
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "model/file_commands.h"
+#include "schedule/file_commands.h"
 
 #include "model/employee_file.h"
 #include "model/format.h"

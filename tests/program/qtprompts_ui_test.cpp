@@ -1,4 +1,4 @@
-#include "shell/QtPrompts.h"
+#include "program/QtPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "schedule/random_source.h"
+#include "program/random_source.h"
 
 #include <chrono>
 #include <cmath>

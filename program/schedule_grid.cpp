@@ -1,4 +1,4 @@
-#include "schedule/schedule_grid.h"
+#include "program/schedule_grid.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "shell/platform.h"
+#include "program/platform.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "shell/settings_file.h"
+#include "program/settings_file.h"
 
 #include "model/stored_text.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
+#include "program/platform.h"
+#include "program/prompts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/prompts.h"
-#include "shell/status_panel.h"
+#include "program/prompts.h"
+#include "program/status_panel.h"
 
 #include <QFrame>
 #include <QString>

@@ -1,18 +1,17 @@
-#include "model/file_commands.h"
+#include "schedule/file_commands.h"
 
 #include "model/format.h"
 #include "model/schedule_file.h"
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/platform.h"
+#include "program/prompts.h"
+#include "program/recent_files.h"
+#include "program/schedule_grid.h"
+#include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
-#include "schedule/schedule_grid.h"
 #include "schedule/week_build.h"
-#include "shell/commands.h"
-#include "shell/context.h"
-#include "shell/platform.h"
-#include "shell/prompts.h"
-#include "shell/recent_files.h"
-#include "shell/status_panel.h"
 
 #include <QFileInfo>
 
@@ -126,19 +125,24 @@ void ShowWeek(Context& ctx) {
 
 }  // namespace
 
+bool CloseRequest(Context& ctx) {
+    if (!ctx.t.Dirty)
+        return true;
+    const int answer = ctx.prompts.messageBox(kSaveQuestion, Msg::YesNoCancel | Msg::Question);
+    if (answer == Msg::IdNo)
+        return true;
+    // A save that did not complete (cancelled or failed) leaves Dirty set.
+    if (answer == Msg::IdYes) {
+        SaveSchedule(ctx);
+        return !ctx.t.Dirty;
+    }
+    return false;
+}
+
 void OpenSchedule(Context& ctx, const QString& name) {
     Tables& t = ctx.t;
-    if (t.Dirty) {
-        const int answer =
-            ctx.prompts.messageBox(QStringLiteral("Save changes to file?"), Msg::YesNoCancel | Msg::Question);
-        if (answer == Msg::IdYes) {
-            SaveSchedule(ctx);
-            if (t.Dirty)
-                return;
-        } else if (answer != Msg::IdNo) {
-            return;
-        }
-    }
+    if (!CloseRequest(ctx))
+        return;
     // The week keeps its file name until the new file has been read: a failed
     // open must not make the next Save write to the file that failed.
     QString file = name;

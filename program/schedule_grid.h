@@ -68,4 +68,16 @@ private:
     int batchDepth_ = 0;
 };
 
+// What the totals routine last wrote into each employee row, so that an edit
+// rewrites only the rows whose figures changed.
+struct TotalsCache {
+    struct Row {
+        double hours = 0;
+        double pay = 0;
+        bool shown = false;
+    };
+    std::vector<Row> rows;
+    void clear() { rows.clear(); }
+};
+
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "shell/command_state.h"
+#include "program/command_state.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "shell/settings_file.h"
+#include "program/settings_file.h"
 
-#include "shell/platform.h"
+#include "program/platform.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest.h>

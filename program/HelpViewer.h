@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/help_file.h"
+#include "program/help_file.h"
 
 #include <QWidget>
 
