@@ -39,7 +39,13 @@ QString DisplayName(const EmployeeRecord& e) {
            e.middleInitial.text();
 }
 
+bool IsNoEmployee(const EmployeeRecord& e) {
+    return e.empId == 0 && e == EmployeeRecord{};
+}
+
 QString GridName(const EmployeeRecord& e, int schedDept) {
+    if (IsNoEmployee(e))
+        return {};
     // Compared by index alone, so a week whose department is no longer in the
     // list marks everyone.
     const QString name = DisplayName(e);

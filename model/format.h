@@ -22,7 +22,10 @@ QString ShiftText(const std::array<QString, 49>& labels, int startSlot, int endS
 
 // Last name, ", ", first name, " ", middle initial, each without trailing blanks.
 QString DisplayName(const EmployeeRecord& e);
-// The name column: "*" before the display name of another department's employee.
+// The name column: "*" before the display name of another department's
+// employee; empty for a row that names no employee (an all-zero record).
 QString GridName(const EmployeeRecord& e, int schedDept);
+// True for the all-zero record a row gets when its stored id matches no employee.
+bool IsNoEmployee(const EmployeeRecord& e);
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "model/regional.h"
 
+#include "model/number_text.h"
+
 namespace qv {
 
 namespace {
@@ -41,12 +43,13 @@ bool IsUs(const QLocale& l) {
 
 }  // namespace
 
-Regional::Regional() : money_(UsLocale()), dates_(UsLocale()) {}
+Regional::Regional() : money_(UsLocale()), dates_(UsLocale()), numbers_(UsLocale()) {}
 
 Regional Regional::FromEnvironment(const QProcessEnvironment& env) {
     Regional r;
     r.money_ = LocaleFromName(FirstSet(env, "LC_MONETARY"));
     r.dates_ = LocaleFromName(FirstSet(env, "LC_TIME"));
+    r.numbers_ = LocaleFromName(FirstSet(env, "LC_NUMERIC"));
     return r;
 }
 
@@ -59,6 +62,16 @@ QString Regional::money(double amount) const {
 
 QString Regional::shortDate(const QDate& date) const {
     return dates_.toString(date, QLocale::ShortFormat);
+}
+
+QString Regional::plainNumber(float v) const {
+    // The digits are those of the stored value in any setting; only the signs
+    // are the locale's.
+    QString text = PlainSingle(v);
+    text.replace(QLatin1Char('.'), numbers_.decimalPoint());
+    if (text.startsWith(QLatin1Char('-')))
+        text.replace(0, 1, numbers_.negativeSign());
+    return text;
 }
 
 }  // namespace qv

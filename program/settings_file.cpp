@@ -40,6 +40,7 @@ struct Line {
 struct Parsed {
     std::vector<Line> lines;
     std::vector<bool> sectionMatches;  // per section: is it the one asked for
+    bool matched = false;              // the section asked for has been seen
 };
 
 QString StripQuotes(const QString& value) {
@@ -129,7 +130,12 @@ Parsed Parse(const QByteArray& bytes, const QString& section) {
             line.kind = Kind::Section;
             line.name = text.mid(first + 1, close < 0 ? -1 : close - first - 1).trimmed();
             current = static_cast<int>(p.sectionMatches.size());
-            p.sectionMatches.push_back(line.name.compare(section, Qt::CaseInsensitive) == 0);
+            // The profile functions see only the first section of a name; a
+            // later one ("[QUORVANT]" after "[Quorvant]") is neither read nor
+            // written.
+            const bool match = !p.matched && line.name.compare(section, Qt::CaseInsensitive) == 0;
+            p.matched = p.matched || match;
+            p.sectionMatches.push_back(match);
         } else if (first < text.size() && text[first] != u';') {
             const qsizetype eq = text.indexOf(u'=', first);
             if (eq >= 0) {
@@ -244,18 +250,13 @@ int Write(const QString& path, const QString& section, const QString& key,
 
     const QByteArray newLine = (k + u'=' + QuoteForWriting(*value)).toUtf8() + kCrLf;
     const Line* replace = nullptr;
-    const Line* after = nullptr;  // last key, else the header, of the first matching section
-    int firstSection = -1;
+    const Line* after = nullptr;  // last key, else the header, of the section
     for (const Line& line : p.lines) {
         if (IsKey(p, line, k)) {
             replace = &line;
             break;
         }
-        if (!InSection(p, line))
-            continue;
-        if (firstSection < 0)
-            firstSection = line.section;
-        if (line.section == firstSection && line.kind != Kind::Other)
+        if (InSection(p, line) && line.kind != Kind::Other)
             after = &line;
     }
 

@@ -60,7 +60,7 @@ void RecalcTotals(Context& ctx) {
         TotalsCache::Row& shown = cache[e];
         if (shown.shown && shown.hours == h && shown.pay == pay && !grid.text(row, kHoursCol).isEmpty())
             continue;
-        grid.setText(row, kHoursCol, PlainSingle(t.EmpHours[e]));
+        grid.setText(row, kHoursCol, regional.plainNumber(t.EmpHours[e]));
         grid.setText(row, kPayCol, regional.money(pay));
         shown = {h, pay, row < grid.rowCount()};
     }

@@ -203,12 +203,11 @@ void ShowEmployeeTerms(Context& ctx) {
     const QString commission = QStringLiteral("Commission");
     const QString autoSched = QStringLiteral("Auto");
     const QString manual = QStringLiteral("Manual");
-    const EmployeeRecord nobody;
     const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     for (int e = 0; e < n; ++e) {
         const EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
         // A row whose stored id matched no employee has no terms to show.
-        if (r.empId == 0 && r == nobody)
+        if (IsNoEmployee(r))
             continue;
         const int row = t.FirstEmpRow + e;
         ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));

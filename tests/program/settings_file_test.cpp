@@ -145,6 +145,21 @@ TEST_F(SettingsFileTest, RewriteKeepsEverythingElseByteForByte) {
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// Only the first section of a name counts, for reading, writing and removing:
+// the keys of a later "[QUORVANT]" are neither found nor touched.
+TEST_F(SettingsFileTest, ASectionGivenTwiceIsReadAndWrittenInItsFirstPlace) {
+    const QByteArray later = "[QUORVANT]\r\nDept 1=later\r\nDept 9=later only\r\n";
+    writeIni("[Quorvant]\r\nDirectory=D:\\DATA\r\n[Other]\r\nx=1\r\n" + later);
+    EXPECT_EQ(read("Directory"), QStringLiteral("D:\\DATA"));
+    EXPECT_EQ(read("Dept 1"), QStringLiteral("<default>"));
+    EXPECT_EQ(read("Dept 9"), QStringLiteral("<default>"));
+
+    EXPECT_NE(settings.WriteINIString(QStringLiteral("Dept 1"), QStringLiteral("Main")), 0);
+    EXPECT_NE(settings.DeleteINIKey(QStringLiteral("Dept 9")), 0);
+    EXPECT_EQ(iniBytes(), "[Quorvant]\r\nDirectory=D:\\DATA\r\nDept 1=Main\r\n[Other]\r\nx=1\r\n" + later);
+    EXPECT_EQ(read("Dept 1"), QStringLiteral("Main"));
+}
+
 TEST_F(SettingsFileTest, DeleteRemovesTheLineAndClearLeavesAnEmptyValue) {
     const QByteArray original = "[Quorvant]\r\n 0=A.SCH\r\n 1=B.SCH\r\n0=again\r\n[Other]\r\n0=kept\r\n";
     writeIni(original);

@@ -86,18 +86,19 @@ TEST(RecalcTotals, WritesHoursPayAndTheSummaryLine) {
     EXPECT_EQ(app.grid.text(8, 8), QString());
 }
 
-TEST(RecalcTotals, VarianceInTheRegionalCurrencyForm) {
+TEST(RecalcTotals, HoursAndMoneyInTheRegionalForms) {
     const struct {
         const char* lang;
         double pay;
-        QString budget, actual, variance;
+        QString budget, actual, variance, hours;
     } cases[] = {
         {"en_US.UTF-8", 1250, QStringLiteral("$1,000.00"), QStringLiteral("$1,250.00"),
-         QStringLiteral("$250.00")},
+         QStringLiteral("$250.00"), QStringLiteral("37.5")},
         {"en_US.UTF-8", 900, QStringLiteral("$1,000.00"), QStringLiteral("$900.00"),
-         QStringLiteral("($100.00)")},
+         QStringLiteral("($100.00)"), QStringLiteral("37.5")},
         {"de_DE.UTF-8", 900, QString::fromUtf8("1.000,00\u00a0\u20ac"),
-         QString::fromUtf8("900,00\u00a0\u20ac"), QString::fromUtf8("-100,00\u00a0\u20ac")},
+         QString::fromUtf8("900,00\u00a0\u20ac"), QString::fromUtf8("-100,00\u00a0\u20ac"),
+         QStringLiteral("37,5")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -105,11 +106,12 @@ TEST(RecalcTotals, VarianceInTheRegionalCurrencyForm) {
         QProcessEnvironment env;
         env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
         app.regional = Regional::FromEnvironment(env);
-        MakeWeek(app.t, app.grid, {{Paid(static_cast<float>(c.pay), false), 40}});
+        MakeWeek(app.t, app.grid, {{Paid(static_cast<float>(c.pay), false), 37.5f}});
         app.t.DeptBudgets = {1000};
 
         RecalcTotals(app.ctx);
 
+        EXPECT_EQ(app.grid.text(5, 8), c.hours);
         EXPECT_EQ(app.grid.summary(0), c.budget);
         EXPECT_EQ(app.grid.summary(1), c.actual);
         EXPECT_EQ(app.grid.summary(2), c.variance);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -191,8 +190,7 @@ TEST_F(FileCommandsTest, ARowWhoseIdBelongsToNoEmployeeIsEmpty) {
     OpenSchedule(app.ctx, path);
     ASSERT_EQ(app.t.SchedEmpCount, 3);
     EXPECT_EQ(app.t.SchedEmp[2], EmployeeRecord{});
-    EXPECT_FALSE(app.grid.text(7, 0).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
-    for (int col : {9, 11, 12, 13})  // the terms; hours and pay are totals
+    for (int col : {0, 9, 11, 12, 13})  // the terms; hours and pay are totals
         EXPECT_EQ(app.grid.text(7, col), QString()) << col;
     EXPECT_EQ(app.t.SchedEmp[1].lastName.text(), QStringLiteral("Adams"));
     EXPECT_FALSE(app.grid.text(6, 9).isEmpty());
