@@ -50,16 +50,29 @@ private:
     QString value_;
 };
 
-// A whole program state without a screen, for tools and benchmarks: the
-// commands run as they do in the program, nobody is asked anything.
+// A whole program state without a screen, for tools, benchmarks and the
+// command line: the commands run as they do in the program. Nobody is asked
+// anything unless prompts are given, and the shuffles follow the clock
+// unless a random source is given.
 struct Headless {
-    explicit Headless(QProcessEnvironment environment)
+    explicit Headless(QProcessEnvironment environment, Prompts* askUser = nullptr,
+                      RandomSource* randomSource = nullptr)
         : env(std::move(environment)),
           platform(env),
           regional(Regional::FromEnvironment(env)),
           settings(platform),
-          ctx{t,      grid,     commands, prompts,  status, clipboard,
-              random, settings, platform, regional, recent, totals} {
+          ctx{t,
+              grid,
+              commands,
+              askUser ? *askUser : prompts,
+              status,
+              clipboard,
+              randomSource ? *randomSource : random,
+              settings,
+              platform,
+              regional,
+              recent,
+              totals} {
         settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
     }
     Headless(const Headless&) = delete;

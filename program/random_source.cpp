@@ -10,10 +10,22 @@ void ClockRandom::seedFromClock() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-double ClockRandom::next() {
-    // generate_canonical may round up to 1.0; the shuffles need [0, 1).
-    const double v = std::generate_canonical<double, 53>(engine_);
+namespace {
+
+// generate_canonical may round up to 1.0; the shuffles need [0, 1).
+double Canonical(std::mt19937_64& engine) {
+    const double v = std::generate_canonical<double, 53>(engine);
     return v < 1.0 ? v : std::nextafter(1.0, 0.0);
+}
+
+}  // namespace
+
+double ClockRandom::next() {
+    return Canonical(engine_);
+}
+
+double SeededRandom::next() {
+    return Canonical(engine_);
 }
 
 }  // namespace qv

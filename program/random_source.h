@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
 
 namespace qv {
@@ -20,6 +21,18 @@ public:
 
 private:
     std::mt19937_64 engine_{std::random_device{}()};
+};
+
+// A repeatable generator for runs from the command line (--seed): one stream
+// from a fixed seed, which a clock seeding leaves alone.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    void seedFromClock() override {}
+    double next() override;
+
+private:
+    std::mt19937_64 engine_;
 };
 
 }  // namespace qv

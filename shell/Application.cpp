@@ -26,7 +26,7 @@ Application::~Application() {
 }
 
 bool Application::StartProgram() {
-    return qv::StartProgram(ctx_);
+    return qv::StartProgram(ctx_, dataFolder_);
 }
 
 void Application::OpenMainWindow() {
@@ -46,6 +46,8 @@ void Application::OpenMainWindow() {
     splash.close();
     if (!loaded)
         prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
+    if (!startupWeek_.isEmpty())
+        OpenSchedule(ctx_, startupWeek_);
 }
 
 int Application::run() {

@@ -34,6 +34,10 @@ public:
     void OpenMainWindow();
     // Start-up, then the event loop; the program's exit code.
     int run();
+    // From the command line: a data folder in place of the settings file's,
+    // and a week to open once the main window is up.
+    void setDataFolder(const QString& folder) { dataFolder_ = folder; }
+    void setStartupWeek(const QString& file) { startupWeek_ = file; }
 
     Context& context() { return ctx_; }
     MDIMain* mainWindow() const { return main_.get(); }
@@ -58,6 +62,8 @@ private:
     StatusPanelWidget* status_;
     Context ctx_;
     std::unique_ptr<MDIMain> main_;
+    QString dataFolder_;
+    QString startupWeek_;
 };
 
 }  // namespace qv

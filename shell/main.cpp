@@ -1,10 +1,30 @@
 #include "shell/Application.h"
 #include "shell/Resources.h"
+#include "shell/command_line.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const qv::Invocation invocation = qv::ParseCommandLine(arguments);
+    const auto env = QProcessEnvironment::systemEnvironment();
+
+    if (invocation.kind != qv::Invocation::Kind::Windows) {
+        // Commands, --help and the usage message never need a display.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvant"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return qv::RunInvocation(invocation, env, out, err);
+    }
+
     QApplication app(argc, argv);
     InitQuorvantResources();
     QApplication::setApplicationName(QStringLiteral("Quorvant"));
@@ -13,6 +33,9 @@ int main(int argc, char** argv) {
     // The program ends through its own close handling, never because a
     // help window was the last one left.
     QApplication::setQuitOnLastWindowClosed(false);
-    qv::Application program;
+    qv::Application program(env);
+    program.setDataFolder(invocation.dataDir);
+    if (!invocation.files.isEmpty())
+        program.setStartupWeek(QFileInfo(invocation.files.first()).absoluteFilePath());
     return program.run();
 }

@@ -22,10 +22,12 @@ QString DataFile(const QString& nativeFolder, const QString& name) {
 
 }  // namespace
 
-bool StartProgram(Context& ctx) {
+bool StartProgram(Context& ctx, const QString& dataDir) {
     Tables& t = ctx.t;
     ctx.settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
-    t.DataDir = ctx.settings.ReadINIString(QStringLiteral("Directory"), QStringLiteral("C:\\QUORVANT"));
+    t.DataDir = !dataDir.isEmpty()
+                    ? dataDir
+                    : ctx.settings.ReadINIString(QStringLiteral("Directory"), QStringLiteral("C:\\QUORVANT"));
     // A native folder ends in its own separator: a backslash is an ordinary
     // character in a native name.
     const QChar separator = t.DataDir.startsWith(u'/') ? u'/' : u'\\';

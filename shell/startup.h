@@ -2,6 +2,8 @@
 
 #include "model/result.h"
 
+#include <QString>
+
 namespace qv {
 
 struct Context;
@@ -9,7 +11,9 @@ struct Context;
 // First start-up step: selects the settings file, forms DataDir, CfgFile,
 // DatFile, SchedFile and HelpFile. When the configuration file does not
 // exist it shows the two-line message and returns false: the program ends.
-bool StartProgram(Context& ctx);
+// A dataDir given (from the command line) takes the place of the settings
+// file's Directory.
+bool StartProgram(Context& ctx, const QString& dataDir = {});
 
 // Configuration record 100: password protection on (-1) or off (0).
 bool PasswordProtected(const Context& ctx);

@@ -1,0 +1,257 @@
+#include "reports/week_export.h"
+
+#include "model/employee_record.h"
+#include "model/format.h"
+#include "model/save_file.h"
+#include "model/tables.h"
+#include "program/schedule_grid.h"
+#include "schedule/grid_build.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct SummaryField {
+    const char* label;
+    int index;
+};
+constexpr SummaryField kSummary[] = {{"Budget:", 0}, {"Actual:", 1}, {"Variance:", 2}};
+
+QString CsvField(const QString& text) {
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString CsvLine(const QStringList& fields) {
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields)
+        out << CsvField(f);
+    return out.join(u',') + kCrLf;
+}
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+// A local time: floating, with the TZID parameter (where there is a zone)
+// saying which zone it is read in; in UTC it is written as such.
+icaltimetype LocalTime(const QDateTime& at, bool utc) {
+    icaltimetype t = icaltime_null_time();
+    if (utc)
+        t.zone = icaltimezone_get_utc_timezone();
+    t.year = at.date().year();
+    t.month = at.date().month();
+    t.day = at.date().day();
+    t.hour = at.time().hour();
+    t.minute = at.time().minute();
+    t.is_date = 0;
+    return t;
+}
+
+icalproperty* WithZone(icalproperty* p, const QByteArray& tzid) {
+    if (!tzid.isEmpty())
+        icalproperty_add_parameter(p, icalparameter_new_tzid(tzid.constData()));
+    return p;
+}
+
+// The zone's VTIMEZONE under the plain IANA name, or nothing when the zone
+// is unknown (or UTC, which needs none).
+Component TimeZoneComponent(const QByteArray& tzid) {
+    if (tzid.isEmpty())
+        return nullptr;
+    icaltimezone* zone = icaltimezone_get_builtin_timezone(tzid.constData());
+    if (!zone)
+        return nullptr;
+    icalcomponent* vtz = icaltimezone_get_component(zone);
+    if (!vtz)
+        return nullptr;
+    Component copy(icalcomponent_new_clone(vtz));
+    if (icalproperty* id = icalcomponent_get_first_property(copy.get(), ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(id, tzid.constData());
+    return copy;
+}
+
+bool IsUtc(const QString& zone) {
+    for (const char* name :
+         {"UTC", "Etc/UTC", "Etc/GMT", "GMT", "Etc/Universal", "Universal", "Etc/Zulu", "Zulu"}) {
+        if (zone == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+QString Sanitized(const QString& text) {
+    QString out;
+    for (const QChar c : text.trimmed()) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            out += c;
+        else if (!out.isEmpty() && !out.endsWith(u'_'))
+            out += u'_';
+    }
+    while (out.endsWith(u'_'))
+        out.chop(1);
+    return out;
+}
+
+}  // namespace
+
+std::vector<QStringList> GridRows(const ScheduleGrid& grid) {
+    int lastRow = -1;
+    int lastCol = -1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < ScheduleGrid::kColumns; ++c) {
+            if (!grid.text(r, c).trimmed().isEmpty()) {
+                lastRow = r;
+                lastCol = std::max(lastCol, c);
+            }
+        }
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(lastRow + 1));
+    for (int r = 0; r <= lastRow; ++r) {
+        QStringList row;
+        row.reserve(lastCol + 1);
+        for (int c = 0; c <= lastCol; ++c)
+            row << grid.text(r, c).trimmed();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString SummaryLine(const ScheduleGrid& grid) {
+    QString line = QStringLiteral("Payroll:");
+    for (const SummaryField& f : kSummary)
+        line += QStringLiteral("  ") + QLatin1String(f.label) + u' ' + grid.summary(f.index);
+    return line;
+}
+
+QString WeekAsText(const ScheduleGrid& grid) {
+    const std::vector<QStringList> rows = GridRows(grid);
+    std::vector<qsizetype> widths;
+    for (const QStringList& row : rows) {
+        widths.resize(std::max(widths.size(), static_cast<size_t>(row.size())));
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], row[c].size());
+    }
+    QString out;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c)
+            line += row[c].leftJustified(widths[static_cast<size_t>(c)] + 2);
+        // Trailing blanks would only make the lines longer.
+        while (line.endsWith(u' '))
+            line.chop(1);
+        out += line + u'\n';
+    }
+    return out + SummaryLine(grid) + u'\n';
+}
+
+QString WeekAsCsv(const ScheduleGrid& grid) {
+    QString out;
+    for (const QStringList& row : GridRows(grid))
+        out += CsvLine(row);
+    QStringList summary;
+    for (const SummaryField& f : kSummary)
+        summary << QString::fromLatin1(f.label).chopped(1) << grid.summary(f.index);
+    return out + kCrLf + CsvLine(summary);
+}
+
+Status WriteWeekCsv(const ScheduleGrid& grid, const QString& path) {
+    return SaveWholeFile(path, WeekAsCsv(grid).toUtf8());
+}
+
+QString CalendarFileName(int empId, const QString& lastName, const QString& firstName) {
+    QString name = QString::number(empId);
+    for (const QString& part : {lastName, firstName}) {
+        const QString clean = Sanitized(part);
+        if (!clean.isEmpty())
+            name += u'-' + clean;
+    }
+    return name + QStringLiteral(".ics");
+}
+
+Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId) {
+    const QDate first = WeekStartDate(t.WeekStart);
+    if (!first.isValid())
+        return Error{
+            QStringLiteral("The week has no starting date that can be read: \"%1\"").arg(t.WeekStart), {}};
+    if (!QDir().mkpath(folder))
+        return Error{QStringLiteral("Cannot make the folder %1").arg(folder), {}};
+
+    const bool utc = IsUtc(timeZoneId);
+    const QByteArray tzid = utc ? QByteArray() : timeZoneId.toUtf8();
+    const Component zone = TimeZoneComponent(tzid);
+    const QByteArray usedZone = zone ? tzid : QByteArray();
+    const auto dept = static_cast<size_t>(std::max<int>(t.SchedDept, 0));
+    const QString deptName = dept < t.DeptNames.size() ? t.DeptNames[dept] : QString();
+    const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+
+    CalendarFiles written;
+    const size_t rows =
+        std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(), t.Sched.size()});
+    for (size_t e = 0; e < rows; ++e) {
+        const EmployeeRecord& emp = t.SchedEmp[e];
+        if (IsNoEmployee(emp))
+            continue;
+        Component cal(icalcomponent_new_vcalendar());
+        icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
+        icalcomponent_add_property(cal.get(), icalproperty_new_prodid("-//Quorvant//Quorvant//EN"));
+        icalcomponent_add_property(cal.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+        if (zone)
+            icalcomponent_add_component(cal.get(), icalcomponent_new_clone(zone.get()));
+        int events = 0;
+        for (int d = 0; d < 7; ++d) {
+            const ShiftCell& cell = t.Sched[e][static_cast<size_t>(d)];
+            if (cell.flag != kTrue || cell.end <= cell.start || cell.start < 0 || cell.end > 48)
+                continue;
+            const QDate day = first.addDays(d);
+            const QDateTime midnight(day, QTime(0, 0));
+            icalcomponent* ev = icalcomponent_new_vevent();
+            const QByteArray uid = QStringLiteral("shift-%1-%2-%3@quorvant")
+                                       .arg(day.toString(QStringLiteral("yyyyMMdd")))
+                                       .arg(emp.empId)
+                                       .arg(dept)
+                                       .toUtf8();
+            icalcomponent_add_property(ev, icalproperty_new_uid(uid.constData()));
+            icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
+            icalcomponent_add_property(
+                ev, WithZone(icalproperty_new_dtstart(LocalTime(midnight.addSecs(cell.start * 1800), utc)),
+                             usedZone));
+            icalcomponent_add_property(
+                ev, WithZone(icalproperty_new_dtend(LocalTime(midnight.addSecs(cell.end * 1800), utc)),
+                             usedZone));
+            const QString summary = (deptName.isEmpty() ? QStringLiteral("Shift") : deptName) +
+                                    QStringLiteral(": ") + ShiftText(t.TimeLabel, cell.start, cell.end);
+            icalcomponent_add_property(ev, icalproperty_new_summary(summary.toUtf8().constData()));
+            icalcomponent_add_component(cal.get(), ev);
+            ++events;
+        }
+        char* text = icalcomponent_as_ical_string_r(cal.get());
+        const QByteArray bytes(text);
+        free(text);
+        const QString path =
+            QDir(folder).filePath(CalendarFileName(emp.empId, emp.lastName.text(), emp.firstName.text()));
+        if (Status saved = SaveWholeFile(path, bytes); !saved)
+            return saved.error();
+        ++written.files;
+        written.events += events;
+    }
+    return written;
+}
+
+}  // namespace qv

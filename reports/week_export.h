@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qv {
+
+class ScheduleGrid;
+struct Tables;
+
+// The grid's texts as the schedule window shows them, without the blanks
+// that pad them: every row up to the last that holds a text, every column up
+// to the last that holds one.
+std::vector<QStringList> GridRows(const ScheduleGrid& grid);
+
+// The summary line: "Payroll:  Budget: ...  Actual: ...  Variance: ...".
+QString SummaryLine(const ScheduleGrid& grid);
+
+// The grid as a plain text table with aligned columns, then the summary line.
+QString WeekAsText(const ScheduleGrid& grid);
+
+// The grid as CSV (RFC 4180: CRLF, fields quoted where they must be), then a
+// blank line and the summary as label, value pairs.
+QString WeekAsCsv(const ScheduleGrid& grid);
+Status WriteWeekCsv(const ScheduleGrid& grid, const QString& path);
+
+// What the calendar export wrote.
+struct CalendarFiles {
+    int files = 0;
+    int events = 0;
+};
+
+// One iCalendar file per employee of the open week, named by the employee's
+// id and name, with an event for each scheduled shift: the week's dates and
+// the shift times in timeZoneId (an IANA name such as "Europe/Berlin"; times
+// are floating local times when the zone is unknown). Each event's UID
+// follows from the week, the employee and the day, so that importing a
+// changed week replaces its events instead of adding them twice.
+Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId);
+
+// The file name the calendar of an employee gets: "<id>-<Last>-<First>.ics"
+// with anything but letters and digits replaced, so that no stored name can
+// reach outside the folder.
+QString CalendarFileName(int empId, const QString& lastName, const QString& firstName);
+
+}  // namespace qv

@@ -1,0 +1,374 @@
+#include "shell/command_line.h"
+
+#include "model/tables.h"
+#include "program/headless.h"
+#include "program/random_source.h"
+#include "reports/week_export.h"
+#include "schedule/file_commands.h"
+#include "schedule/grid_window.h"
+#include "schedule/schedule_info.h"
+#include "schedule/week_build.h"
+#include "shell/startup.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimeZone>
+
+#include <memory>
+#include <optional>
+
+namespace qv {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    bool required;
+};
+
+struct CommandSpec {
+    const char* name;
+    int files;  // how many arguments that are no options it takes
+    const char* fileName;
+    std::vector<OptionSpec> options;
+};
+
+const std::vector<CommandSpec>& Commands() {
+    static const std::vector<CommandSpec> commands = {
+        {"show", 1, "WEEK.sch", {{"--csv", false, false}}},
+        {"new",
+         0,
+         "",
+         {{"--dept", true, true},
+          {"--start", true, true},
+          {"-o", true, true},
+          {"--auto", false, false},
+          {"--seed", true, false}}},
+        {"autoschedule", 1, "WEEK.sch", {{"-o", true, false}, {"--seed", true, false}}},
+        {"export", 1, "WEEK.sch", {{"--csv", true, false}, {"--ics", true, false}}},
+    };
+    return commands;
+}
+
+const CommandSpec* FindCommand(const QString& name) {
+    for (const CommandSpec& c : Commands()) {
+        if (name == QLatin1String(c.name))
+            return &c;
+    }
+    return nullptr;
+}
+
+const OptionSpec* FindOption(const CommandSpec* command, const QString& name) {
+    static const std::vector<OptionSpec> global = {{"--data", true, false}};
+    for (const OptionSpec& o : global) {
+        if (name == QLatin1String(o.name))
+            return &o;
+    }
+    if (command) {
+        for (const OptionSpec& o : command->options) {
+            if (name == QLatin1String(o.name))
+                return &o;
+        }
+    }
+    return nullptr;
+}
+
+Invocation Refused(const QString& why) {
+    Invocation usage;
+    usage.kind = Invocation::Kind::Usage;
+    usage.error = why;
+    return usage;
+}
+
+// Questions are answered as the command asked (clear the week, replace the
+// output file); a message with a warning or stop sign is the command's
+// failure, others are notes. Save dialogs answer with the output file.
+class TerminalPrompts final : public Prompts {
+public:
+    explicit TerminalPrompts(QTextStream& err) : err_(err) {}
+
+    int messageBox(const QString& text, int style, const QString&) override {
+        const int buttons = Msg::Buttons(style);
+        if (buttons == Msg::YesNo || buttons == Msg::YesNoCancel)
+            return Msg::IdYes;
+        if (buttons == Msg::OkCancel)
+            return Msg::IdOk;
+        const int icon = Msg::Icon(style);
+        if (icon == Msg::Exclamation || icon == Msg::Stop)
+            failed_ = true;
+        QString line = text;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        line.replace(u'\r', u' ');
+        line.replace(u'\n', u' ');
+        err_ << "quorvant: " << line << Qt::endl;
+        return Msg::IdOk;
+    }
+    std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogOptions&) override {
+        if (saveTarget_.isEmpty())
+            return std::nullopt;
+        return saveTarget_;
+    }
+    std::optional<int> printDialog() override { return std::nullopt; }
+
+    void setSaveTarget(const QString& path) { saveTarget_ = path; }
+    bool failed() const { return failed_; }
+
+private:
+    QTextStream& err_;
+    QString saveTarget_;
+    bool failed_ = false;
+};
+
+QString Absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// One run of a command: the program state without windows, started as the
+// windows start it.
+class CommandRun {
+public:
+    CommandRun(const Invocation& inv, const QProcessEnvironment& env, QTextStream& out, QTextStream& err)
+        : inv_(inv), out_(out), err_(err), prompts_(err) {
+        if (inv.has(QStringLiteral("--seed")))
+            seeded_ = std::make_unique<SeededRandom>(inv.value(QStringLiteral("--seed")).toULongLong());
+        app_ = std::make_unique<Headless>(env, &prompts_, seeded_.get());
+    }
+
+    int run() {
+        Context& ctx = app_->ctx;
+        if (!StartProgram(ctx, inv_.dataDir))
+            return kExitFailed;
+        if (const Status loaded = LoadStartupTables(ctx); !loaded)
+            return fail(loaded.error().message());
+        ScheduleWindowLoad(ctx);
+        const QString& c = inv_.command;
+        if (c == QLatin1String("new"))
+            return newWeek();
+        if (!openWeek(inv_.files.value(0)))
+            return kExitFailed;
+        if (c == QLatin1String("show")) {
+            out_ << (inv_.has(QStringLiteral("--csv")) ? WeekAsCsv(ctx.grid) : WeekAsText(ctx.grid));
+            return kExitOk;
+        }
+        if (c == QLatin1String("autoschedule")) {
+            AutoSchedule(ctx);
+            return saveWeek(inv_.value(QStringLiteral("-o")));
+        }
+        return exportWeek();
+    }
+
+private:
+    int fail(const QString& message) {
+        err_ << "quorvant: " << message << Qt::endl;
+        return kExitFailed;
+    }
+
+    bool openWeek(const QString& file) {
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            fail(QStringLiteral("%1: no such file").arg(file));
+            return false;
+        }
+        if (!info.isReadable()) {
+            fail(QStringLiteral("%1: permission denied").arg(file));
+            return false;
+        }
+        OpenSchedule(app_->ctx, info.absoluteFilePath());
+        return app_->t.WeekOpen && !prompts_.failed();
+    }
+
+    int newWeek() {
+        Context& ctx = app_->ctx;
+        ScheduleInfo info(ctx, QDate::currentDate());
+        const QString dept = inv_.value(QStringLiteral("--dept"));
+        int index = -1;
+        for (qsizetype i = 0; i < info.departments().size() && index < 0; ++i) {
+            if (info.departments()[i].compare(dept.trimmed(), Qt::CaseInsensitive) == 0)
+                index = static_cast<int>(i);
+        }
+        if (index < 0)
+            return fail(QStringLiteral("No department is named \"%1\"; the departments are: %2")
+                            .arg(dept, info.departments().join(QStringLiteral(", "))));
+        info.selectDepartment(index);
+        const QStringList date = inv_.value(QStringLiteral("--start")).split(u'/');
+        for (int f : {ScheduleInfo::Month, ScheduleInfo::Day, ScheduleInfo::Year})
+            info.setText(f, date.value(f).trimmed());
+        if (const auto problem = info.accept())
+            return fail(problem->message);
+        if (prompts_.failed())
+            return kExitFailed;
+        if (inv_.has(QStringLiteral("--auto")))
+            AutoSchedule(ctx);
+        return saveWeek(inv_.value(QStringLiteral("-o")));
+    }
+
+    int saveWeek(const QString& target) {
+        Context& ctx = app_->ctx;
+        bool saved = false;
+        if (target.isEmpty()) {
+            saved = SaveSchedule(ctx);
+        } else {
+            prompts_.setSaveTarget(Absolute(target));
+            saved = SaveScheduleAs(ctx);
+        }
+        return saved && !prompts_.failed() ? kExitOk : kExitFailed;
+    }
+
+    int exportWeek() {
+        const Context& ctx = app_->ctx;
+        if (inv_.has(QStringLiteral("--csv"))) {
+            if (const Status written = WriteWeekCsv(ctx.grid, Absolute(inv_.value(QStringLiteral("--csv"))));
+                !written)
+                return fail(written.error().message());
+        }
+        if (inv_.has(QStringLiteral("--ics"))) {
+            const auto written = WriteWeekCalendars(ctx.t, Absolute(inv_.value(QStringLiteral("--ics"))),
+                                                    QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+            if (!written)
+                return fail(written.error().message());
+        }
+        return kExitOk;
+    }
+
+    const Invocation& inv_;
+    QTextStream& out_;
+    QTextStream& err_;
+    TerminalPrompts prompts_;
+    std::unique_ptr<SeededRandom> seeded_;
+    std::unique_ptr<Headless> app_;
+};
+
+}  // namespace
+
+Invocation ParseCommandLine(const QStringList& arguments) {
+    Invocation inv;
+    const CommandSpec* command = nullptr;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            Invocation help;
+            help.kind = Invocation::Kind::Help;
+            return help;
+        }
+        if (arg == QLatin1String("--version")) {
+            Invocation version;
+            version.kind = Invocation::Kind::Version;
+            return version;
+        }
+        if (arg.startsWith(u'-') && arg.size() > 1) {
+            const qsizetype eq = arg.indexOf(u'=');
+            const QString name = eq > 0 ? arg.left(eq) : arg;
+            const OptionSpec* option = FindOption(command, name);
+            if (!option)
+                return Refused(QStringLiteral("unknown option %1").arg(name));
+            QString value;
+            if (option->takesValue) {
+                if (eq > 0) {
+                    value = arg.mid(eq + 1);
+                } else if (i + 1 < arguments.size()) {
+                    value = arguments[++i];
+                } else {
+                    return Refused(QStringLiteral("%1 needs a value").arg(name));
+                }
+                if (value.isEmpty())
+                    return Refused(QStringLiteral("%1 needs a value").arg(name));
+            } else if (eq > 0) {
+                return Refused(QStringLiteral("%1 takes no value").arg(name));
+            }
+            if (name == QLatin1String("--data"))
+                inv.dataDir = Absolute(value);
+            else
+                inv.options.insert(name, value);
+            continue;
+        }
+        if (!command && inv.files.isEmpty()) {
+            command = FindCommand(arg);
+            if (command) {
+                inv.kind = Invocation::Kind::Command;
+                inv.command = arg;
+                continue;
+            }
+        }
+        inv.files << arg;
+    }
+
+    if (!command) {
+        if (!inv.options.isEmpty())
+            return Refused(QStringLiteral("unknown option %1").arg(inv.options.firstKey()));
+        if (inv.files.size() > 1)
+            return Refused(QStringLiteral("the windows open one week at a time"));
+        return inv;
+    }
+    if (inv.files.size() != command->files) {
+        return command->files == 0
+                   ? Refused(QStringLiteral("%1 takes no file name").arg(inv.command))
+                   : Refused(
+                         QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(command->fileName)));
+    }
+    for (const OptionSpec& o : command->options) {
+        if (o.required && !inv.has(QLatin1String(o.name)))
+            return Refused(QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(o.name)));
+    }
+    if (inv.has(QStringLiteral("--seed"))) {
+        bool ok = false;
+        inv.value(QStringLiteral("--seed")).toULongLong(&ok);
+        if (!ok)
+            return Refused(QStringLiteral("--seed needs a whole number of 0 or more"));
+    }
+    if (inv.has(QStringLiteral("--start")) && inv.value(QStringLiteral("--start")).split(u'/').size() != 3)
+        return Refused(QStringLiteral("--start needs a date as MM/DD/YY"));
+    if (inv.command == QLatin1String("export") && !inv.has(QStringLiteral("--csv")) &&
+        !inv.has(QStringLiteral("--ics")))
+        return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"));
+    return inv;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: quorvant [--data FOLDER] [WEEK.sch]\n"
+        "       quorvant [--data FOLDER] COMMAND ...\n"
+        "\n"
+        "Without a command, the windows start (with WEEK.sch open when given).\n"
+        "\n"
+        "Commands:\n"
+        "  show WEEK.sch [--csv]        print the week's grid and payroll summary\n"
+        "  new --dept NAME --start MM/DD/YY -o WEEK.sch [--auto] [--seed N]\n"
+        "                               make a new week, filled automatically with --auto\n"
+        "  autoschedule WEEK.sch [-o OUT.sch] [--seed N]\n"
+        "                               fill a saved week automatically again\n"
+        "  export WEEK.sch [--csv OUT.csv] [--ics FOLDER]\n"
+        "                               the grid as CSV; each employee's shifts as iCalendar\n"
+        "\n"
+        "Options:\n"
+        "  --data FOLDER   use this data folder instead of the settings file's\n"
+        "  --seed N        repeatable automatic scheduling\n"
+        "  -h, --help      show this text\n"
+        "  --version       show the program's version\n"
+        "\n"
+        "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
+}
+
+int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
+                  QTextStream& err) {
+    switch (invocation.kind) {
+        case Invocation::Kind::Help:
+            out << UsageText();
+            return kExitOk;
+        case Invocation::Kind::Version:
+            out << "quorvant " << QUORVANT_VERSION << Qt::endl;
+            return kExitOk;
+        case Invocation::Kind::Usage:
+            err << "quorvant: " << invocation.error << "\n\n" << UsageText();
+            return kExitUsage;
+        case Invocation::Kind::Windows:
+            return kExitUsage;  // main starts the windows itself
+        case Invocation::Kind::Command:
+            break;
+    }
+    return CommandRun(invocation, env, out, err).run();
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace qv {
+
+// Exit codes of a command: done, failed (the message says why), or arguments
+// that make no command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// What the arguments (without the program's name) ask of the program.
+struct Invocation {
+    enum class Kind {
+        Windows,  // the windows, with the week of files[0] open when one is given
+        Command,  // a command without a window
+        Help,
+        Version,
+        Usage,  // arguments that make no sense: error says why
+    };
+    Kind kind = Kind::Windows;
+    QString command;                 // show, new, autoschedule, export
+    QStringList files;               // the arguments that are no options
+    QMap<QString, QString> options;  // "--dept" -> "Sales"; a switch maps to ""
+    QString dataDir;                 // --data, as an absolute path
+    QString error;
+
+    bool has(const QString& option) const { return options.contains(option); }
+    QString value(const QString& option) const { return options.value(option); }
+};
+
+Invocation ParseCommandLine(const QStringList& arguments);
+
+// The text of --help.
+QString UsageText();
+
+// Runs a Command, Help, Version or Usage invocation over the settings file of
+// env's Windows folder and the data folder it names, through the same
+// routines the windows use. Messages the windows would show go to err; what
+// a command prints (show) goes to out. Returns one of the exit codes.
+int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
+                  QTextStream& err);
+
+}  // namespace qv
