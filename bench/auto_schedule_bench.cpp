@@ -7,6 +7,7 @@
 #include "model/employee_file.h"
 #include "model/format.h"
 #include "schedule/week_build.h"
+#include "schedule/week_history.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,41 @@ void BM_AutoSchedule(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AutoSchedule)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Taking an automatic filling back and doing it again: the whole week
+// rebuilt from the kept states, twice per iteration.
+void BM_UndoRedoAutoSchedule(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    NewSchedule(b.ctx);
+    WeekState before = CaptureWeek(b.ctx);
+    if (!AutoSchedule(b.ctx))
+        state.SkipWithError("declined");
+    const WeekChange change(std::move(before), CaptureWeek(b.ctx));
+    for (auto _ : state) {
+        change.undo(b.ctx);
+        change.redo(b.ctx);
+        benchmark::DoNotOptimize(b.t.Coverage.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["kept_MB"] = static_cast<double>(change.bytes()) / (1 << 20);
+}
+BENCHMARK(BM_UndoRedoAutoSchedule)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// What every single edit costs for its history: the week taken before and
+// after, and the one changed row found.
+void BM_RecordSingleEdit(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    NewSchedule(b.ctx);
+    if (!AutoSchedule(b.ctx))
+        state.SkipWithError("declined");
+    for (auto _ : state) {
+        WeekState before = CaptureWeek(b.ctx);
+        b.t.Sched[0][0].flag = b.t.Sched[0][0].flag ? 0 : kTrue;
+        const WeekChange change(std::move(before), CaptureWeek(b.ctx));
+        benchmark::DoNotOptimize(change.bytes());
+    }
+}
+BENCHMARK(BM_RecordSingleEdit)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv
