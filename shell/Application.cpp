@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include "schedule/file_commands.h"
+#include "settings/GetPass.h"
 #include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
 #include "shell/startup.h"
@@ -29,6 +30,13 @@ bool Application::StartProgram() {
     return qv::StartProgram(ctx_, dataFolder_);
 }
 
+bool Application::PasswordAccepted() {
+    if (!PasswordProtected(ctx_))
+        return true;
+    GetPass prompt(ctx_);
+    return prompt.exec() == QDialog::Accepted;
+}
+
 void Application::OpenMainWindow() {
     OpenScrn splash;
     splash.show();
@@ -50,10 +58,18 @@ void Application::OpenMainWindow() {
         OpenSchedule(ctx_, startupWeek_);
 }
 
-int Application::run() {
+std::optional<int> Application::start() {
     if (!StartProgram())
         return 1;
+    if (!PasswordAccepted())
+        return 0;
     OpenMainWindow();
+    return std::nullopt;
+}
+
+int Application::run() {
+    if (const std::optional<int> ended = start())
+        return *ended;
     scheduleScreenshot();
     return QApplication::exec();
 }

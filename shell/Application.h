@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 
 #include <memory>
+#include <optional>
 
 namespace qv {
 
@@ -31,7 +32,12 @@ public:
 
     // The start-up steps: false when the program is to end at once.
     bool StartProgram();
+    // The password prompt when protection is on: false when it was cancelled.
+    bool PasswordAccepted();
     void OpenMainWindow();
+    // Every start-up step up to the ready main window; the exit code when
+    // the program ends instead.
+    std::optional<int> start();
     // Start-up, then the event loop; the program's exit code.
     int run();
     // From the command line: a data folder in place of the settings file's,

@@ -7,6 +7,7 @@
 #include "schedule/SchdInfo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
+#include "settings/ProgSet.h"
 #include "shell/AboutBox.h"
 #include "shell/commands.h"
 
@@ -54,6 +55,9 @@ void MainCommands::run(Command command, bool fromToolbar) {
             break;
         case Command::Calc:
             RunCalculator(ctx_);
+            break;
+        case Command::ProgSettings:
+            ShowProgramSettings(ctx_, window_);
             break;
         case Command::Contents:
             help()->showContents(helpPath());

@@ -1,0 +1,181 @@
+#include "settings/ProgSet.h"
+
+#include "model/tables.h"
+#include "program/context.h"
+#include "program/prompts.h"
+#include "settings/SetPas.h"
+#include "settings/SettingsWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+// Access keys that do not clash with one another or the password frame.
+const char* const kDays[] = {"S&unday",   "&Monday", "&Tuesday", "&Wednesday",
+                             "T&hursday", "&Friday", "S&aturday"};
+
+}  // namespace
+
+ProgSet::ProgSet(Context& ctx, QWidget* parent)
+    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t) {
+    MakeSettingsDialog(this, QStringLiteral("ProgSet"), QStringLiteral("Program Settings"));
+
+    auto* password = new QGroupBox(QStringLiteral("Password"), this);
+    password->setObjectName(QStringLiteral("Frame3D1"));
+    check_ = new QCheckBox(QStringLiteral("Password &Protect"), password);
+    check_->setObjectName(QStringLiteral("Check3D1"));
+    setPassword_ = new QPushButton(QStringLiteral("&Set Password..."), password);
+    setPassword_->setObjectName(QStringLiteral("Command1_0"));
+    setPassword_->setEnabled(false);
+    setPassword_->setAutoDefault(false);
+    auto* passwordRow = new QHBoxLayout(password);
+    passwordRow->addWidget(check_);
+    passwordRow->addStretch();
+    passwordRow->addWidget(setPassword_);
+
+    auto* shiftTimes = new QGroupBox(QStringLiteral("Shift Times"), this);
+    shiftTimes->setObjectName(QStringLiteral("Frame3D2"));
+    auto* dayColumn = new QVBoxLayout;
+    for (int d = 0; d < 7; ++d) {
+        auto* option = new QRadioButton(QString::fromLatin1(kDays[d]), shiftTimes);
+        option->setObjectName(QStringLiteral("Option3D1_%1").arg(d));
+        dayColumn->addWidget(option);
+        days_[static_cast<size_t>(d)] = option;
+    }
+    dayColumn->addStretch();
+    auto* shiftColumn = new QVBoxLayout;
+    const auto texts = ProgramSettings::ListTexts();
+    for (int s = 0; s < 3; ++s) {
+        auto* frame = new QGroupBox(QStringLiteral("Shift %1:").arg(s + 1), shiftTimes);
+        frame->setObjectName(QStringLiteral("Frame3D3_%1").arg(s));
+        auto* grid = new QGridLayout(frame);
+        for (int j = 0; j < 2; ++j) {
+            const int i = 2 * s + j;
+            auto* label = new QLabel(j == 0 ? QStringLiteral("Start:") : QStringLiteral("End:"), frame);
+            label->setObjectName(QStringLiteral("Label2_%1").arg(i));
+            auto* list = new QComboBox(frame);
+            list->setObjectName(QStringLiteral("Combo1_%1").arg(i));
+            list->setAccessibleName(QStringLiteral("Shift %1 %2")
+                                        .arg(s + 1)
+                                        .arg(j == 0 ? QStringLiteral("start") : QStringLiteral("end")));
+            for (const QString& text : texts)
+                list->addItem(text);
+            label->setBuddy(list);
+            grid->addWidget(label, 0, 2 * j);
+            grid->addWidget(list, 0, 2 * j + 1);
+            lists_[static_cast<size_t>(i)] = list;
+        }
+        shiftColumn->addWidget(frame);
+    }
+    auto* shiftRow = new QHBoxLayout(shiftTimes);
+    shiftRow->addLayout(dayColumn);
+    shiftRow->addLayout(shiftColumn, 1);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1_1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command1_2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(password);
+    layout->addWidget(shiftTimes);
+    layout->addLayout(buttons);
+
+    // The load: settings first, then the controls, then the handlers, so
+    // that filling the controls stores nothing.
+    loaded_ = settings_.load();
+    check_->setChecked(settings_.protect());
+    setPassword_->setEnabled(settings_.protect());
+    days_[0]->setChecked(true);
+    showLists(settings_.LoadDayShiftTimes(0));
+
+    connect(check_, &QCheckBox::toggled, this, &ProgSet::Check3D1_Click);
+    connect(setPassword_, &QPushButton::clicked, this, [this] { SetPasswordDialog(ctx_, this); });
+    for (int d = 0; d < 7; ++d)
+        connect(days_[static_cast<size_t>(d)], &QRadioButton::toggled, this, [this, d](bool on) {
+            if (on)
+                Option3D1_Click(d);
+        });
+    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(2); });
+
+    setTabOrder(check_, setPassword_);
+    setTabOrder(setPassword_, days_[0]);
+    QWidget* previous = days_[6];
+    for (QComboBox* list : lists_) {
+        setTabOrder(previous, list);
+        previous = list;
+    }
+    setTabOrder(previous, ok);
+    setTabOrder(ok, cancel);
+    days_[0]->setFocus();
+    setFixedSize(sizeHint());
+}
+
+ProgSet::~ProgSet() = default;
+
+ProgramSettings::Lists ProgSet::shown() const {
+    ProgramSettings::Lists lists{};
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i] = lists_[i]->currentIndex();
+    return lists;
+}
+
+void ProgSet::showLists(const ProgramSettings::Lists& lists) {
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists_[i]->setCurrentIndex(lists[i]);
+}
+
+void ProgSet::Check3D1_Click(bool checked) {
+    settings_.setProtect(checked);
+    setPassword_->setEnabled(checked);
+}
+
+void ProgSet::Option3D1_Click(int day) {
+    showLists(settings_.chooseDay(day, shown()));
+}
+
+void ProgSet::Command1_Click(int index) {
+    if (index != 1) {
+        reject();
+        return;
+    }
+    if (Status saved = settings_.accept(shown()); !saved) {
+        ctx_.prompts.messageBox(saved.error().message(), Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
+    accept();
+}
+
+void ProgSet::keyPressEvent(QKeyEvent* event) {
+    if (!HelpKey(this, event, ctx_.t.HelpFile, kHelpTopic))
+        QDialog::keyPressEvent(event);
+}
+
+void ShowProgramSettings(Context& ctx, QWidget* parent) {
+    ProgSet dialog(ctx, parent);
+    if (!dialog.loaded()) {
+        ctx.prompts.messageBox(dialog.loaded().error().message(), Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
+    if (const auto& damaged = dialog.settings().damaged())
+        ctx.prompts.messageBox(damaged->message(), Msg::OkOnly | Msg::Exclamation);
+    dialog.exec();
+}
+
+}  // namespace qv

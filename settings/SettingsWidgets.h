@@ -1,0 +1,50 @@
+#pragma once
+
+#include "program/HelpViewer.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace qv {
+
+// What the settings and password dialogs share: the fixed grey dialog
+// without control box, the password boxes and the F1 help page.
+
+inline void MakeSettingsDialog(QDialog* dialog, const QString& name, const QString& caption) {
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    QPalette pal = dialog->palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    dialog->setPalette(pal);
+    dialog->setAutoFillBackground(true);
+}
+
+inline Qt::WindowFlags SettingsDialogFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+// A box that shows "*" for every typed character; copying out of it is
+// refused by Qt's password mode.
+inline QLineEdit* PasswordBox(QWidget* parent, const QString& name, const QString& accessibleName) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+// True when the key was F1 and the help page of topic is showing.
+inline bool HelpKey(QWidget* dialog, const QKeyEvent* event, const QString& helpFile, int topic) {
+    if (event->key() != Qt::Key_F1)
+        return false;
+    auto* help = new HelpViewer(dialog);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->showTopic(helpFile, topic);
+    return true;
+}
+
+}  // namespace qv
