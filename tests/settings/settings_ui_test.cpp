@@ -1,0 +1,204 @@
+#include "settings/GetPass.h"
+#include "settings/ProgSet.h"
+#include "settings/SetPas.h"
+
+#include "model/tables.h"
+#include "settings/cfg_bytes.h"
+#include "settings/password.h"
+#include "support/UiTestApp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::CfgBytes;
+using test::UiTestApp;
+
+template <class W>
+W* Find(QWidget& dialog, const QString& name) {
+    W* w = dialog.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+QComboBox* List(QWidget& d, int i) {
+    return Find<QComboBox>(d, u"Combo1_%1"_s.arg(i));
+}
+
+// Sunday's shift 1 runs 9:00a to 5:00p (values 19 and 35), with a third
+// value; Monday's shifts are unset; a password is set.
+CfgBytes Settings() {
+    CfgBytes cfg;
+    cfg.i16(20, 19).i16(21, 35).i16(22, 77).f64(99, 1.5).i16(100, 0).i16(101, 4);
+    return cfg;
+}
+
+bool RunProgSet(UiTestApp& ui, std::function<void(ProgSet&)> answer) {
+    bool shown = false;
+    test::WhenModal<ProgSet>(shown, std::move(answer));
+    ui.main.action(u"mnuProgSettings"_s)->trigger();
+    // When no dialog came up the answer is still waiting: run it now, while
+    // shown is alive.
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+TEST(ProgSetUi, ShowsTheSettingsAndStoresTheVisitedDaysOnOk) {
+    UiTestApp ui;
+    ASSERT_TRUE(Settings().save(ui.app.t.CfgFile));
+    const bool shown = RunProgSet(ui, [](ProgSet& d) {
+        EXPECT_EQ(d.windowTitle(), u"Program Settings"_s);
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        EXPECT_EQ(Find<QGroupBox>(d, u"Frame3D1"_s)->title(), u"Password"_s);
+        EXPECT_EQ(Find<QGroupBox>(d, u"Frame3D2"_s)->title(), u"Shift Times"_s);
+        EXPECT_EQ(Find<QGroupBox>(d, u"Frame3D3_2"_s)->title(), u"Shift 3:"_s);
+        auto* check = Find<QCheckBox>(d, u"Check3D1"_s);
+        auto* setPassword = Find<QPushButton>(d, u"Command1_0"_s);
+        ASSERT_TRUE(check && setPassword);
+        EXPECT_FALSE(check->isChecked());
+        EXPECT_FALSE(setPassword->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(d, u"Command1_1"_s)->isDefault());
+        EXPECT_TRUE(Find<QRadioButton>(d, u"Option3D1_0"_s)->isChecked());
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_EQ(List(d, i)->count(), 50);
+            EXPECT_EQ(List(d, i)->itemText(49), u"12:00a"_s);
+        }
+        EXPECT_EQ(List(d, 0)->currentText(), u"9:00a"_s);
+        EXPECT_EQ(List(d, 1)->currentText(), u"5:00p"_s);
+        EXPECT_EQ(List(d, 2)->currentText(), u"(none)"_s);
+
+        // The check box enables Set Password... at once.
+        check->click();
+        EXPECT_TRUE(setPassword->isEnabled());
+
+        // Monday from the first "12:00a" to the last, then Tuesday, then OK.
+        Find<QRadioButton>(d, u"Option3D1_1"_s)->click();
+        EXPECT_EQ(List(d, 0)->currentText(), u"(none)"_s);
+        List(d, 0)->setCurrentIndex(1);
+        List(d, 1)->setCurrentIndex(49);
+        Find<QRadioButton>(d, u"Option3D1_2"_s)->click();
+        EXPECT_EQ(List(d, 0)->currentIndex(), 0);
+        Find<QPushButton>(d, u"Command1_1"_s)->click();
+    });
+    ASSERT_TRUE(shown);
+    CfgBytes expected = Settings();
+    expected.i16(29, 1).i16(30, 49).i16(100, -1);
+    for (int e = 0; e < 63; ++e)
+        if (expected.record(20 + e) == QByteArray(CfgBytes::kRec, '\0'))
+            expected.i16(20 + e, 0);
+    EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).b, expected.b);
+    EXPECT_EQ(ui.app.t.ShiftTimes[9], 1);
+    EXPECT_EQ(ui.app.t.ShiftTimes[10], 49);
+    EXPECT_EQ(ui.app.t.ShiftTimes[2], 77);
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
+}
+
+TEST(ProgSetUi, CancelAfterChangingADayWritesNothing) {
+    UiTestApp ui;
+    ASSERT_TRUE(Settings().save(ui.app.t.CfgFile));
+    const bool shown = RunProgSet(ui, [](ProgSet& d) {
+        Find<QRadioButton>(d, u"Option3D1_1"_s)->click();
+        List(d, 0)->setCurrentIndex(20);
+        Find<QRadioButton>(d, u"Option3D1_2"_s)->click();
+        Find<QCheckBox>(d, u"Check3D1"_s)->click();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).b, Settings().b);
+    EXPECT_EQ(ui.app.t.ShiftTimes[9], 0);
+}
+
+TEST(ProgSetUi, AFileThatCannotBeReadIsReportedAndNoDialogOpens) {
+    UiTestApp ui;
+    QDir().mkpath(ui.app.t.CfgFile);  // a folder where the file should be
+    ui.app.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunProgSet(ui, [](ProgSet& d) { d.reject(); }));
+    ASSERT_EQ(ui.app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(u"quorvant.cfg"_s));
+    EXPECT_EQ(ui.app.prompts.asked[0].style, Msg::Exclamation);
+}
+
+// Set Password... stores the password by itself, even when the settings are
+// then cancelled; the next Set Password asks for the old one.
+TEST(ProgSetUi, SetPasswordSetsChangesAndRemovesThePassword) {
+    UiTestApp ui;
+    ASSERT_TRUE(Settings().save(ui.app.t.CfgFile));
+    const bool shown = RunProgSet(ui, [](ProgSet& d) {
+        Find<QCheckBox>(d, u"Check3D1"_s)->click();
+        bool setPasShown = false;
+        test::WhenModal<SetPas>(setPasShown, [](SetPas& s) {
+            EXPECT_EQ(s.windowTitle(), u"Set Password"_s);
+            EXPECT_EQ(Find<QLabel>(s, u"Label1_2"_s)->text(), u"&Retype New Password:"_s);
+            EXPECT_FALSE(Find<QLineEdit>(s, u"Text1_0"_s)->isEnabled());
+            QTest::keyClicks(Find<QLineEdit>(s, u"Text1_1"_s), u"Pear"_s);
+            QTest::keyClicks(Find<QLineEdit>(s, u"Text1_2"_s), u"Pear"_s);
+            EXPECT_EQ(Find<QLineEdit>(s, u"Text1_1"_s)->displayText(), u"****"_s);
+            QTest::keyClick(Find<QLineEdit>(s, u"Text1_2"_s), Qt::Key_Return);
+            EXPECT_EQ(s.result(), QDialog::Accepted);
+        });
+        Find<QPushButton>(d, u"Command1_0"_s)->click();
+        EXPECT_TRUE(setPasShown);
+        Find<QPushButton>(d, u"Command1_2"_s)->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(CheckPassword(ui.app.t, u"Pear"_s).value());
+    EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).record(100), CfgBytes::Int16Record(0));
+
+    bool setPasShown = false;
+    test::WhenModal<SetPas>(setPasShown, [&ui](SetPas& s) {
+        auto* old = Find<QLineEdit>(s, u"Text1_0"_s);
+        EXPECT_TRUE(old->isEnabled());
+        EXPECT_EQ(s.focusWidget(), old);
+        QTest::keyClicks(old, u"pear"_s);
+        ui.app.prompts.answer(Msg::IdOk);
+        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        ASSERT_EQ(ui.app.prompts.asked.size(), 1u);
+        EXPECT_EQ(ui.app.prompts.asked[0].text, kIncorrectPassword);
+        EXPECT_EQ(ui.app.prompts.asked[0].style, Msg::Exclamation);
+        EXPECT_TRUE(s.isVisible());
+        // The right old password and two empty new texts remove it.
+        old->clear();
+        QTest::keyClicks(old, u"Pear"_s);
+        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        EXPECT_EQ(s.result(), QDialog::Accepted);
+    });
+    SetPasswordDialog(ui.app.ctx, &ui.main);
+    ASSERT_TRUE(setPasShown);
+    EXPECT_FALSE(PasswordIsSet(ui.app.t).value());
+}
+
+TEST(GetPassUi, ShowsStarsAndKeepsTheTextAfterAWrongPassword) {
+    test::TestApp app;
+    ASSERT_TRUE(Settings().i16(100, -1).save(app.t.CfgFile));
+    ASSERT_TRUE(SetPassword(app.t, u"Pear"_s));
+    GetPass prompt(app.ctx);
+    EXPECT_EQ(prompt.windowTitle(), u"Password"_s);
+    EXPECT_EQ(Find<QLabel>(prompt, u"Label1"_s)->text(), u"Enter Password:"_s);
+    auto* text = Find<QLineEdit>(prompt, u"Text1"_s);
+    prompt.show();
+    QTest::keyClicks(text, u"Peach"_s);
+    EXPECT_EQ(text->displayText(), u"*****"_s);
+    app.prompts.answer(Msg::IdOk);
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_EQ(text->text(), u"Peach"_s);
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_EQ(app.prompts.asked[0].text, u"Incorrect Password"_s);
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
+    EXPECT_EQ(app.prompts.asked[0].title, QString());
+}
+
+}  // namespace
+}  // namespace qv
