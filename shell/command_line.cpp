@@ -141,6 +141,12 @@ public:
         Context& ctx = app_->ctx;
         if (!StartProgram(ctx, inv_.dataDir))
             return kExitFailed;
+        // A command has no prompt to ask for the password: a protected
+        // program opens only through its windows.
+        if (PasswordProtected(ctx))
+            return fail(
+                QStringLiteral("the program is password protected; start it without a command to "
+                               "enter the password"));
         if (const Status loaded = LoadStartupTables(ctx); !loaded)
             return fail(loaded.error().message());
         ScheduleWindowLoad(ctx);
