@@ -8,6 +8,7 @@
 #include "support/UiTestApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -118,6 +119,26 @@ TEST(ProgSetUi, CancelAfterChangingADayWritesNothing) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).b, Settings().b);
     EXPECT_EQ(ui.app.t.ShiftTimes[9], 0);
+}
+
+// The keyboard alone: arrows choose the day, Tab reaches the lists, a
+// letter picks an entry and Enter is OK.
+TEST(ProgSetUi, WorksByKeyboardAlone) {
+    UiTestApp ui;
+    ASSERT_TRUE(Settings().save(ui.app.t.CfgFile));
+    const bool shown = RunProgSet(ui, [](ProgSet& d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_EQ(QApplication::focusWidget(), Find<QRadioButton>(d, u"Option3D1_0"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(Find<QRadioButton>(d, u"Option3D1_1"_s)->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), List(d, 0));
+        QTest::keyClick(List(d, 0), Qt::Key_End);
+        EXPECT_EQ(List(d, 0)->currentIndex(), 49);
+        QTest::keyClick(List(d, 0), Qt::Key_Return);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).record(29), CfgBytes::Int16Record(49));
 }
 
 TEST(ProgSetUi, AFileThatCannotBeReadIsReportedAndNoDialogOpens) {
