@@ -8,6 +8,7 @@
 #include "schedule/grid_window.h"
 #include "schedule/schedule_info.h"
 #include "schedule/week_build.h"
+#include "settings/password.h"
 #include "shell/startup.h"
 
 #include <QDate>
@@ -15,8 +16,14 @@
 #include <QTextStream>
 #include <QTimeZone>
 
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace qv {
 
@@ -61,7 +68,8 @@ const CommandSpec* FindCommand(const QString& name) {
 }
 
 const OptionSpec* FindOption(const CommandSpec* command, const QString& name) {
-    static const std::vector<OptionSpec> global = {{"--data", true, false}};
+    static const std::vector<OptionSpec> global = {{"--data", true, false},
+                                                   {"--password-stdin", false, false}};
     for (const OptionSpec& o : global) {
         if (name == QLatin1String(o.name))
             return &o;
@@ -130,8 +138,9 @@ QString Absolute(const QString& path) {
 // windows start it.
 class CommandRun {
 public:
-    CommandRun(const Invocation& inv, const QProcessEnvironment& env, QTextStream& out, QTextStream& err)
-        : inv_(inv), out_(out), err_(err), prompts_(err) {
+    CommandRun(const Invocation& inv, const QProcessEnvironment& env, QTextStream& out, QTextStream& err,
+               const PasswordReader& readPassword)
+        : inv_(inv), out_(out), err_(err), readPassword_(readPassword), prompts_(err) {
         if (inv.has(QStringLiteral("--seed")))
             seeded_ = std::make_unique<SeededRandom>(inv.value(QStringLiteral("--seed")).toULongLong());
         app_ = std::make_unique<Headless>(env, &prompts_, seeded_.get());
@@ -141,12 +150,10 @@ public:
         Context& ctx = app_->ctx;
         if (!StartProgram(ctx, inv_.dataDir))
             return kExitFailed;
-        // A command has no prompt to ask for the password: a protected
-        // program opens only through its windows.
-        if (PasswordProtected(ctx))
-            return fail(
-                QStringLiteral("the program is password protected; start it without a command to "
-                               "enter the password"));
+        if (PasswordProtected(ctx)) {
+            if (const int refused = checkPassword(); refused != kExitOk)
+                return refused;
+        }
         if (const Status loaded = LoadStartupTables(ctx); !loaded)
             return fail(loaded.error().message());
         ScheduleWindowLoad(ctx);
@@ -170,6 +177,20 @@ private:
     int fail(const QString& message) {
         err_ << "quorvant: " << message << Qt::endl;
         return kExitFailed;
+    }
+
+    // The same check as the windows' start-up prompt, one try.
+    int checkPassword() {
+        std::optional<QString> text = readPassword_(inv_.has(QStringLiteral("--password-stdin")));
+        if (!text)
+            return fail(
+                QStringLiteral("the program is password protected: give the password on the terminal "
+                               "or through --password-stdin"));
+        const Result<bool> right = CheckPassword(app_->t, *text);
+        text->fill(u'\0');
+        if (!right)
+            return fail(right.error().message());
+        return right.value() ? kExitOk : fail(kIncorrectPassword);
     }
 
     bool openWeek(const QString& file) {
@@ -242,6 +263,7 @@ private:
     const Invocation& inv_;
     QTextStream& out_;
     QTextStream& err_;
+    const PasswordReader& readPassword_;
     TerminalPrompts prompts_;
     std::unique_ptr<SeededRandom> seeded_;
     std::unique_ptr<Headless> app_;
@@ -351,14 +373,45 @@ QString UsageText() {
         "Options:\n"
         "  --data FOLDER   use this data folder instead of the settings file's\n"
         "  --seed N        repeatable automatic scheduling\n"
+        "  --password-stdin  read the password of a protected program from standard input\n"
         "  -h, --help      show this text\n"
         "  --version       show the program's version\n"
         "\n"
         "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
 }
 
+std::optional<QString> ReadPasswordFromTerminal(bool fromStdin) {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    if (!fromStdin && !terminal)
+        return std::nullopt;
+    termios saved{};
+    const bool hide = terminal && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (!fromStdin) {
+        std::fputs("Password: ", stderr);
+        std::fflush(stderr);
+    }
+    if (hide) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    int c = 0;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+        line.push_back(static_cast<char>(c));
+    if (hide) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stderr);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    QString text = QString::fromLocal8Bit(line);
+    std::fill(line.begin(), line.end(), '\0');
+    return text;
+}
+
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
-                  QTextStream& err) {
+                  QTextStream& err, const PasswordReader& readPassword) {
     switch (invocation.kind) {
         case Invocation::Kind::Help:
             out << UsageText();
@@ -374,7 +427,7 @@ int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, 
         case Invocation::Kind::Command:
             break;
     }
-    return CommandRun(invocation, env, out, err).run();
+    return CommandRun(invocation, env, out, err, readPassword).run();
 }
 
 }  // namespace qv

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class QTextStream;
 
 namespace qv {
@@ -40,11 +43,18 @@ Invocation ParseCommandLine(const QStringList& arguments);
 // The text of --help.
 QString UsageText();
 
+// Where a command gets the password of a protected program: from standard
+// input (--password-stdin), else asked on the terminal without echo; nothing
+// when there is no terminal to ask on. Never from an argument, which other
+// users of the machine can see.
+using PasswordReader = std::function<std::optional<QString>(bool fromStdin)>;
+std::optional<QString> ReadPasswordFromTerminal(bool fromStdin);
+
 // Runs a Command, Help, Version or Usage invocation over the settings file of
 // env's Windows folder and the data folder it names, through the same
 // routines the windows use. Messages the windows would show go to err; what
 // a command prints (show) goes to out. Returns one of the exit codes.
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
-                  QTextStream& err);
+                  QTextStream& err, const PasswordReader& readPassword = ReadPasswordFromTerminal);
 
 }  // namespace qv
