@@ -1,0 +1,194 @@
+#include "setup/install_flow.h"
+
+#include "model/number_text.h"
+#include "program/platform.h"
+#include "program/prompts.h"
+#include "program/settings_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv {
+
+namespace {
+
+using namespace SetupFixed;
+
+QString Title() {
+    return kProduct + QStringLiteral(" Setup");
+}
+
+void Abort(SetupState& st, const QString& title) {
+    st.screen.setBusy(false);
+    st.prompts.messageBox(kProduct +
+                              QStringLiteral(" is not properly installed.  Please re-run setup at a later "
+                                             "time to install the ") +
+                              kProduct + QStringLiteral(" properly."),
+                          Msg::Exclamation, title);
+}
+
+QString NotEnough(const QString& drive, const QString& gap, qint64 missing) {
+    return QStringLiteral("There is not enough disk space on drive ") + drive + u':' + gap +
+           QStringLiteral("An estimated") + NumberForm(static_cast<double>(missing)) +
+           QStringLiteral(" additional bytes are needed.");
+}
+
+QString TargetFolder(const DistributionFile& file, const QString& destination, const QString& windows) {
+    return file.target == DistributionFile::Target::Windows ? windows : destination;
+}
+
+// The settings file's "Directory" key; a failed write is shown, since the
+// program would not find its data without it.
+bool WriteDirectory(SetupState& st, const QString& destination) {
+    SettingsFile settings(st.platform);
+    settings.SelectINIFile(kProduct, kSettingsFile);
+    return settings.WriteINIValue(kProduct, kSettingsFile, QStringLiteral("Directory"), destination,
+                                  st.prompts) != 0;
+}
+
+}  // namespace
+
+bool EnoughSpace(SetupState& st, const QString& windowsFolder, const QString& destination,
+                 const QString& title) {
+    const QString windowsNative = st.platform.nativePath(windowsFolder);
+    const QString destNative = st.platform.nativePath(destination);
+    const auto windowsFree = FreeSpaceOnDrive(st, windowsFolder);
+    const auto destFree = FreeSpaceOnDrive(st, destination);
+    const auto windowsFs = st.disks.fileSystem(ExistingParent(windowsNative));
+    const auto destFs = st.disks.fileSystem(ExistingParent(destNative));
+    // A figure that cannot be asked for stops nothing: the copy itself
+    // reports a full disk.
+    auto shortBy = [](const std::optional<std::uint64_t>& free, qint64 needed) -> qint64 {
+        if (!free || *free >= static_cast<std::uint64_t>(needed))
+            return 0;
+        return needed - static_cast<qint64>(*free);
+    };
+    auto fail = [&](const QString& drive, const QString& gap, qint64 missing) {
+        st.screen.setBusy(false);
+        st.prompts.messageBox(NotEnough(drive, gap, missing), Msg::Stop, title);
+        st.screen.setBusy(true);
+        return false;
+    };
+    if (windowsFs && destFs && *windowsFs == *destFs) {
+        if (const qint64 missing = shortBy(destFree, kWindowsSpace + kDestinationSpace))
+            return fail(DriveName(st.platform, ExistingParent(destNative)), QStringLiteral("   "), missing);
+        return true;
+    }
+    if (const qint64 missing = shortBy(windowsFree, kWindowsSpace))
+        return fail(DriveName(st.platform, ExistingParent(windowsNative)), QStringLiteral("  "), missing);
+    if (const qint64 missing = shortBy(destFree, kDestinationSpace))
+        return fail(DriveName(st.platform, ExistingParent(destNative)), QStringLiteral("  "), missing);
+    return true;
+}
+
+bool RunSetup(SetupState& st, const QString& commandLine, const QString& startedFrom) {
+    const QString title = Title();
+    st.screen.setBusy(true);
+    const QString windowsFolder = WindowsFolder(st.platform);
+    QString systemFolder = SystemFolder(st.platform);
+    // The platform reports no Windows version; what the flag chose is what
+    // this platform always does.
+    st.windows31 = true;
+
+    QString source = commandLine.trimmed();
+    if (source.isEmpty()) {
+        const QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
+        const auto chosen =
+            st.screen.askForPath(title,
+                                 QStringLiteral("Please enter the drive or path containing the ") + kProduct +
+                                     QStringLiteral(" source files."),
+                                 QStringLiteral("Install From:"), QStringLiteral("A:"), offered);
+        if (!chosen) {
+            Abort(st, title);
+            return false;
+        }
+        source = *chosen;
+    } else if (!IsNativePath(source) && !(source.size() >= 2 && source[1] == u':')) {
+        source = QFileInfo(source).absoluteFilePath();
+    }
+    source = WithSeparator(source);
+
+    const auto chosen = st.screen.askForPath(
+        title,
+        QStringLiteral("If you want to install the ") + kProduct +
+            QStringLiteral(" in a different directory and/or drive, type the name of the directory."),
+        QStringLiteral("Install To:"), QStringLiteral("C:"), kDefaultDestination);
+    if (!chosen) {
+        Abort(st, title);
+        return false;
+    }
+    const QString destination = WithSeparator(*chosen);
+    if (!systemFolder.contains(windowsFolder))
+        systemFolder = windowsFolder;
+
+    // The settings file's folder may not exist yet on a fresh account.
+    if (!EnoughSpace(st, windowsFolder, destination, title) || !CreateFolderPath(st, destination) ||
+        !CreateFolderPath(st, windowsFolder)) {
+        Abort(st, title);
+        return false;
+    }
+
+    st.total = NumberForm(static_cast<double>(kEstimatedTotal));
+    st.progress = 0;
+    st.screen.showProgress(title, st.total);
+    if (!WaitForDisk(st, 1, source + QString::fromLatin1(kDistribution[0].source))) {
+        Abort(st, title);
+        return false;
+    }
+    for (const DistributionFile& file : kDistribution) {
+        if (!InstallFile(st, source, TargetFolder(file, destination, windowsFolder),
+                         QString::fromLatin1(file.source), QString::fromLatin1(file.installed),
+                         file.keepInstalled)) {
+            Abort(st, title);
+            return false;
+        }
+    }
+    if (!WriteDirectory(st, destination)) {
+        Abort(st, title);
+        return false;
+    }
+    st.screen.hideProgress();
+
+    st.screen.showNote(title, QStringLiteral("Creating Program Manager Icon..."));
+    CreateProgramGroup(st, kProduct, kGroupFile);
+    CreateProgramItem(st, destination + kProgramFile, kProduct);
+    st.screen.hideNote();
+    st.screen.setBusy(false);
+    st.prompts.messageBox(kProduct + QStringLiteral(" Installation is Complete!"), Msg::Exclamation, title);
+    RestoreProgramManager(st);
+    return true;
+}
+
+bool RunDataStep(SetupState& st, const QString& packageData, const QString& dataFolder) {
+    SettingsFile settings(st.platform);
+    if (QFileInfo(settings.filePath(kSettingsFile)).isFile())
+        return true;
+    const QString title = Title();
+    const QString destination = WithSeparator(dataFolder);
+    const QString windowsFolder = WindowsFolder(st.platform);
+    if (!CreateFolderPath(st, destination) || !CreateFolderPath(st, windowsFolder))
+        return false;
+    st.total = NumberForm(static_cast<double>(kEstimatedTotal));
+    st.progress = 0;
+    for (const DistributionFile& file : kDistribution) {
+        if (file.program)
+            continue;
+        // The package holds the data files expanded, under their own names.
+        const QString installed = QString::fromLatin1(file.installed);
+        const QString packaged = QFileInfo::exists(QDir(packageData).filePath(installed))
+                                     ? installed
+                                     : QString::fromLatin1(file.source);
+        if (!InstallFile(st, packageData, TargetFolder(file, destination, windowsFolder), packaged, installed,
+                         file.keepInstalled)) {
+            Abort(st, title);
+            return false;
+        }
+    }
+    if (!WriteDirectory(st, destination)) {
+        Abort(st, title);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,589 @@
+#include "setup/install_routines.h"
+
+#include "model/save_file.h"
+#include "program/platform.h"
+#include "program/prompts.h"
+#include "setup/compressed_file.h"
+#include "setup/desktop_entry.h"
+#include "setup/file_version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString kSetupTitle = QStringLiteral("SETUP");
+
+class Busy {
+public:
+    explicit Busy(SetupScreen& screen) : screen_(screen) { screen_.setBusy(true); }
+    ~Busy() { screen_.setBusy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    SetupScreen& screen_;
+};
+
+QString Native(const Platform& platform, const QString& path) {
+    return platform.nativePath(path);
+}
+
+// Shown in capitals as the old system showed its paths; a native path is
+// case-sensitive, so it stays as it is.
+QString Shown(const QString& path) {
+    return IsNativePath(path) ? path : path.toUpper();
+}
+
+bool IsDriveLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool LooksExecutable(const QByteArray& bytes) {
+    return bytes.startsWith(
+               "\x7F"
+               "ELF") ||
+           bytes.startsWith("#!");
+}
+
+Result<QByteArray> ReadWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("Cannot read ") + path, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Error{QStringLiteral("Cannot read ") + path, file.errorString()};
+    return bytes;
+}
+
+Status WriteInstalled(const QString& path, const QByteArray& bytes) {
+    if (Status saved = SaveWholeFile(path, bytes); !saved)
+        return saved;
+    if (LooksExecutable(bytes)) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther);
+    }
+    return {};
+}
+
+// A plain copy of a source that could not be expanded; a compressed source
+// copied as it is would install a damaged file, so it is refused.
+Status CopyPlain(const QString& source, const QString& dest) {
+    auto bytes = ReadWhole(source);
+    if (!bytes)
+        return bytes.error();
+    if (Szdd::IsCompressed(*bytes))
+        return Error{QStringLiteral("Cannot expand ") + source,
+                     QStringLiteral("The compressed file is damaged.")};
+    return WriteInstalled(dest, *bytes);
+}
+
+bool InName(QChar c) {
+    static const QString kAllowed =
+        QStringLiteral("!#$%&'()-0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~.") + QStringLiteral("ÜÄÖß");
+    const QChar upper = c == u'ß' ? c : c.toUpper();
+    return kAllowed.contains(upper);
+}
+
+bool ValidName(const QString& name) {
+    for (QChar c : name) {
+        if (!InName(c))
+            return false;
+    }
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0)
+        return name.size() <= 8;
+    return dot <= 8 && name.size() - dot - 1 <= 3 && name.indexOf(u'.', dot + 1) < 0;
+}
+
+// This system's own rules for a native folder: absolute, no "*" or "?"
+// (kept from the old rules, they would be read as patterns), no control
+// characters, no empty, "." or ".." names, each name within the file
+// system's 255 bytes. Blanks are allowed: folders with blanks are common
+// here, and every place the folder goes is quoted.
+bool IsValidNativePath(QString& path) {
+    if (!path.startsWith(u'/'))
+        return false;
+    for (QChar c : path) {
+        if (c == u'*' || c == u'?' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    QString body = path;
+    while (body.size() > 1 && body.endsWith(u'/'))
+        body.chop(1);
+    if (body.contains(QStringLiteral("//")))
+        return false;
+    const QStringList names = body.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        if (name == u'.' || name == QStringLiteral("..") || name.toUtf8().size() > 255)
+            return false;
+    }
+    if (path.toUtf8().size() > 4000)
+        return false;
+    path = body == u'/' ? body : body + u'/';
+    return true;
+}
+
+}  // namespace
+
+SetupState::SetupState(const Platform& platform_, Prompts& prompts_, SetupScreen& screen_,
+                       const Disks& disks_, FileInstaller& installer_, ToolRunner& tools_)
+    : platform(platform_),
+      prompts(prompts_),
+      screen(screen_),
+      disks(disks_),
+      installer(installer_),
+      tools(tools_) {}
+
+SetupState::~SetupState() = default;
+
+bool IsNativePath(const QString& path) {
+    return path.startsWith(u'/');
+}
+
+QString WithSeparator(const QString& folder) {
+    const QChar separator = IsNativePath(folder) ? u'/' : u'\\';
+    return folder.endsWith(separator) ? folder : folder + separator;
+}
+
+// ---- ExpandingInstaller -------------------------------------------------
+
+int ExpandingInstaller::install(int flags, const QString& sourceName, const QString& destName,
+                                const QString& sourceFolder, const QString& destFolder, QString& tempFile) {
+    reason_.clear();
+    tempFile.clear();
+    const QString source = Native(platform_, WithSeparator(sourceFolder) + sourceName);
+    auto bytes = ReadWhole(source);
+    if (!bytes) {
+        reason_ = bytes.error().message();
+        return VerInstall::SourceUnreadable;
+    }
+    QByteArray data = std::move(bytes).value();
+    if (Szdd::IsCompressed(data)) {
+        auto expanded = Szdd::Expand(data, sourceName);
+        if (!expanded) {
+            reason_ = expanded.error().message();
+            return VerInstall::SourceUnreadable;
+        }
+        data = std::move(expanded).value();
+    }
+    const QString folder = Native(platform_, destFolder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        reason_ = QStringLiteral("The folder %1 does not exist.").arg(destFolder);
+        return VerInstall::CannotCreate;
+    }
+    const QString dest = Platform::findNoCase(folder, destName);
+    if (!(flags & VerInstall::Force)) {
+        const QString newVersion = VersionTextOf(data);
+        const QString installed = QFileInfo(dest).isFile() ? FileVersionText(platform_, dest) : QString();
+        if (!newVersion.isEmpty() && !installed.isEmpty() && VersionOlder(newVersion, installed))
+            return VerInstall::SourceOlder;
+    }
+    if (!QFileInfo(folder).isWritable()) {
+        reason_ = QStringLiteral("The folder %1 is write-protected.").arg(folder);
+        return VerInstall::WriteProtected;
+    }
+    if (Status written = WriteInstalled(dest, data); !written) {
+        reason_ = written.error().message();
+        return VerInstall::CannotCreate;
+    }
+    return 0;
+}
+
+// ---- the routines --------------------------------------------------------
+
+bool FileExists(const Platform& platform, const QString& path) {
+    const QString native = Native(platform, path);
+    if (native.isEmpty())
+        return false;
+    QFile file(native);
+    return QFileInfo(native).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+qint64 FileSizeOf(const Platform& platform, const QString& path) {
+    const QString native = Native(platform, path);
+    return native.isEmpty() ? 0 : QFileInfo(native).size();
+}
+
+QString FileVersionText(const Platform& platform, const QString& path) {
+    const QString native = Native(platform, path);
+    if (native.isEmpty())
+        return {};
+    auto bytes = ReadWhole(native);
+    if (!bytes)
+        return {};
+    if (Szdd::IsCompressed(*bytes)) {
+        auto expanded = Szdd::Expand(*bytes, path);
+        return expanded ? VersionTextOf(*expanded) : QString();
+    }
+    return VersionTextOf(*bytes);
+}
+
+QString WindowsFolder(const Platform& platform) {
+    return WithSeparator(platform.windowsFolder());
+}
+
+QString SystemFolder(const Platform& platform) {
+    const QString own = platform.environment().value(QStringLiteral("QUORVANT_SYSDIR"));
+    return WithSeparator(own.isEmpty() ? platform.windowsFolder() : QDir::cleanPath(own));
+}
+
+void AdvanceProgress(SetupState& st, qint64 bytes) {
+    double total = st.total.trimmed().toDouble();
+    if (total == 0)
+        total = 10000000;
+    st.progress = std::min(100.0, st.progress + static_cast<double>(bytes) / total * 100.0);
+    st.screen.setProgress(static_cast<int>(std::floor(st.progress)), st.progress / 100.0);
+}
+
+QPoint CenterDialog(const QSize& screen, const QSize& dialog) {
+    const int top = static_cast<int>(screen.height() * 0.85 / 2) - dialog.height() / 2;
+    const int left = screen.width() / 2 - dialog.width() / 2;
+    return {left, top};
+}
+
+bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const QString& sourceName,
+                 const QString& destName, bool keepInstalled) {
+    Busy busy(st.screen);
+    sourceFolder = WithSeparator(sourceFolder);
+    destFolder = WithSeparator(destFolder);
+    const QString source = sourceFolder + sourceName;
+    const QString dest = destFolder + destName;
+    st.screen.setProgressFiles(QStringLiteral("Source file: \n\r") + Shown(source),
+                               QStringLiteral("Destination file: \n\r") + Shown(dest));
+    // A mark left by an earlier file would stop the bar for every file after it.
+    st.retryMark = false;
+
+    while (!FileExists(st.platform, source)) {
+        st.screen.setBusy(false);
+        const int answer = st.prompts.messageBox(
+            QStringLiteral("Error occurred while attempting to copy file.  Could not locate file: \"") +
+                source + u'"',
+            Msg3::AbortRetryIgnore | Msg::Question, kSetupTitle);
+        st.screen.setBusy(true);
+        if (answer != Msg3::IdRetry)
+            return false;
+    }
+
+    const QString destFolderNative = Native(st.platform, destFolder);
+    const auto sameFolder = [&] {
+        return QDir::cleanPath(Native(st.platform, sourceFolder)) == QDir::cleanPath(destFolderNative);
+    };
+    for (;;) {
+        const QString newVersion = FileVersionText(st.platform, source);
+        const QString installed = FileVersionText(st.platform, dest);
+        if (!newVersion.isEmpty() && !installed.isEmpty() && VersionOlder(newVersion, installed) &&
+            !sameFolder()) {
+            AdvanceProgress(st, FileSizeOf(st.platform, source));
+            return true;
+        }
+        // The user's own data (configuration, employees, settings) outlives
+        // a second installation.
+        if (keepInstalled && FileExists(st.platform, dest) && !sameFolder()) {
+            AdvanceProgress(st, FileSizeOf(st.platform, source));
+            return true;
+        }
+
+        QString temp;
+        const int result = st.installer.install(0, sourceName, destName, sourceFolder, destFolder, temp);
+        if (!st.retryMark)
+            AdvanceProgress(st, FileSizeOf(st.platform, dest));
+
+        bool ok = false;
+        QString reason = st.installer.reason();
+        if (result == 0 || (result & VerInstall::SourceOlder)) {
+            ok = true;
+        } else if (result & (VerInstall::DifferentLanguage | VerInstall::DifferentType)) {
+            st.installer.install(VerInstall::Force, sourceName, destName, sourceFolder, destFolder, temp);
+            ok = true;
+        } else if (result & VerInstall::SourceUnreadable) {
+            const Status copied =
+                CopyPlain(Native(st.platform, source), Platform::findNoCase(destFolderNative, destName));
+            ok = copied.ok();
+            if (!ok)
+                reason = copied.error().message();
+        } else if (result & VerInstall::FileInUse) {
+            st.screen.setBusy(false);
+            const int answer = st.prompts.messageBox(
+                destName + QStringLiteral(" is in use. Please close all applications and re-attempt Setup."),
+                Msg3::AbortRetryIgnore | Msg::Question, {});
+            st.screen.setBusy(true);
+            if (answer == Msg3::IdRetry) {
+                st.retryMark = true;
+                continue;
+            }
+            if (answer != Msg3::IdAbort)
+                return true;
+            ok = false;
+            reason.clear();
+        }
+        // A write-protected folder is not replaced by the Windows folder: no
+        // program here looks for its files there, so the file would be lost.
+        if (!ok && !(result & VerInstall::FileInUse)) {
+            st.screen.setBusy(false);
+            QString text = destName + QStringLiteral(" could not be installed.");
+            if (!reason.isEmpty())
+                text += u'\r' + reason;
+            st.prompts.messageBox(text, Msg::Exclamation, kSetupTitle);
+            st.screen.setBusy(true);
+        }
+        if ((result & VerInstall::TempFileLeft) && !temp.isEmpty())
+            QFile::remove(temp);
+        return ok;
+    }
+}
+
+bool CreateFolderPath(SetupState& st, const QString& folder) {
+    Busy busy(st.screen);
+    const QString stored = WithSeparator(folder);
+    const QString native = Native(st.platform, stored);
+    bool ok = !native.isEmpty();
+    if (ok) {
+        // Level by level, as the old routine did, so that a name in the way
+        // that is not a folder fails at its own level.
+        const bool isNative = IsNativePath(stored);
+        QString at = isNative ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
+        ok = QFileInfo(at).isDir();
+        const QStringList names = QString(native).mid(at.size()).split(u'/', Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            if (!ok)
+                break;
+            at = Platform::findNoCase(at, name);
+            if (!QFileInfo(at).isDir())
+                ok = QDir().mkdir(at) && QFileInfo(at).isDir();
+        }
+        ok = ok && QFileInfo(at).isWritable();
+    }
+    if (!ok) {
+        st.screen.setBusy(false);
+        st.prompts.messageBox(
+            QStringLiteral("Error While Attempting to Create Directories on Destination Drive."),
+            Msg::Exclamation, kSetupTitle);
+    }
+    return ok;
+}
+
+bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& platform, Prompts& prompts) {
+    QString p = path;
+    while (p.startsWith(u' '))
+        p.remove(0, 1);
+    while (p.endsWith(u' '))
+        p.chop(1);
+    if (IsNativePath(p)) {
+        if (!IsValidNativePath(p))
+            return false;
+        path = p;
+        return true;
+    }
+
+    if (defaultDrive.size() != 2 || defaultDrive[1] != u':') {
+        const QString q = QStringLiteral("\"");
+        prompts.messageBox(
+            QStringLiteral("Bad default drive parameter specified in IsValidPath Function.  You "
+                           "passed,  ") +
+                q + defaultDrive + q + QStringLiteral(".  Must be one drive letter and ") + q +
+                QStringLiteral(":") + q + QStringLiteral(".  For example, ") + q + QStringLiteral("C:") + q +
+                QStringLiteral(", ") + q + QStringLiteral("D:") + q + QStringLiteral("..."),
+            Msg::Information, QStringLiteral("Setup Kit Error"));
+        return false;
+    }
+    if (p.startsWith(u'\\'))
+        p = defaultDrive + p;
+    if (p.contains(u'*') || p.contains(u'?') || p.contains(u' ') || p.contains(u'/'))
+        return false;
+    for (QChar c : p) {
+        if (c.unicode() < 0x20)
+            return false;
+    }
+    if (p.size() < 2 || p[1] != u':' || !IsDriveLetter(p[0]))
+        return false;
+    if (p.size() > 2 && p[2] != u'\\')
+        p.insert(2, u'\\');
+    if (platform.driveFolder(p[0]).isEmpty())
+        return false;
+    if (!p.endsWith(u'\\'))
+        p += u'\\';
+    if (p.size() > 3) {
+        if (p.contains(QStringLiteral("\\\\")))
+            return false;
+        const QStringList names = p.mid(3, p.size() - 4).split(u'\\');
+        for (const QString& name : names) {
+            if (!ValidName(name))
+                return false;
+        }
+    }
+    path = p;
+    return true;
+}
+
+bool WaitForDisk(SetupState& st, int disk, const QString& file) {
+    if (FileExists(st.platform, file))
+        return true;
+    for (;;) {
+        st.screen.beep();
+        const int answer =
+            st.prompts.messageBox(QStringLiteral("Please insert disk # ") + QString::number(disk),
+                                  Msg::OkCancel | Msg::Exclamation, kSetupTitle);
+        if (answer != Msg::IdOk)
+            return false;
+        if (FileExists(st.platform, file))
+            return true;
+    }
+}
+
+QString ExistingParent(const QString& nativeFolder) {
+    QString at = QDir::cleanPath(nativeFolder);
+    while (!at.isEmpty() && !QFileInfo(at).isDir()) {
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    return at;
+}
+
+QString DriveName(const Platform& platform, const QString& nativeFolder) {
+    const QString folder = QDir::cleanPath(nativeFolder);
+    QString best;
+    qsizetype bestLength = -1;
+    for (QChar letter = u'A'; letter <= u'Z'; letter = QChar(letter.unicode() + 1)) {
+        const QString root = platform.driveFolder(letter);
+        if (root.isEmpty())
+            continue;
+        const bool inside = folder == root || folder.startsWith(root.endsWith(u'/') ? root : root + u'/');
+        if (inside && root.size() > bestLength) {
+            best = letter;
+            bestLength = root.size();
+        }
+    }
+    return best.isEmpty() ? folder : best;
+}
+
+std::optional<std::uint64_t> FreeSpaceOnDrive(const SetupState& st, const QString& folder) {
+    const QString native = Native(st.platform, folder);
+    if (native.isEmpty())
+        return std::nullopt;
+    return st.disks.freeBytes(ExistingParent(native));
+}
+
+std::optional<std::uint64_t> SystemDisks::freeBytes(const QString& nativeFolder) const {
+    struct statvfs fs {};
+    if (statvfs(QFile::encodeName(nativeFolder).constData(), &fs) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+std::optional<std::uint64_t> SystemDisks::fileSystem(const QString& nativeFolder) const {
+    struct stat info {};
+    if (stat(QFile::encodeName(nativeFolder).constData(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_dev);
+}
+
+int ProcessRunner::run(const QString& program, const QStringList& arguments,
+                       const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(120000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// ---- the desktop menu ---------------------------------------------------
+
+namespace {
+
+QStringList ModeArguments(const SetupState& st) {
+    return {QStringLiteral("--mode"), st.systemMenu ? QStringLiteral("system") : QStringLiteral("user")};
+}
+
+bool Staged(SetupState& st) {
+    if (!st.staging) {
+        st.staging = std::make_unique<QTemporaryDir>();
+        if (!st.staging->isValid()) {
+            st.staging.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString WriteStaged(SetupState& st, const QString& name, const QString& text) {
+    if (!Staged(st))
+        return {};
+    const QString path = st.staging->filePath(name);
+    return SaveWholeFile(path, text.toUtf8()).ok() ? path : QString();
+}
+
+const QString kIconName = QStringLiteral("quorvant");
+
+}  // namespace
+
+void CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile) {
+    Busy busy(st.screen);
+    st.groupName = groupName;
+    st.groupFile = groupFile;
+    if (!st.iconFile.isEmpty()) {
+        st.tools.run(QStringLiteral("xdg-icon-resource"),
+                     QStringList{QStringLiteral("install"), QStringLiteral("--novendor")} +
+                         ModeArguments(st) +
+                         QStringList{QStringLiteral("--size"), QStringLiteral("48"), st.iconFile, kIconName},
+                     st.platform.environment());
+    }
+    const QString base = QFileInfo(groupFile).completeBaseName();
+    WriteStaged(st, DesktopEntry::FileName(base, QStringLiteral(".directory")),
+                DesktopEntry::Directory(groupName, st.iconFile.isEmpty() ? QString() : kIconName));
+}
+
+void CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title) {
+    Busy busy(st.screen);
+    QString program = Native(st.platform, commandLine);
+    if (program.isEmpty())
+        return;
+    // "QUORVANT.EXE" is installed as quorvant.exe; native paths are not
+    // matched without regard to case on their own.
+    program = Platform::findNoCase(QFileInfo(program).path(), QFileInfo(program).fileName());
+    // The installed program reads the settings file this installation wrote.
+    QStringList command;
+    const QString windir = st.platform.environment().value(QStringLiteral("QUORVANT_WINDIR"));
+    if (!windir.isEmpty())
+        command << QStringLiteral("env") << QStringLiteral("QUORVANT_WINDIR=") + windir;
+    command << program;
+    const QString item =
+        WriteStaged(st, DesktopEntry::FileName(title, QStringLiteral(".desktop")),
+                    DesktopEntry::Application(title, command, QFileInfo(program).path(),
+                                              st.iconFile.isEmpty() ? QString() : kIconName));
+    const QString base = QFileInfo(st.groupFile).completeBaseName();
+    const QString group =
+        st.staging ? st.staging->filePath(DesktopEntry::FileName(base, QStringLiteral(".directory")))
+                   : QString();
+    if (item.isEmpty())
+        return;
+    QStringList arguments{QStringLiteral("install")};
+    arguments += ModeArguments(st);
+    if (!group.isEmpty() && QFileInfo::exists(group))
+        arguments << group;
+    arguments << item;
+    st.tools.run(QStringLiteral("xdg-desktop-menu"), arguments, st.platform.environment());
+}
+
+void RestoreProgramManager(SetupState& st) {
+    // The menus pick up the new group; there is no window to bring forward.
+    st.tools.run(QStringLiteral("xdg-desktop-menu"),
+                 QStringList{QStringLiteral("forceupdate")} + ModeArguments(st), st.platform.environment());
+}
+
+}  // namespace qv

@@ -1,0 +1,164 @@
+// quorset: installs Quorvant from its distribution folder.
+//   quorset [SOURCE]                          the installation, asking for the folders
+//   quorset --unattended --destination DIR [SOURCE]
+//                                             the same without windows, for scripted installs
+//   quorset --user-data [--package-data DIR]  a user's own data folder and settings file
+//                                             for a program installed as a system package
+
+#include "program/QtPrompts.h"
+#include "program/platform.h"
+#include "setup/QtSetupScreen.h"
+#include "setup/Setup1.h"
+#include "setup/install_flow.h"
+#include "setup/install_routines.h"
+#include "setup/unattended.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    bool unattended = false;
+    bool userData = false;
+    QString destination;
+    QString packageData;
+    QString source;
+    QString problem;
+};
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&]() -> QString {
+            if (i + 1 >= argc) {
+                o.problem = arg + QStringLiteral(" needs a folder");
+                return {};
+            }
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == QStringLiteral("--unattended"))
+            o.unattended = true;
+        else if (arg == QStringLiteral("--user-data"))
+            o.userData = true;
+        else if (arg == QStringLiteral("--destination"))
+            o.destination = value();
+        else if (arg == QStringLiteral("--package-data"))
+            o.packageData = value();
+        else if (arg.startsWith(QStringLiteral("--")))
+            o.problem = QStringLiteral("unknown option ") + arg;
+        else if (o.source.isEmpty())
+            o.source = arg;
+        else
+            o.problem = QStringLiteral("more than one source folder");
+    }
+    if (o.unattended && o.destination.isEmpty())
+        o.problem = QStringLiteral("--unattended needs --destination");
+    return o;
+}
+
+// Root makes the menu group for every user, anyone else for themselves.
+bool SystemMenu(const QProcessEnvironment& env) {
+    const QString mode = env.value(QStringLiteral("QUORVANT_MENU_MODE"));
+    if (mode == QStringLiteral("user"))
+        return false;
+    if (mode == QStringLiteral("system"))
+        return true;
+    return geteuid() == 0;
+}
+
+// xdg-icon-resource takes PNG files only.
+QString WriteIcon(const QTemporaryDir& dir) {
+    QSvgRenderer svg(QStringLiteral(":/icons/quorvant.svg"));
+    if (!dir.isValid() || !svg.isValid())
+        return {};
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    const QString path = dir.filePath(QStringLiteral("quorvant.png"));
+    return image.save(path, "PNG") ? path : QString();
+}
+
+QString UserDataFolder(const QProcessEnvironment& env) {
+    const QString data = env.value(QStringLiteral("XDG_DATA_HOME"));
+    if (!data.isEmpty() && QDir::isAbsolutePath(data))
+        return QDir::cleanPath(data + QStringLiteral("/quorvant"));
+    return QDir::cleanPath(env.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share/quorvant"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = Parse(argc, argv);
+    if (!options.problem.isEmpty()) {
+        QTextStream(stderr) << "quorset: " << options.problem << "\n"
+                            << "usage: quorset [--unattended --destination FOLDER] [SOURCE]\n"
+                            << "       quorset --user-data [--package-data FOLDER]\n";
+        return 2;
+    }
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    qv::Platform platform(env);
+    qv::SystemDisks disks;
+    qv::ExpandingInstaller installer(platform);
+    qv::ProcessRunner tools;
+
+    if (options.userData) {
+        QCoreApplication app(argc, argv);
+        qv::ConsolePrompts prompts;
+        qv::UnattendedScreen screen(platform, prompts, {});
+        qv::SetupState st(platform, prompts, screen, disks, installer, tools);
+        const QString packageData = options.packageData.isEmpty()
+                                        ? QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                          QStringLiteral("/../../share/quorvant"))
+                                        : QFileInfo(options.packageData).absoluteFilePath();
+        return qv::RunDataStep(st, packageData, UserDataFolder(env)) ? 0 : 1;
+    }
+
+    if (options.unattended) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        qv::ConsolePrompts prompts;
+        qv::UnattendedScreen screen(platform, prompts, options.destination);
+        qv::SetupState st(platform, prompts, screen, disks, installer, tools);
+        st.systemMenu = SystemMenu(env);
+        const QTemporaryDir iconDir;
+        st.iconFile = WriteIcon(iconDir);
+        return qv::RunSetup(st, options.source, QCoreApplication::applicationDirPath()) ? 0 : 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvant Setup"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvant.svg")));
+    qv::Setup1 window;
+    window.show();
+    qv::QtPrompts prompts;
+    prompts.setParentWidget(&window);
+    qv::QtSetupScreen screen(platform, prompts, &window);
+    qv::SetupState st(platform, prompts, screen, disks, installer, tools);
+    st.systemMenu = SystemMenu(env);
+    const QTemporaryDir iconDir;
+    st.iconFile = WriteIcon(iconDir);
+    int code = 1;
+    // The whole installation runs once the main window is up.
+    QTimer::singleShot(0, &window, [&] {
+        code = qv::RunSetup(st, options.source, QCoreApplication::applicationDirPath()) ? 0 : 1;
+        window.hide();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return code;
+}
