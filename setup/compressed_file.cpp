@@ -212,6 +212,11 @@ Result<QByteArray> Expand(const QByteArray& file, const QString& name) {
                 .arg(length)
                 .arg(data)};
 
+    // mscompress writes one stray literal for an empty file; the header's
+    // length decides.
+    if (length == 0)
+        return QByteArray();
+
     mspack_system sys = MemorySystem();
     msszdd_decompressor* szdd = mspack_create_szdd_decompressor(&sys);
     if (!szdd)
