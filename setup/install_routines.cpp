@@ -311,7 +311,8 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
             const Status copied =
                 CopyPlain(Native(st.platform, source), Platform::findNoCase(destFolderNative, destName));
             ok = copied.ok();
-            if (!ok)
+            // Why the source could not be expanded says more than the copy.
+            if (!ok && reason.isEmpty())
                 reason = copied.error().message();
         } else if (result & VerInstall::FileInUse) {
             st.screen.setBusy(false);

@@ -53,7 +53,8 @@ QByteArray Read(const QString& path) {
     return f.readAll();
 }
 
-int RunTool(const QString& program, const QStringList& args, const QString& in = {}, const QString& out = {}) {
+int RunTool(const QString& program, const QStringList& args, const QString& in = {},
+            const QString& out = {}) {
     QProcess p;
     if (!in.isEmpty())
         p.setStandardInputFile(in);
