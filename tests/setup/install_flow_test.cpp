@@ -1,0 +1,200 @@
+#include "setup/install_flow.h"
+#include "program/settings_file.h"
+#include "setup_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace qv::test {
+namespace {
+
+const QString kTitle = QStringLiteral("Quorvant Setup");
+const QString kNotInstalled = QStringLiteral(
+    "Quorvant is not properly installed.  Please re-run setup at a later time to install the Quorvant "
+    "properly.");
+
+struct Flow : SetupMachine {
+    Flow() {
+        Pack(QStringLiteral("quorvant.exe"), Stamped("1.0.0"));
+        Pack(QStringLiteral("quorvant.hlp"), "help");
+        Pack(QStringLiteral("quorvant.cfg"), QByteArray(128, 'c'));
+        Pack(QStringLiteral("quorvant.dat"), {});
+        Pack(QStringLiteral("quorvant.ini"), "[Quorvant]\r\nDept 1=Main\r\n");
+        // Plenty of room on one file system unless a test says otherwise.
+        disks.set(root, 50000000, 1);
+    }
+    QString dist() const { return root + QStringLiteral("/dist"); }
+    QString directoryKey() const {
+        SettingsFile settings(platform);
+        settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
+        return settings.ReadINIString(QStringLiteral("Directory"), QStringLiteral("none"));
+    }
+};
+
+TEST(RunSetup, InstallsFromTheCommandLineSource) {
+    Flow f;
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT\\")};
+    f.prompts.answer(Msg::IdOk);  // complete
+    EXPECT_TRUE(RunSetup(f.st, f.dist(), QStringLiteral("/ignored")));
+
+    // No source question: only the destination was asked for.
+    ASSERT_EQ(f.screen.asks.size(), 1U);
+    EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install To:"));
+    EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("C:\\QUORVANT"));
+    EXPECT_EQ(f.screen.asks[0].defaultDrive, QStringLiteral("C:"));
+    EXPECT_EQ(f.screen.asks[0].title, kTitle);
+
+    for (const char* name : {"quorvant.exe", "quorvant.hlp", "quorvant.cfg", "quorvant.dat"})
+        EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/") + QLatin1String(name))).isFile()) << name;
+    EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/WINDOWS/quorvant.ini"))).isFile());
+    EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
+    EXPECT_EQ(f.screen.total, QStringLiteral(" 1000000"));
+    EXPECT_TRUE(f.screen.progressHidden);
+    EXPECT_EQ(f.screen.notes, QStringList{QStringLiteral("Creating Program Manager Icon...")});
+
+    ASSERT_EQ(f.prompts.asked.size(), 1U);
+    EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
+    EXPECT_EQ(f.prompts.asked[0].style, 48);
+    EXPECT_EQ(f.prompts.asked[0].title, kTitle);
+
+    // The menu group: one install of the group and its item, then an update.
+    ASSERT_EQ(f.tools.runs.size(), 2U);
+    EXPECT_TRUE(f.tools.runs[0].startsWith(QStringLiteral("xdg-desktop-menu install --mode user ")));
+    EXPECT_TRUE(f.tools.runs[0].contains(QStringLiteral("quorvant-quorvant.directory")));
+    EXPECT_TRUE(f.tools.runs[0].endsWith(QStringLiteral("quorvant-quorvant.desktop")));
+    EXPECT_EQ(f.tools.runs[1], QStringLiteral("xdg-desktop-menu forceupdate --mode user"));
+    EXPECT_FALSE(f.screen.busy);
+}
+
+TEST(RunSetup, AsksForTheSourceWithoutACommandLine) {
+    Flow f;
+    f.screen.answers = {f.dist(), std::nullopt};
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, {}, QStringLiteral("/media/cdrom")));
+    ASSERT_EQ(f.screen.asks.size(), 2U);
+    EXPECT_EQ(f.screen.asks[0].text,
+              QStringLiteral("Please enter the drive or path containing the Quorvant source files."));
+    EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install From:"));
+    EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("/media/cdrom/"));  // where the floppy was
+    EXPECT_EQ(f.screen.asks[1].text,
+              QStringLiteral("If you want to install the Quorvant in a different directory "
+                             "and/or drive, type the name of the directory."));
+    // Exit Setup in the second question ends with the abort message.
+    ASSERT_EQ(f.prompts.asked.size(), 1U);
+    EXPECT_EQ(f.prompts.asked[0].text, kNotInstalled);
+    EXPECT_EQ(f.prompts.asked[0].style, 48);
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT"))));
+}
+
+TEST(RunSetup, ExitInTheSourceQuestionAborts) {
+    Flow f;
+    f.screen.answers = {std::nullopt};
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, {}, {}));
+    EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("A:\\"));
+    EXPECT_EQ(f.prompts.asked.back().text, kNotInstalled);
+}
+
+TEST(RunSetup, NotEnoughSpace) {
+    const struct {
+        const char* name;
+        std::uint64_t freeC, freeD;
+        bool oneFileSystem;
+        QString destination;
+        QString message;
+    } cases[] = {
+        {"two file systems, D short", 700000, 300000, false, QStringLiteral("D:\\APPS\\QUORVANT"),
+         QStringLiteral(
+             "There is not enough disk space on drive D:  An estimated 100000 additional bytes are needed.")},
+        {"two file systems, C short", 500000, 900000, false, QStringLiteral("D:\\APPS\\QUORVANT"),
+         QStringLiteral(
+             "There is not enough disk space on drive C:  An estimated 100000 additional bytes are needed.")},
+        {"one file system", 900000, 900000, true, QStringLiteral("C:\\QUORVANT"),
+         QStringLiteral("There is not enough disk space on drive C:   An estimated 100000 additional bytes "
+                        "are needed.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow f;
+        f.disks.set(f.path(QStringLiteral("c")), c.freeC, 1);
+        f.disks.set(f.path(QStringLiteral("d")), c.freeD, c.oneFileSystem ? 1 : 2);
+        f.screen.answers = {c.destination};
+        f.prompts.answer(Msg::IdOk);
+        f.prompts.answer(Msg::IdOk);
+        EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+        ASSERT_EQ(f.prompts.asked.size(), 2U);
+        EXPECT_EQ(f.prompts.asked[0].text, c.message);
+        EXPECT_EQ(f.prompts.asked[0].style, 16);
+        EXPECT_EQ(f.prompts.asked[0].title, kTitle);
+        EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
+        EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("d/APPS"))));
+    }
+}
+
+TEST(RunSetup, FirstFailingFileStopsTheInstallation) {
+    Flow f;
+    QFile::remove(f.path(QStringLiteral("dist/quorvant.cf_")));
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+    f.prompts.answer(Msg3::IdIgnore);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+    EXPECT_EQ(f.prompts.asked.back().text, kNotInstalled);
+    // Files before it stay; none after it is installed, no key is written.
+    EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/quorvant.hlp"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT/quorvant.dat"))));
+    EXPECT_EQ(f.directoryKey(), QStringLiteral("none"));
+    EXPECT_TRUE(f.tools.runs.isEmpty());
+}
+
+TEST(RunSetup, MissingFirstFileAsksForTheDisk) {
+    Flow f;
+    QFile::remove(f.path(QStringLiteral("dist/quorvant.ex_")));
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+    f.prompts.answer(Msg::IdCancel);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+    EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Please insert disk # 1"));
+    EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
+}
+
+// A second installation over the first keeps the user's data and settings.
+TEST(RunSetup, ReinstallKeepsTheData) {
+    Flow f;
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT"), QStringLiteral("C:\\QUORVANT")};
+    f.prompts.answer(Msg::IdOk);
+    f.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    SetupMachine::Write(f.path(QStringLiteral("c/QUORVANT/quorvant.dat")), QByteArray(512, 'e'));
+    SettingsFile settings(f.platform);
+    settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
+    settings.WriteINIString(QStringLiteral("Dept 2"), QStringLiteral("Bakery"));
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    EXPECT_EQ(SetupMachine::Read(f.path(QStringLiteral("c/QUORVANT/quorvant.dat"))), QByteArray(512, 'e'));
+    EXPECT_EQ(settings.ReadINIString(QStringLiteral("Dept 2"), {}), QStringLiteral("Bakery"));
+    EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
+}
+
+TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
+    Flow f;
+    const QString package = f.path(QStringLiteral("package"));
+    SetupMachine::Write(package + QStringLiteral("/quorvant.cfg"), QByteArray(128, 'c'));
+    SetupMachine::Write(package + QStringLiteral("/quorvant.dat"), {});
+    SetupMachine::Write(package + QStringLiteral("/quorvant.hlp"), "help");
+    SetupMachine::Write(package + QStringLiteral("/quorvant.ini"), "[Quorvant]\r\nDept 1=Main\r\n");
+    const QString data = f.path(QStringLiteral("c/.local/share/quorvant"));
+    EXPECT_TRUE(RunDataStep(f.st, package, data));
+    EXPECT_EQ(SetupMachine::Read(data + QStringLiteral("/quorvant.cfg")), QByteArray(128, 'c'));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/quorvant.hlp")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/quorvant.exe")));
+    EXPECT_EQ(f.directoryKey(), data + u'/');
+
+    // A user with a settings file is left alone.
+    QFile::remove(data + QStringLiteral("/quorvant.cfg"));
+    EXPECT_TRUE(RunDataStep(f.st, package, data));
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/quorvant.cfg")));
+    EXPECT_TRUE(f.prompts.asked.empty());
+}
+
+}  // namespace
+}  // namespace qv::test
