@@ -34,6 +34,7 @@ add_custom_target(distribution ALL DEPENDS ${QV_DIST_STAMP})
 # /usr/bin/quorvant, the data files a user's data folder starts from in
 # /usr/share/quorvant, the desktop entry and the icon.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CMAKE_INSTALL_MESSAGE NEVER)
 install(TARGETS quorvant quorset RUNTIME DESTINATION lib/quorvant)
 install(PROGRAMS packaging/quorvant-launcher DESTINATION bin RENAME quorvant)
 install(FILES data/quorvant.hlp ${QV_PACKAGE_DATA}/quorvant.cfg ${QV_PACKAGE_DATA}/quorvant.dat

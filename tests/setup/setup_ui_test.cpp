@@ -2,6 +2,7 @@
 #include "setup/QtSetupScreen.h"
 #include "setup/Setup1.h"
 #include "setup/StatusDlg.h"
+#include "setup/install_flow.h"
 #include "setup_fakes.h"
 #include "support/UiTestApp.h"
 
@@ -91,8 +92,8 @@ TEST(SetupScreenUi, AsksShowsProgressAndNotes) {
         dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("D:\\APPS\\QUORVANT"));
         dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
-    EXPECT_EQ(screen.askForPath(kTitle, QStringLiteral("text"), QStringLiteral("Install To:"), QStringLiteral("C:"),
-                                QStringLiteral("C:\\QUORVANT")),
+    EXPECT_EQ(screen.askForPath(kTitle, QStringLiteral("text"), QStringLiteral("Install To:"),
+                                QStringLiteral("C:"), QStringLiteral("C:\\QUORVANT")),
               std::optional<QString>(QStringLiteral("D:\\APPS\\QUORVANT\\")));
     EXPECT_TRUE(shown);
 
@@ -102,7 +103,8 @@ TEST(SetupScreenUi, AsksShowsProgressAndNotes) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->findChild<QLabel*>(QStringLiteral("total"))->text(), QStringLiteral(" 1000000"));
     screen.setProgressFiles(QStringLiteral("Source file: \n\rA"), QStringLiteral("Destination file: \n\rB"));
-    EXPECT_EQ(status->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Source file: \nA"));
+    EXPECT_EQ(status->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              QStringLiteral("Source file: \nA"));
     screen.setProgress(42, 0.42);
     EXPECT_EQ(status->findChild<ProgressBox*>(QStringLiteral("Picture2"))->percent(), 42);
     screen.hideProgress();
@@ -115,6 +117,35 @@ TEST(SetupScreenUi, AsksShowsProgressAndNotes) {
               QStringLiteral("Creating Program Manager Icon..."));
     screen.hideNote();
     EXPECT_FALSE(note->isVisible());
+}
+
+// The whole flow through the real windows: the folder dialog answered by
+// keyboard, the progress and note dialogs up and gone again.
+TEST(SetupScreenUi, WholeFlowThroughTheWindows) {
+    SetupMachine m;
+    m.disks.set(m.root, 50000000, 1);
+    m.Pack(QStringLiteral("quorvant.exe"), Stamped("1.0.0"));
+    for (const char* name : {"quorvant.hlp", "quorvant.cfg", "quorvant.dat", "quorvant.ini"})
+        m.Pack(QLatin1String(name), "x");
+    Setup1 main;
+    main.show();
+    QtSetupScreen screen(m.platform, m.prompts, &main);
+    SetupState st(m.platform, m.prompts, screen, m.disks, m.installer, m.tools);
+    bool shown = false;
+    WhenModal<PathDlg>(shown, [](PathDlg& dialog) {
+        auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QTest::keyClicks(text, QStringLiteral("D:\\QUORVANT"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    m.prompts.answer(Msg::IdOk);
+    EXPECT_TRUE(RunSetup(st, m.path(QStringLiteral("dist")), {}));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(m.prompts.asked.size(), 1U);
+    EXPECT_EQ(m.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
+    EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/QUORVANT/quorvant.exe"))).isFile());
+    EXPECT_EQ(main.findChild<StatusDlg*>(QStringLiteral("StatusDlg")), nullptr);
+    EXPECT_FALSE(main.findChild<messageDlg*>(QStringLiteral("messageDlg"))->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
