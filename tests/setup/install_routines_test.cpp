@@ -209,6 +209,41 @@ TEST(InstallFile, DamagedSourceFailsWithItsReason) {
     EXPECT_EQ(SetupMachine::Read(m.path(QStringLiteral("c/readme.txt"))), QByteArray("plain text"));
 }
 
+// How each result of putting the file in place is judged.
+TEST(InstallFile, ResultRules) {
+    const struct {
+        const char* name;
+        int result;
+        bool ok;
+        bool message;
+        int calls;
+    } cases[] = {
+        {"source older", VerInstall::SourceOlder, true, false, 1},
+        {"other language, forced", VerInstall::DifferentLanguage, true, false, 2},
+        {"other type, forced", VerInstall::DifferentType, true, false, 2},
+        // Not moved to the Windows folder, where nothing would find it.
+        {"write-protected", VerInstall::WriteProtected, false, true, 1},
+        {"cannot create", VerInstall::CannotCreate, false, true, 1},
+        {"source unreadable, copied plain", VerInstall::SourceUnreadable, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupMachine m;
+        SetupMachine::Write(m.path(QStringLiteral("dist/readme.tx_")), "plain");
+        m.scripted.results = {c.result};
+        if (c.message)
+            m.prompts.answer(Msg::IdOk);
+        EXPECT_EQ(InstallFile(m.st, m.path(QStringLiteral("dist")), QStringLiteral("C:\\"),
+                              QStringLiteral("readme.tx_"), QStringLiteral("readme.txt")),
+                  c.ok);
+        EXPECT_EQ(m.scripted.calls, c.calls);
+        ASSERT_EQ(m.prompts.asked.size(), c.message ? 1U : 0U);
+        if (c.message)
+            EXPECT_TRUE(
+                m.prompts.asked[0].text.startsWith(QStringLiteral("readme.txt could not be installed.")));
+    }
+}
+
 TEST(CreateFolderPath, EveryLevelOrTheMessage) {
     SetupMachine m;
     EXPECT_TRUE(CreateFolderPath(m.st, QStringLiteral("D:\\APPS\\QUORVANT")));
