@@ -24,6 +24,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -31,6 +33,7 @@ namespace {
 struct Options {
     bool unattended = false;
     bool userData = false;
+    bool help = false;
     QString destination;
     QString packageData;
     QString source;
@@ -41,6 +44,10 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            o.help = true;
+            continue;
+        }
         auto value = [&]() -> QString {
             if (i + 1 >= argc) {
                 o.problem = arg + QStringLiteral(" needs a folder");
@@ -103,11 +110,13 @@ QString UserDataFolder(const QProcessEnvironment& env) {
 
 int main(int argc, char** argv) {
     const Options options = Parse(argc, argv);
-    if (!options.problem.isEmpty()) {
-        QTextStream(stderr) << "quorset: " << options.problem << "\n"
-                            << "usage: quorset [--unattended --destination FOLDER] [SOURCE]\n"
-                            << "       quorset --user-data [--package-data FOLDER]\n";
-        return 2;
+    if (options.help || !options.problem.isEmpty()) {
+        QTextStream out(options.help ? stdout : stderr);
+        if (!options.problem.isEmpty())
+            out << "quorset: " << options.problem << "\n";
+        out << "usage: quorset [--unattended --destination FOLDER] [SOURCE]\n"
+            << "       quorset --user-data [--package-data FOLDER]\n";
+        return options.help ? 0 : 2;
     }
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     qv::Platform platform(env);
@@ -116,10 +125,21 @@ int main(int argc, char** argv) {
     qv::ProcessRunner tools;
 
     if (options.userData) {
-        QCoreApplication app(argc, argv);
-        qv::ConsolePrompts prompts;
-        qv::UnattendedScreen screen(platform, prompts, {});
-        qv::SetupState st(platform, prompts, screen, disks, installer, tools);
+        // Started from the desktop menu, a problem must show in a window;
+        // without a display it goes to the error stream.
+        const bool display =
+            env.contains(QStringLiteral("DISPLAY")) || env.contains(QStringLiteral("WAYLAND_DISPLAY"));
+        std::unique_ptr<QCoreApplication> app;
+        std::unique_ptr<qv::Prompts> prompts;
+        if (display) {
+            app = std::make_unique<QApplication>(argc, argv);
+            prompts = std::make_unique<qv::QtPrompts>();
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+            prompts = std::make_unique<qv::ConsolePrompts>();
+        }
+        qv::UnattendedScreen screen(platform, *prompts, {});
+        qv::SetupState st(platform, *prompts, screen, disks, installer, tools);
         const QString packageData = options.packageData.isEmpty()
                                         ? QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                           QStringLiteral("/../../share/quorvant"))
