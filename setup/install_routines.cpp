@@ -277,12 +277,16 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
     }
 
     const QString destFolderNative = Native(st.platform, destFolder);
+    // The installed copy as the programs find it: "QUORVANT.INI" is the
+    // settings file "quorvant.ini" names, in a native folder too.
+    const QString installedCopy =
+        destFolderNative.isEmpty() ? dest : Platform::findNoCase(destFolderNative, destName);
     const auto sameFolder = [&] {
         return QDir::cleanPath(Native(st.platform, sourceFolder)) == QDir::cleanPath(destFolderNative);
     };
     for (;;) {
         const QString newVersion = FileVersionText(st.platform, source);
-        const QString installed = FileVersionText(st.platform, dest);
+        const QString installed = FileVersionText(st.platform, installedCopy);
         if (!newVersion.isEmpty() && !installed.isEmpty() && VersionOlder(newVersion, installed) &&
             !sameFolder()) {
             AdvanceProgress(st, FileSizeOf(st.platform, source));
@@ -290,7 +294,7 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
         }
         // The user's own data (configuration, employees, settings) outlives
         // a second installation.
-        if (keepInstalled && FileExists(st.platform, dest) && !sameFolder()) {
+        if (keepInstalled && FileExists(st.platform, installedCopy) && !sameFolder()) {
             AdvanceProgress(st, FileSizeOf(st.platform, source));
             return true;
         }
@@ -298,7 +302,7 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
         QString temp;
         const int result = st.installer.install(0, sourceName, destName, sourceFolder, destFolder, temp);
         if (!st.retryMark)
-            AdvanceProgress(st, FileSizeOf(st.platform, dest));
+            AdvanceProgress(st, FileSizeOf(st.platform, installedCopy));
 
         bool ok = false;
         QString reason = st.installer.reason();

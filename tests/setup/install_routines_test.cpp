@@ -131,6 +131,14 @@ TEST(InstallFile, UsersDataOutlivesASecondInstallation) {
                             QStringLiteral("quorvant.da_"), QStringLiteral("quorvant.dat"), true));
     EXPECT_EQ(SetupMachine::Read(installed), QByteArray(512, 'e'));
     EXPECT_FALSE(QFileInfo::exists(m.path(QStringLiteral("c/QUORVANT/quorvant.dat"))));
+
+    // The settings file the scheduler wrote, in the native Windows folder.
+    m.Pack(QStringLiteral("quorvant.ini"), "[Quorvant]\r\n");
+    const QString settings = m.path(QStringLiteral("c/WINDOWS/QUORVANT.INI"));
+    SetupMachine::Write(settings, "[Quorvant]\r\nDirectory=D:\\DATA\r\n");
+    EXPECT_TRUE(InstallFile(m.st, m.path(QStringLiteral("dist")), WindowsFolder(m.platform),
+                            QStringLiteral("quorvant.in_"), QStringLiteral("quorvant.ini"), true));
+    EXPECT_EQ(SetupMachine::Read(settings), QByteArray("[Quorvant]\r\nDirectory=D:\\DATA\r\n"));
 }
 
 TEST(InstallFile, MissingSourceAsksAndFails) {
