@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,10 +41,6 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
       info_(ctx, today) {
     setObjectName(QStringLiteral("SchdInfo"));
     setWindowTitle(QStringLiteral("Schedule Information"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
-    setAutoFillBackground(true);
 
     auto* deptLabel = new QLabel(QStringLiteral("Department:"), this);
     deptLabel->setObjectName(QStringLiteral("Label1_0"));
@@ -151,8 +146,26 @@ void SchdInfo::Command1_Click(int index) {
         reject();
         return;
     }
-    if (const auto problem = info_.accept()) {
-        ctx_.prompts.messageBox(problem->message, Msg::Exclamation);
+    if (auto problem = info_.accept()) {
+        if (problem->sunday) {
+            const int answer =
+                ctx_.prompts.messageBox(problem->message + QStringLiteral("\rStart the week on that Sunday?"),
+                                        Msg::YesNo | Msg::Question);
+            if (answer == Msg::IdYes) {
+                info_.setDate(*problem->sunday);
+                for (int i = 0; i < 3; ++i)
+                    showField(i);
+                problem = info_.accept();
+                if (!problem) {
+                    accept();
+                    return;
+                }
+            } else {
+                problem->message.clear();
+            }
+        }
+        if (!problem->message.isEmpty())
+            ctx_.prompts.messageBox(problem->message, Msg::Exclamation);
         info_.selectField(problem->field);
         text_[static_cast<size_t>(problem->field)]->setFocus();
         text_[static_cast<size_t>(problem->field)]->selectAll();

@@ -4,13 +4,13 @@
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
+#include "program/prompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 
 namespace qv {
@@ -24,13 +24,10 @@ constexpr int kTwipsPerPixel = 15;
 TimeChng::TimeChng(Context& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       edit_(ctx),
+      prompts_(ctx.prompts),
       helpFile_(ctx.t.HelpFile) {
     setObjectName(QStringLiteral("TimeChng"));
     setWindowTitle(QStringLiteral("Change Times"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(pal);
-    setAutoFillBackground(true);
 
     auto* fromLabel = new QLabel(QStringLiteral("From:"), this);
     fromLabel->setObjectName(QStringLiteral("Label1_0"));
@@ -75,6 +72,11 @@ TimeChng::~TimeChng() = default;
 
 void TimeChng::Command1_Click(int index) {
     if (index == 0) {
+        if (const auto refusal = TimeChange::Refusal(from_->currentIndex(), to_->currentIndex())) {
+            prompts_.messageBox(*refusal, Msg::Exclamation);
+            to_->setFocus();
+            return;
+        }
         edit_.accept(from_->currentIndex(), to_->currentIndex());
         accept();
     } else {

@@ -10,6 +10,7 @@ class QKeyEvent;
 namespace qv {
 
 struct Context;
+class Prompts;
 
 // The Change Times dialog: edits the shift of the grid's current cell.
 // Constructing it is the dialog's load: the cell's shift leaves the totals
@@ -32,6 +33,7 @@ private:
     void Command1_Click(int index);
 
     TimeChange edit_;
+    Prompts& prompts_;
     QString helpFile_;
     QComboBox* from_ = nullptr;
     QComboBox* to_ = nullptr;

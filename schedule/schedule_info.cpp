@@ -1,10 +1,13 @@
 #include "schedule/schedule_info.h"
 
 #include "model/number_text.h"
+#include "model/regional.h"
 #include "model/tables.h"
 #include "program/context.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -42,12 +45,16 @@ ScheduleInfo::ScheduleInfo(Context& ctx, const QDate& today) : ctx_(ctx) {
         departments_.push_back(t.DeptNames[static_cast<size_t>(i)]);
     department_ = departments_.isEmpty() ? -1 : 0;
 
+    setDate(today);
+}
+
+void ScheduleInfo::setDate(const QDate& date) {
     // The system date text is MM-DD-YYYY: the first two characters, the
     // fourth and fifth, and the last two.
-    const QString date = today.toString(QStringLiteral("MM-dd-yyyy"));
-    fields_[Month] = date.mid(0, 2);
-    fields_[Day] = date.mid(3, 2);
-    fields_[Year] = date.right(2);
+    const QString text = date.toString(QStringLiteral("MM-dd-yyyy"));
+    fields_[Month] = text.mid(0, 2);
+    fields_[Day] = text.mid(3, 2);
+    fields_[Year] = text.right(2);
 }
 
 void ScheduleInfo::selectDepartment(int index) {
@@ -99,11 +106,12 @@ void ScheduleInfo::spinDown() {
 std::optional<ScheduleInfo::Problem> ScheduleInfo::check() const {
     const int month = FieldValue(fields_[Month]);
     if (month < 1 || month > 12)
-        return Problem{Month,
-                       QStringLiteral("The month of the starting date must be a number from 1 to 12.")};
+        return Problem{Month, QStringLiteral("The month of the starting date must be a number from 1 to 12."),
+                       std::nullopt};
     const int year = FieldValue(fields_[Year]);
     if (year < 0)
-        return Problem{Year, QStringLiteral("The year of the starting date must be given with two digits.")};
+        return Problem{Year, QStringLiteral("The year of the starting date must be given with two digits."),
+                       std::nullopt};
     // A day of more than two digits would make a date the schedule file
     // cannot hold, and the week could never be saved.
     const QDate date = FieldValue(fields_[Day]) > 0 ? WeekStartDate(weekStart()) : QDate();
@@ -113,7 +121,17 @@ std::optional<ScheduleInfo::Problem> ScheduleInfo::check() const {
         const QDate first = WeekStartDate(QStringLiteral("%1/1/%2").arg(month).arg(fields_[Year]));
         const int days = first.isValid() ? first.daysInMonth() : 31;
         return Problem{
-            Day, QStringLiteral("The day of the starting date must be a number from 1 to %1.").arg(days)};
+            Day, QStringLiteral("The day of the starting date must be a number from 1 to %1.").arg(days),
+            std::nullopt};
+    }
+    if (date.dayOfWeek() != Qt::Sunday) {
+        const QDate sunday = date.addDays(-(date.dayOfWeek() % 7));
+        return Problem{
+            Day,
+            QStringLiteral("%1 is a %2; a week starts on a Sunday.\rThe Sunday of that week is %3.")
+                .arg(ctx_.regional.shortDate(date), QLocale::c().dayName(date.dayOfWeek()),
+                     ctx_.regional.shortDate(sunday)),
+            sunday};
     }
     return std::nullopt;
 }

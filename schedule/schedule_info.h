@@ -22,6 +22,9 @@ public:
     struct Problem {
         int field;
         QString message;
+        // A readable date that is no Sunday: the Sunday of its week, which
+        // the user may take instead.
+        std::optional<QDate> sunday;
     };
 
     // Loads the department names and the date fields from today.
@@ -48,8 +51,12 @@ public:
     QString weekStart() const;
 
     // OK: WeekStart, SchedDept, then the new week. Refused, with nothing
-    // changed, while the fields make no readable date.
+    // changed, while the fields make no readable date or one that is not a
+    // Sunday: every day column and its availability would be the wrong day.
     std::optional<Problem> accept();
+
+    // Puts date into the three fields as the dialog's load would.
+    void setDate(const QDate& date);
 
 private:
     // The upper end of the day field for the month field's value; February

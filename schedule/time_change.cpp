@@ -65,12 +65,20 @@ std::array<QString, 49> TimeChange::ListTexts() {
     return SlotTexts();
 }
 
-void TimeChange::accept(int startSlot, int endSlot) {
+std::optional<QString> TimeChange::Refusal(int startSlot, int endSlot) {
+    if (endSlot > startSlot)
+        return std::nullopt;
+    return QStringLiteral("The shift must end after it starts.\rChoose a To time later than the From time.");
+}
+
+bool TimeChange::accept(int startSlot, int endSlot) {
     if (!open_)
-        return;
-    open_ = false;
+        return true;
     startSlot = std::clamp(startSlot, 0, kLastSlot);
     endSlot = std::clamp(endSlot, 0, kLastSlot);
+    if (Refusal(startSlot, endSlot))
+        return false;
+    open_ = false;
 
     ScheduleGrid& grid = ctx_.grid;
     const int row = grid.currentRow;
@@ -83,6 +91,7 @@ void TimeChange::accept(int startSlot, int endSlot) {
     RecalcTotals(ctx_);
     grid.currentRow = row;
     grid.currentCol = col;
+    return true;
 }
 
 void TimeChange::cancel() {

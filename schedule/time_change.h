@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace qv {
 
@@ -34,9 +35,14 @@ public:
     // The 49 entries of both lists, list index = slot.
     static std::array<QString, 49> ListTexts();
 
-    // OK with the two list indexes as chosen; they are not checked against
-    // each other (an end before the start makes a negative length).
-    void accept(int startSlot, int endSlot);
+    // Why OK with these two list indexes is refused, if it is: a shift that
+    // does not end after it starts would count negative or empty hours and,
+    // for the latter, coverage without anyone working.
+    static std::optional<QString> Refusal(int startSlot, int endSlot);
+
+    // OK with the two list indexes as chosen; false, with nothing changed and
+    // the edit still open, when Refusal names a reason.
+    bool accept(int startSlot, int endSlot);
     void cancel();
 
 private:

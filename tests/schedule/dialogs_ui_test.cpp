@@ -62,6 +62,13 @@ TEST(DialogsUi, TimeChngOkStoresTheChosenTimesAndEscapeCancels) {
         EXPECT_EQ(from->itemText(48), u"12:00a"_s);
         EXPECT_EQ(from->currentText(), u"12:00a"_s);
         EXPECT_TRUE(ok->isDefault());
+        // The empty cell as it opens, 12:00a-12:00a: refused, the dialog stays.
+        app.prompts.answer(Msg::IdOk);
+        ok->click();
+        ASSERT_EQ(app.prompts.asked.size(), 1u);
+        EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(t.Sched[0][1].flag, 0);
         from->setCurrentIndex(18);
         to->setCurrentIndex(35);
         ok->click();
@@ -129,12 +136,37 @@ TEST(DialogsUi, SchdInfoSpinsWithArrowsAndButtonsAndRefusesABadDate) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(app.t.WeekOpen);
 
+    // June 7 is a Tuesday: No keeps the dialog open.
     year->setText(u"94"_s);
+    day->setText(u" 7"_s);
+    app.prompts.answer(Msg::IdNo);
+    ok->click();
+    ASSERT_EQ(app.prompts.asked.size(), 2u);
+    EXPECT_EQ(app.prompts.asked[1].style, Msg::YesNo | Msg::Question);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(app.t.WeekOpen);
+
+    day->setText(u" 5"_s);
     ok->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(app.t.WeekStart, u" 6/ 5/94"_s);
     EXPECT_EQ(app.t.SchedDept, 1);
     EXPECT_TRUE(app.t.WeekOpen);
+}
+
+TEST(DialogsUi, SchdInfoOffersTheSundayOfTheWeekOfAnotherDay) {
+    test::TestApp app;
+    app.t.DeptNames = {u"Sales"_s};
+    app.t.DeptBudgets = {0};
+    app.t.DeptCount = 1;
+    SchdInfo dialog(app.ctx, QDate(2026, 12, 22));
+    app.prompts.answer(Msg::IdYes);
+    Find<QPushButton>(dialog, u"Command1_0"_s)->click();
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(u"Tuesday"_s));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.t.WeekStart, u"12/20/26"_s);
+    EXPECT_EQ(Find<QLineEdit>(dialog, u"Text1_1"_s)->text(), u"20"_s);
 }
 
 }  // namespace

@@ -82,14 +82,14 @@ TEST_F(ScheduleInfoTest, OkStoresTheFieldsAsTheyStandAndCreatesTheWeek) {
 }
 
 TEST_F(ScheduleInfoTest, OkDropsSpinBlanksOnlyWhenTheDateWouldNotFitTheFile) {
-    ScheduleInfo info(app.ctx, QDate(1994, 9, 14));
+    ScheduleInfo info(app.ctx, QDate(1994, 9, 15));
     info.selectField(ScheduleInfo::Month);
     info.spinUp();
     info.selectField(ScheduleInfo::Day);
     info.spinUp();
     ASSERT_EQ(info.text(ScheduleInfo::Month), u" 10"_s);
     EXPECT_FALSE(info.accept().has_value());
-    EXPECT_EQ(app.t.WeekStart, u"10/15/94"_s);
+    EXPECT_EQ(app.t.WeekStart, u"10/16/94"_s);
 }
 
 TEST_F(ScheduleInfoTest, OkRefusesADateTheProgramCannotRead) {
@@ -119,8 +119,41 @@ TEST_F(ScheduleInfoTest, OkRefusesADateTheProgramCannotRead) {
         EXPECT_FALSE(app.t.WeekOpen);
     }
     // A leap year's February 29 is a date.
-    ScheduleInfo leap(app.ctx, QDate(1996, 2, 29));
+    ScheduleInfo leap(app.ctx, QDate(2004, 2, 29));
     EXPECT_FALSE(leap.check().has_value());
+}
+
+// A Tuesday as the first day would head it "Sunday" and give every day the
+// availability of the wrong weekday.
+TEST_F(ScheduleInfoTest, OkRefusesADayThatIsNoSundayAndNamesTheSundayOfItsWeek) {
+    struct Case {
+        QDate given, sunday;
+    };
+    const Case cases[] = {
+        {QDate(2026, 12, 22), QDate(2026, 12, 20)},  // Tuesday
+        {QDate(2026, 12, 26), QDate(2026, 12, 20)},  // Saturday
+        {QDate(2027, 1, 1), QDate(2026, 12, 27)},    // across the year
+        {QDate(2024, 3, 1), QDate(2024, 2, 25)},     // across a leap February
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toString(Qt::ISODate).toStdString());
+        app.t.WeekStart = u"old"_s;
+        ScheduleInfo info(app.ctx, c.given);
+        const auto problem = info.accept();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->field, ScheduleInfo::Day);
+        ASSERT_TRUE(problem->sunday.has_value());
+        EXPECT_EQ(*problem->sunday, c.sunday);
+        EXPECT_TRUE(problem->message.contains(app.regional.shortDate(c.sunday)));
+        EXPECT_FALSE(app.t.WeekOpen);
+        EXPECT_EQ(app.t.WeekStart, u"old"_s);
+
+        info.setDate(*problem->sunday);
+        EXPECT_FALSE(info.accept().has_value());
+        EXPECT_EQ(app.t.WeekStart, c.sunday.toString(u"MM/dd/yy"_s));
+        EXPECT_TRUE(app.t.WeekOpen);
+        app.t.WeekOpen = false;
+    }
 }
 
 TEST_F(ScheduleInfoTest, NoDepartmentsGiveAnEmptyListAndOkStillWorks) {

@@ -76,10 +76,9 @@ TEST_F(TimeChangeTest, ChangingAShiftMovesItsHoursAndCount) {
     const Case cases[] = {
         {"end one hour later", 14, 32, 9, {1, 0, 0}},
         {"moved to the late shift", 30, 46, 8, {0, 1, 0}},
-        // Taken as chosen: an end before the start is a negative length, and
         // 2:00a fits none of the shifts.
-        {"end before start", 20, 16, -2, {1, 0, 0}},
         {"fits no shift", 4, 12, 4, {0, 0, 0}},
+        {"the whole day", 0, 48, 24, {0, 0, 1}},  // an unset shift 3 fits slot 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +94,42 @@ TEST_F(TimeChangeTest, ChangingAShiftMovesItsHoursAndCount) {
         EXPECT_EQ(app.t.Coverage[kMonday], c.counts);
         EXPECT_EQ(app.grid.text(5, 2), SlotText(c.start) + u"-"_s + SlotText(c.end));
     }
+}
+
+// A 7:00a-3:00p shift changed to 5:00p-3:00p would count -2 hours; an
+// empty cell accepted as it opens (12:00a-12:00a) would count coverage for
+// nobody working. Both are refused and the edit stays open.
+TEST_F(TimeChangeTest, OkRefusesAShiftThatDoesNotEndAfterItStarts) {
+    struct Case {
+        const char* name;
+        bool hadShift;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"end before start", true, 34, 30},
+        {"end equals start", true, 30, 30},
+        {"empty cell as opened", false, 0, 0},
+        {"second midnight as start", false, 48, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.hadShift)
+            GiveMonday(14, 30, 1);
+        const Tables before = app.t;
+        {
+            TimeChange edit(app.ctx);
+            EXPECT_TRUE(TimeChange::Refusal(c.start, c.end).has_value());
+            EXPECT_FALSE(edit.accept(c.start, c.end));
+            EXPECT_EQ(app.t.Sched, before.Sched);
+            // Still open: OK with times that work goes through.
+            EXPECT_TRUE(edit.accept(14, 32));
+        }
+        EXPECT_EQ(app.t.Sched[0][kMonday], (ShiftCell{kTrue, 14, 32, 1}));
+        EXPECT_EQ(app.t.EmpHours[0], 9);
+        EXPECT_EQ(app.t.Coverage[kMonday][0], 1);
+    }
+    EXPECT_FALSE(TimeChange::Refusal(0, 1).has_value());
 }
 
 TEST_F(TimeChangeTest, CancelOrAnUnfinishedEditGivesTheShiftBack) {
