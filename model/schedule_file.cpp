@@ -205,6 +205,14 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
         return Invalid(QStringLiteral("The file ends before the week of %1 employees does.").arg(l.n));
     if (!HoldsCheck(in, l.T + 2, kTrailingCheck))
         return Invalid(QStringLiteral("Record %1 does not hold %2.").arg(l.T + 2).arg(kTrailingCheck));
+    // The availability blocks run past the trailing check value; a file cut
+    // inside them has lost weeks' availability that would silently read as
+    // "not available". The last record holds one raw value.
+    if (bytes.size() < (l.last - 1) * kRec + 2)
+        return Invalid(QStringLiteral("The file ends at byte %1, before record %2 of its week of %3 employees.")
+                           .arg(bytes.size())
+                           .arg(l.last)
+                           .arg(l.n));
 
     ScheduleFileData week;
     const auto n = static_cast<size_t>(l.n);

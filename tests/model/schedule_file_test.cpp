@@ -294,6 +294,27 @@ TEST(ScheduleFile, RejectsEveryMalformedFile) {
         EXPECT_FALSE(ParseScheduleFile(c.bytes).ok()) << c.what;
 }
 
+// A copy cut short used to open with the lost records read as zeros: days
+// without availability. Whatever the cut, a file that ends before the last
+// record of its layout is refused; cuts in the kept values after it only
+// lose what the permanent availability gives back.
+TEST(ScheduleFile, AFileCutAtAnyRecordBeforeItsLastIsRefused) {
+    for (const int n : {0, 1, 2}) {
+        const Tables t = Week(n, std::max(n, 1));
+        const QByteArray file = Build(t);
+        const int last = n >= 1 ? 3 + 28 * n + 23 * n + 20 : 27;
+        for (int r = 0; r * kRec <= file.size(); ++r) {
+            auto week = ParseScheduleFile(file.left(r * kRec));
+            EXPECT_EQ(week.ok(), r >= last) << "n " << n << ", cut after record " << r;
+        }
+        // The last record holds one raw value; two bytes of it are enough.
+        if (n >= 1) {
+            EXPECT_TRUE(ParseScheduleFile(file.left((last - 1) * kRec + 2)).ok()) << n;
+            EXPECT_FALSE(ParseScheduleFile(file.left((last - 1) * kRec + 1)).ok()) << n;
+        }
+    }
+}
+
 TEST(ScheduleFile, RefusesAStartingDateThatDoesNotFit) {
     Tables t = Week(1, 1);
     t.WeekStart = QStringLiteral("07/14/1996");
