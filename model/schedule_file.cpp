@@ -87,8 +87,10 @@ std::int16_t AvailValue(const std::array<DayAvailability, 7>& days, int k) {
     return k % 3 == 0 ? d.flag : (k % 3 == 1 ? d.from : d.to);
 }
 
+const QString kInvalidWhat = QStringLiteral("Not a valid schedule file");
+
 Error Invalid(const QString& reason) {
-    return Error{QStringLiteral("Not a valid schedule file"), reason};
+    return Error{kInvalidWhat, reason};
 }
 
 // Records of a file's bytes; a record past the end reads as zeros and one cut
@@ -209,10 +211,11 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
     // inside them has lost weeks' availability that would silently read as
     // "not available". The last record holds one raw value.
     if (bytes.size() < (l.last - 1) * kRec + 2)
-        return Invalid(QStringLiteral("The file ends at byte %1, before record %2 of its week of %3 employees.")
-                           .arg(bytes.size())
-                           .arg(l.last)
-                           .arg(l.n));
+        return Invalid(
+            QStringLiteral("The file ends at byte %1, before record %2 of its week of %3 employees.")
+                .arg(bytes.size())
+                .arg(l.last)
+                .arg(l.n));
 
     ScheduleFileData week;
     const auto n = static_cast<size_t>(l.n);
@@ -273,6 +276,10 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
     return ParseScheduleFile(bytes);
+}
+
+bool IsDamagedSchedule(const Error& error) {
+    return error.what == kInvalidWhat;
 }
 
 void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeRecord>& empTable) {

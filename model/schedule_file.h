@@ -45,6 +45,9 @@ inline constexpr std::int16_t kKeptVersion = 1;
 Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
 // Reads no more of the file than the week its count names can take.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path);
+// True for an error of a file that was read but holds no valid week, false
+// for one that could not be read at all.
+bool IsDamagedSchedule(const Error& error);
 
 // The lost availability values of data, from the permanent availability of
 // the same employee-table entry (entries the table lacks stay 0).

@@ -21,6 +21,23 @@ void RecentFiles::AddRecentFile(const QString& path) {
     emit changed();
 }
 
+void RecentFiles::RemoveRecentFile(const QString& path) {
+    size_t k = 0;
+    for (size_t i = 0; i < kEntries; ++i) {
+        if (captions_[i] != path)
+            captions_[k++] = captions_[i];
+    }
+    if (k == kEntries)
+        return;
+    for (size_t i = k; i < kEntries; ++i)
+        captions_[i].clear();
+    // Only here does an entry lose its caption, and an empty one is no item.
+    for (size_t i = 0; i < kEntries; ++i)
+        visible_[i] = !captions_[i].isEmpty();
+    separator_ = !captions_[0].isEmpty();
+    emit changed();
+}
+
 void RecentFiles::updateVisibility() {
     // Once shown an entry stays shown; a new caption shows it.
     for (size_t i = 0; i < kEntries; ++i)

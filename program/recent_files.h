@@ -22,6 +22,9 @@ public:
     // Puts path at the top; entries equal to it (exactly) drop out of the
     // rest, the oldest entry drops out when the list is full.
     void AddRecentFile(const QString& path);
+    // Takes path out of the list (a file that is gone); the entries below it
+    // move up.
+    void RemoveRecentFile(const QString& path);
 
 signals:
     void changed();

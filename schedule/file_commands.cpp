@@ -13,9 +13,12 @@
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace qv {
@@ -47,11 +50,8 @@ FileDialogOptions ScheduleDialog() {
     return FileDialogOptions{.filter = kScheduleFilter, .defaultExt = kScheduleExt, .fileName = QString()};
 }
 
-// Names from old settings files carry a drive letter and go through the
-// drive table; what the file dialog returns is a native path already.
 QString DiskPath(const Context& ctx, const QString& name) {
-    const bool drive = name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter();
-    return drive ? ctx.platform.nativePath(name) : name;
+    return ScheduleDiskPath(ctx, name);
 }
 
 void ShowError(Context& ctx, const Error& error) {
@@ -123,7 +123,46 @@ void ShowWeek(Context& ctx) {
     RecalcTotals(ctx);
 }
 
+// Rows whose stored id matched no employee of this data folder: a week from
+// another data folder shows as rows of nobody, so the user is told how many.
+void ReportUnknownRows(Context& ctx, int unknown, int rows) {
+    if (unknown == 0)
+        return;
+    const QString text =
+        unknown == rows
+            ? QStringLiteral("None of the %1 rows of this week names an employee of this data folder.")
+                  .arg(rows)
+            : QStringLiteral("%1 of the %2 rows of this week name no employee of this data folder.")
+                  .arg(unknown)
+                  .arg(rows);
+    ctx.prompts.messageBox(
+        text + QStringLiteral("\rThe week may have been made with another employee file; those rows show "
+                              "no employee."),
+        Msg::Exclamation);
+}
+
 }  // namespace
+
+// Names from old settings files carry a drive letter and go through the
+// drive table; what the file dialog returns is a native path already.
+QString ScheduleDiskPath(const Context& ctx, const QString& name) {
+    const bool drive = name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter();
+    return drive ? ctx.platform.nativePath(name) : name;
+}
+
+QString OpenFailure(const QString& path, const QString& name) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("The schedule file %1 was not found.").arg(name);
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder, not a schedule file.").arg(name);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return {};
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("The schedule file %1 cannot be opened: permission denied.").arg(name);
+    return QStringLiteral("The schedule file %1 cannot be opened:\r%2").arg(name, file.errorString());
+}
 
 bool CloseRequest(Context& ctx) {
     if (!ctx.t.Dirty)
@@ -153,11 +192,19 @@ void OpenSchedule(Context& ctx, const QString& name) {
         file = *chosen;
     }
 
-    BusyStatus busy(ctx.status, QStringLiteral("Opening Schedule..."));
-    auto read = ReadScheduleFile(DiskPath(ctx, file));
+    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+    const QString disk = DiskPath(ctx, file);
+    if (const QString failure = OpenFailure(disk, QDir::toNativeSeparators(file)); !failure.isEmpty()) {
+        ctx.prompts.messageBox(failure, Msg::Exclamation);
+        return;
+    }
+    auto read = ReadScheduleFile(disk);
     if (!read) {
-        ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
-                               Msg::Exclamation);
+        if (IsDamagedSchedule(read.error()))
+            ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
+                                   Msg::Exclamation);
+        else
+            ShowError(ctx, read.error());
         return;
     }
     // Read before anything of the open week is touched, so that an employee
@@ -183,8 +230,10 @@ void OpenSchedule(Context& ctx, const QString& name) {
     entryOfId.reserve(entries);
     for (size_t k = 0; k < entries; ++k)
         entryOfId.try_emplace(t.EmpTable[k].empId, k);
+    int unknown = 0;
     for (size_t j = 0; j < rows; ++j) {
         const auto found = entryOfId.find(week.ids[j]);
+        unknown += found == entryOfId.end() ? 1 : 0;
         t.SchedEmp[j] = found == entryOfId.end() ? EmployeeRecord{} : t.EmpTable[found->second];
         t.Sched[j] = week.cells[j];
         t.EmpHours[j] = week.hours[j];
@@ -202,6 +251,8 @@ void OpenSchedule(Context& ctx, const QString& name) {
     t.Dirty = false;
     t.WeekOpen = true;
     ctx.recent.AddRecentFile(file);
+    busy.reset();
+    ReportUnknownRows(ctx, unknown, n);
 }
 
 bool SaveSchedule(Context& ctx) {

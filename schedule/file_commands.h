@@ -12,6 +12,14 @@ inline const QString kScheduleExt = QStringLiteral("SCH");
 // What every command that would drop unsaved changes asks first.
 inline const QString kSaveQuestion = QStringLiteral("Save changes to file?");
 
+// The file a stored schedule name stands for: a drive-letter name from an
+// old settings file through the drive table, a native path as it is.
+QString ScheduleDiskPath(const Context& ctx, const QString& name);
+
+// Why the schedule file at a native path cannot be opened at all (missing,
+// a folder, no permission), in words with its name; empty when it can.
+QString OpenFailure(const QString& path, const QString& name);
+
 // Opens a week from a file; name is a full path, or "none" to ask.
 void OpenSchedule(Context& ctx, const QString& name);
 // Saves the open week, asking for a name when it has none. Returns true

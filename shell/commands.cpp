@@ -12,6 +12,7 @@
 #include "schedule/file_commands.h"
 #include "schedule/week_build.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,6 +80,17 @@ void OpenRecentFile(Context& ctx, int entry) {
     if (path.isEmpty())
         return;
     ctx.recent.AddRecentFile(path);
+    // An entry whose file is gone can only fail; offer to drop it instead.
+    const QString disk = ScheduleDiskPath(ctx, path);
+    if (disk.isEmpty() || !QFileInfo::exists(disk)) {
+        const int answer =
+            ctx.prompts.messageBox(OpenFailure(disk, QDir::toNativeSeparators(path)) +
+                                       QStringLiteral("\rRemove it from the list of recent files?"),
+                                   Msg::YesNo | Msg::Question);
+        if (answer == Msg::IdYes)
+            ctx.recent.RemoveRecentFile(path);
+        return;
+    }
     OpenSchedule(ctx, path);
 }
 
@@ -109,6 +121,10 @@ void SaveRecentFiles(Context& ctx) {
     for (int i = 0; i < RecentFiles::kEntries; ++i) {
         if (!ctx.recent.caption(i).isEmpty())
             ctx.settings.WriteINIString(RecentKey(i), ctx.recent.caption(i));
+        // An entry emptied by a removal must not come back from the key's
+        // old value at the next start.
+        else if (ctx.settings.ReadINIString(RecentKey(i), kNoRecentFile) != kNoRecentFile)
+            ctx.settings.WriteINIString(RecentKey(i), kNoRecentFile);
     }
 }
 

@@ -15,6 +15,8 @@
 namespace qv {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 constexpr qsizetype kRec = 12;
 const QString kInvalid = QStringLiteral("File is either not a valid\rschedule or is corrupted.");
 const QString kOverwrite = QStringLiteral("Overwrite Existing File?");
@@ -187,13 +189,53 @@ TEST_F(FileCommandsTest, AFileWithoutKeptValuesTakesThePermanentAvailabilityForT
 TEST_F(FileCommandsTest, ARowWhoseIdBelongsToNoEmployeeIsEmpty) {
     app.t.SchedEmp[2].empId = 99;
     const QString path = SaveNew(QStringLiteral("week.sch"));
+    app.prompts.answer(Msg::IdOk);
     OpenSchedule(app.ctx, path);
+    // The open says how many rows name nobody of this data folder.
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.startsWith(u"1 of the 3 rows"_s))
+        << app.prompts.asked[0].text.toStdString();
     ASSERT_EQ(app.t.SchedEmpCount, 3);
     EXPECT_EQ(app.t.SchedEmp[2], EmployeeRecord{});
     for (int col : {0, 9, 11, 12, 13})  // the terms; hours and pay are totals
         EXPECT_EQ(app.grid.text(7, col), QString()) << col;
     EXPECT_EQ(app.t.SchedEmp[1].lastName.text(), QStringLiteral("Adams"));
     EXPECT_FALSE(app.grid.text(6, 9).isEmpty());
+}
+
+// A week of another data folder: every id names nobody here.
+TEST_F(FileCommandsTest, AWeekOfAnotherDataFolderSaysSoWhenItOpens) {
+    const QString path = SaveNew(u"week.sch"_s);
+    // Every row known: nothing to say.
+    OpenSchedule(app.ctx, path);
+    EXPECT_TRUE(app.prompts.asked.empty());
+
+    for (EmployeeRecord& e : employees)
+        e.empId = static_cast<std::int16_t>(e.empId + 100);
+    WriteEmployees(employees);
+    app.prompts.answer(Msg::IdOk);
+    OpenSchedule(app.ctx, path);
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.startsWith(u"None of the 3 rows"_s));
+    EXPECT_EQ(app.grid.caption(), path);
+    EXPECT_FALSE(app.t.Dirty);
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeOpenedSaysWhyWithItsName) {
+    const QString folder = app.path(u"folder.sch"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(OpenFailure(folder, u"folder.sch"_s), u"folder.sch is a folder, not a schedule file."_s);
+    EXPECT_EQ(OpenFailure(app.path(u"gone.sch"_s), u"gone.sch"_s),
+              u"The schedule file gone.sch was not found."_s);
+    const QString locked = SaveNew(u"locked.sch"_s);
+    EXPECT_EQ(OpenFailure(locked, u"locked.sch"_s), QString());
+    // Root reads any file; the refusal shows only for other users.
+    if (geteuid() != 0) {
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        EXPECT_EQ(OpenFailure(locked, u"locked.sch"_s),
+                  u"The schedule file locked.sch cannot be opened: permission denied."_s);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 TEST_F(FileCommandsTest, AnInvalidFileChangesNothing) {
@@ -213,6 +255,7 @@ TEST_F(FileCommandsTest, AnInvalidFileChangesNothing) {
     const Case cases[] = {
         {"missing", std::nullopt},
         {"too short", bytes.left(119 * kRec)},
+        {"cut inside the availability", bytes.left(140 * kRec)},
         {"leading check", with(1, QByteArray::fromHex("02008306"))},
         {"trailing check", with(120, QByteArray::fromHex("02000813"))},
         {"negative count", with(2, QByteArray::fromHex("0200ffff"))},
@@ -235,7 +278,11 @@ TEST_F(FileCommandsTest, AnInvalidFileChangesNothing) {
         OpenSchedule(app.ctx, bad);
 
         ASSERT_EQ(app.prompts.asked.size(), 1u) << c.what;
-        EXPECT_EQ(app.prompts.asked[0].text, kInvalid) << c.what;
+        // A file that is not there is not called corrupted.
+        EXPECT_EQ(
+            app.prompts.asked[0].text,
+            c.bytes ? kInvalid : u"The schedule file %1 was not found."_s.arg(QDir::toNativeSeparators(bad)))
+            << c.what;
         EXPECT_EQ(app.prompts.asked[0].style, 48) << c.what;
         EXPECT_EQ(app.status.texts,
                   (QStringList{QStringLiteral("Opening Schedule..."), QStringLiteral("Ready")}));

@@ -188,7 +188,11 @@ TEST(RecentFileList, ClickedItemMovesToTopEvenWhenTheOpenFails) {
     test::TestApp app;
     for (const QString& p : {u"C:\\C.SCH"_s, u"C:\\B.SCH"_s, u"C:\\A.SCH"_s})
         app.recent.AddRecentFile(p);
-    app.prompts.answer(Msg::IdOk);  // the file does not exist
+    QFile damaged(app.path(u"C.SCH"_s));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a week");
+    damaged.close();
+    app.prompts.answer(Msg::IdOk);
 
     OpenRecentFile(app.ctx, 2);
     EXPECT_EQ(Captions(app.recent), (QStringList{u"C:\\C.SCH"_s, u"C:\\A.SCH"_s, u"C:\\B.SCH"_s, QString()}));
@@ -198,6 +202,34 @@ TEST(RecentFileList, ClickedItemMovesToTopEvenWhenTheOpenFails) {
     // An entry without a caption cannot be clicked; nothing happens.
     OpenRecentFile(app.ctx, 3);
     EXPECT_EQ(app.prompts.asked.size(), 1u);
+}
+
+// An entry whose file is gone can only fail to open: it is offered for
+// removal, and a removed entry stays away after the next start.
+TEST(RecentFileList, AnEntryWhoseFileIsGoneIsOfferedForRemoval) {
+    test::TestApp app;
+    for (const QString& p : {u"C:\\C.SCH"_s, u"C:\\B.SCH"_s, u"C:\\A.SCH"_s})
+        app.recent.AddRecentFile(p);
+    SaveRecentFiles(app.ctx);
+
+    app.prompts.answer(Msg::IdNo);
+    OpenRecentFile(app.ctx, 1);
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(u"B.SCH was not found."_s))
+        << app.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(Captions(app.recent), (QStringList{u"C:\\B.SCH"_s, u"C:\\A.SCH"_s, u"C:\\C.SCH"_s, QString()}));
+
+    app.prompts.answer(Msg::IdYes);
+    OpenRecentFile(app.ctx, 1);
+    EXPECT_EQ(Captions(app.recent), (QStringList{u"C:\\B.SCH"_s, u"C:\\C.SCH"_s, QString(), QString()}));
+    EXPECT_FALSE(app.recent.visible(2));
+    EXPECT_FALSE(app.t.WeekOpen);
+
+    SaveRecentFiles(app.ctx);
+    auto later = test::TestApp::Restart(app);
+    LoadRecentFiles(later->ctx);
+    EXPECT_EQ(Captions(later->recent), (QStringList{u"C:\\B.SCH"_s, u"C:\\C.SCH"_s, QString(), QString()}));
 }
 
 void WriteIni(const test::TestApp& app, const QByteArray& bytes) {
