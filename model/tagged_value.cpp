@@ -153,7 +153,7 @@ Result<TaggedValue> TaggedValue::Decode(QByteArrayView record) {
     const std::int16_t code = ReadI16(p);
     auto need = [&](qsizetype bytes) { return record.size() >= bytes; };
     auto tooShort = [&] {
-        return Error{QStringLiteral("A stored value of kind %1 runs past its record.").arg(code), {}};
+        return Error{QStringLiteral("The record is damaged: its value runs past the end of the record."), {}};
     };
     switch (code) {
         case Empty:
@@ -191,7 +191,9 @@ Result<TaggedValue> TaggedValue::Decode(QByteArrayView record) {
             return FromBytes(QByteArray(p + 4, len));
         }
         default:
-            return Error{QStringLiteral("Unknown stored value kind %1.").arg(code), {}};
+            // The kind code is no help to the user (a text file gives "25960").
+            return Error{
+                QStringLiteral("The record is damaged: it holds no value of a kind the program stores."), {}};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "model/config_file.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -162,7 +164,11 @@ TEST_F(ConfigFileTest, RecordsThatDoNotDecodeAreErrorsNamingRecordAndFile) {
         EXPECT_TRUE(s.error().what.contains(QStringLiteral("record %1").arg(c.bad)))
             << s.error().what.toStdString();
         EXPECT_TRUE(s.error().what.contains(QDir::toNativeSeparators(t.CfgFile)));
-        EXPECT_FALSE(s.error().reason.isEmpty());
+        // In words: a kind code such as 7 (or 25960 from a text file) tells
+        // the user nothing.
+        EXPECT_TRUE(s.error().reason.startsWith(QStringLiteral("The record is damaged")))
+            << s.error().reason.toStdString();
+        EXPECT_FALSE(s.error().reason.contains(QRegularExpression(QStringLiteral("[0-9]"))));
         // The damaged record costs no other: the count of record 1 is loaded.
         EXPECT_EQ(t.EmpCount, 2);
         auto one = ConfigFile(t.CfgFile).read(CfgRec::EmpCount);
