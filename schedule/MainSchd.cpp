@@ -88,26 +88,19 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     const double scale = TwipScale(fontMetrics());
     summaryHeight_ = Px(600, scale);
 
-    // The summary line: three captions and three bordered values.
+    // The summary line: three captions and three bordered values, left to
+    // right; layoutSummary places them.
     struct Caption {
         const char* name;
         const char* text;
         int left;
     };
-    for (const Caption& c : {Caption{"Label1_0", "Payroll:", 240}, Caption{"Label1_2", "Budget:", 1080},
-                             Caption{"Label1_1", "Actual:", 3120}, Caption{"Label1_3", "Variance:", 5040}}) {
-        auto* label = new QLabel(QLatin1String(c.text), this);
-        label->setObjectName(QLatin1String(c.name));
-        label->move(Px(c.left, scale), Px(120, scale));
-        label->setFixedHeight(Px(300, scale));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (c.left == 240) {
-            QFont bold = label->font();
-            bold.setBold(true);
-            label->setFont(bold);
-        }
-    }
+    const Caption captions[] = {{"Label1_0", "Payroll:", 240},
+                                {"Label1_2", "Budget:", 1080},
+                                {"Label1_1", "Actual:", 3120},
+                                {"Label1_3", "Variance:", 5040}};
     const std::array<int, 3> valueLeft{1920, 3840, 6000};
+    const std::array<const char*, 3> valueNames{"Payroll budget", "Actual pay", "Variance"};
     for (size_t i = 0; i < values_.size(); ++i) {
         auto* value = new QLabel(this);
         value->setObjectName(QStringLiteral("Label2_%1").arg(i));
@@ -117,9 +110,28 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextFormat(Qt::PlainText);
         value->setContentsMargins(4, 0, 4, 0);
-        value->setGeometry(Px(valueLeft[i], scale), Px(120, scale), Px(1095, scale), Px(300, scale));
+        value->setAccessibleName(QLatin1String(valueNames[i]));
         values_[i] = value;
     }
+    size_t v = 0;
+    for (const Caption& c : captions) {
+        auto* label = new QLabel(QLatin1String(c.text), this);
+        label->setObjectName(QLatin1String(c.name));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (c.left == 240) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        summary_.push_back({label, c.left, 0});
+        // Each caption but "Payroll:" names the value after it.
+        if (c.left != 240) {
+            label->setBuddy(values_[v]);
+            summary_.push_back({values_[v], valueLeft[v], 1095});
+            ++v;
+        }
+    }
+    layoutSummary();
 
     auto* grid = new GridView(this);
     grid_ = grid;
@@ -255,6 +267,28 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
 void MainSchd::showSummary() {
     for (size_t i = 0; i < values_.size(); ++i)
         values_[i]->setText(ctx_.grid.summary(static_cast<int>(i)));
+    layoutSummary();
+}
+
+// Each piece keeps its place and width from the layout unless the text
+// before it, or its own amount, needs more room: a cut "($162,134.00)"
+// would read as a gain.
+void MainSchd::layoutSummary() {
+    const double scale = TwipScale(fontMetrics());
+    const int top = Px(120, scale);
+    const int height = Px(300, scale);
+    const int gap = Px(60, scale);
+    int right = 0;
+    for (const SummaryPiece& piece : summary_) {
+        QLabel* label = piece.label;
+        const QMargins m = label->contentsMargins();
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() +
+                           2 * label->frameWidth() + 2;
+        const int width = std::max(piece.widthTwips > 0 ? Px(piece.widthTwips, scale) : 0, needed);
+        const int left = std::max(Px(piece.leftTwips, scale), right > 0 ? right + gap : 0);
+        label->setGeometry(left, top, width, height);
+        right = left + width;
+    }
 }
 
 void MainSchd::showCaption(const QString& caption) {

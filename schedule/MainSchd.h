@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QTableView;
@@ -40,6 +41,7 @@ private:
     void cellClicked();
     void doubleClicked();
     void showSummary();
+    void layoutSummary();
     void showCaption(const QString& caption);
     void sizeColumns();
 
@@ -48,6 +50,12 @@ private:
     QTableView* grid_;
     QTableView* fixed_;  // column 0, frozen while the grid scrolls sideways
     std::array<QLabel*, 3> values_{};
+    struct SummaryPiece {
+        QLabel* label;
+        int leftTwips;
+        int widthTwips;  // 0: as wide as its text
+    };
+    std::vector<SummaryPiece> summary_;  // left to right
     int summaryHeight_ = 0;
 };
 

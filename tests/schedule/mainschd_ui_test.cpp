@@ -154,6 +154,31 @@ TEST(MainSchdUi, CurrentCellFollowsTheViewAndTheNameColumnStaysInPlace) {
     EXPECT_EQ(fixed->verticalScrollBar()->value(), w.grid->verticalScrollBar()->value());
 }
 
+// At 5,000 employees a variance of "($162,134.00)" lost its "($" in a field
+// of the layout's width, so a loss read as a gain.
+TEST(MainSchdUi, SummaryValuesFitTheirAmountsAndNeverOverlap) {
+    WeekWindow w;
+    const auto piece = [&](const char* name) { return w.schd->findChild<QLabel*>(QLatin1String(name)); };
+    const int layoutWidth = piece("Label2_0")->width();
+    for (const char* amount : {"$1.00", "($162,134.00)", "$12,345,678,901.00", "($99,999,999,999.99)"}) {
+        SCOPED_TRACE(amount);
+        for (int i = 0; i < 3; ++i)
+            w.ui.app.grid.setSummary(i, QLatin1String(amount));
+        const char* order[] = {"Label1_0", "Label1_2", "Label2_0", "Label1_1",
+                               "Label2_1", "Label1_3", "Label2_2"};
+        int right = 0;
+        for (const char* name : order) {
+            QLabel* label = piece(name);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_GE(label->x(), right) << name;
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << name;
+            right = label->geometry().right() + 1;
+        }
+        EXPECT_GE(piece("Label2_0")->width(), layoutWidth);
+    }
+}
+
 TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {
     WeekWindow w;
     w.schd->resize(500, 400);
