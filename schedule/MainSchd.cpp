@@ -47,19 +47,20 @@ protected:
         QTableView::resizeEvent(event);
         placeFixed();
     }
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-        const QModelIndex current = QTableView::moveCursor(action, modifiers);
-        if (fixed && action == MoveLeft && current.column() > 0 &&
-            visualRect(current).topLeft().x() < fixed->columnWidth(0)) {
-            const int value =
-                horizontalScrollBar()->value() + visualRect(current).topLeft().x() - fixed->columnWidth(0);
-            horizontalScrollBar()->setValue(value);
-        }
-        return current;
-    }
+    // The current cell in full sight, never under the frozen name column; a
+    // name cell (Ctrl+Home) brings back the first days.
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
-        if (index.column() > 0)
-            QTableView::scrollTo(index, hint);
+        if (!index.isValid())
+            return;
+        QTableView::scrollTo(index, hint);
+        if (index.column() == 0) {
+            horizontalScrollBar()->setValue(0);
+            return;
+        }
+        const int frozen = fixed ? fixed->columnWidth(0) : 0;
+        const QRect cell = visualRect(index);
+        if (cell.left() < frozen)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozen - cell.left()));
     }
 };
 

@@ -179,6 +179,47 @@ TEST(MainSchdUi, SummaryValuesFitTheirAmountsAndNeverOverlap) {
     }
 }
 
+// Ctrl+End then Ctrl+Home left the first days scrolled away, and a cell
+// reached by the keyboard could lie under the frozen name column.
+TEST(MainSchdUi, TheCurrentCellIsAlwaysScrolledFullyIntoSight) {
+    WeekWindow w;
+    w.schd->resize(420, 260);
+    QApplication::processEvents();
+    w.grid->setFocus();
+    auto* h = w.grid->horizontalScrollBar();
+    auto* v = w.grid->verticalScrollBar();
+    const int frozen = w.schd->findChild<QTableView*>(u"Grid1Fixed"_s)->columnWidth(0);
+    const auto inSight = [&] {
+        const QRect cell = w.grid->visualRect(w.grid->currentIndex());
+        return cell.left() >= frozen && cell.right() <= w.grid->viewport()->width() && cell.top() >= 0 &&
+               cell.bottom() <= w.grid->viewport()->height();
+    };
+
+    w.grid->setCurrentIndex(w.grid->model()->index(0, 1));
+    QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(h->value(), 0);
+    EXPECT_GT(v->value(), 0);
+    QTest::keyClick(w.grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
+
+    // Every column, reached from the far side by the keyboard.
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Backtab}) {
+        w.grid->setCurrentIndex(w.grid->model()->index(6, 13));
+        ASSERT_GT(h->value(), 0);
+        for (int col = 12; col >= 1; --col) {
+            QTest::keyClick(w.grid, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_EQ(w.grid->currentIndex().column(), col);
+            EXPECT_TRUE(inSight()) << col << " " << key;
+        }
+    }
+    for (int col = 1; col <= 13; ++col) {
+        QTest::keyClick(w.grid, Qt::Key_Tab);
+        if (w.grid->currentIndex().column() > 0)
+            EXPECT_TRUE(inSight()) << col;
+    }
+}
+
 TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {
     WeekWindow w;
     w.schd->resize(500, 400);
