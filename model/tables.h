@@ -89,6 +89,7 @@ struct Tables {
     std::int16_t ClipStart = 0;
     std::int16_t ClipEnd = 0;
     std::int16_t ClipShift = 0;
+    bool ClipLoaded = false;  // a shift was copied or cut in this run
 
     // ---- automatic scheduling
     std::array<int, 7> DayOrder{0, 1, 2, 3, 4, 5, 6};

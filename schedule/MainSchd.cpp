@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "program/Twips.h"
+#include "program/command_state.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
 #include "schedule/ScheduleModel.h"
@@ -11,9 +12,11 @@
 #include "schedule/grid_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -63,6 +66,14 @@ protected:
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (frozen - cell.left()));
     }
 };
+
+// Where a menu opened from the keyboard shows: at the current cell, or the
+// grid's corner when there is none.
+QPoint CellMenuPoint(QTableView* grid) {
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    const QPoint local = cell.isValid() ? cell.center() : QPoint(0, 0);
+    return grid->viewport()->mapToGlobal(local);
+}
 
 void SetUpView(QTableView* view) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -213,6 +224,53 @@ void MainSchd::currentChanged(const QModelIndex& current) {
         return;
     ctx_.grid.currentRow = ScheduleModel::GridRow(current.row());
     ctx_.grid.currentCol = current.column();
+    UpdateEditCommands(ctx_);
+}
+
+void MainSchd::showContextMenu(const QPoint& globalPos) {
+    const bool onDay = IsEmployeeDayCell(ctx_, ctx_.grid.currentRow, ctx_.grid.currentCol);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("GridMenu"));
+    QAction* change = menu.addAction(QStringLiteral("C&hange Times..."));
+    change->setObjectName(QStringLiteral("GridChangeTimes"));
+    change->setEnabled(onDay);
+    menu.addSeparator();
+    struct Item {
+        const char* name;
+        const char* text;
+        Command command;
+        QKeySequence::StandardKey key;
+        void (*run)(Context&);
+    };
+    const Item items[] = {
+        {"GridCut", "Cu&t", Command::Cut, QKeySequence::Cut, &CutShift},
+        {"GridCopy", "&Copy", Command::Copy, QKeySequence::Copy, &CopyShift},
+        {"GridPaste", "&Paste", Command::Paste, QKeySequence::Paste, &PasteShift},
+        {"GridDelete", "&Delete", Command::Delete, QKeySequence::Delete, &DeleteShift},
+    };
+    std::vector<std::pair<QAction*, void (*)(Context&)>> runs;
+    for (const Item& item : items) {
+        QAction* a = menu.addAction(QLatin1String(item.text));
+        a->setObjectName(QLatin1String(item.name));
+        a->setEnabled(ctx_.commands.enabled(item.command));
+        // Shown as a reminder; the Edit menu's items own the keys.
+        a->setShortcut(QKeySequence(item.key));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        runs.emplace_back(a, item.run);
+    }
+    QAction* chosen = menu.exec(globalPos);
+    if (!chosen)
+        return;
+    if (chosen == change) {
+        doubleClicked();
+        return;
+    }
+    for (const auto& [action, run] : runs) {
+        if (action == chosen) {
+            run(ctx_);
+            emit weekEdited();
+        }
+    }
 }
 
 void MainSchd::cellClicked() {
@@ -224,9 +282,28 @@ void MainSchd::doubleClicked() {
         TimeChng dialog(ctx_, this);
         dialog.exec();
     });
+    emit weekEdited();
 }
 
 bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        QPoint at = menuEvent->globalPos();
+        if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+            // The cell under the pointer becomes the one the menu acts on.
+            for (QTableView* view : {grid_, fixed_}) {
+                if (watched != view->viewport())
+                    continue;
+                const QModelIndex index = view->indexAt(menuEvent->pos());
+                if (index.isValid())
+                    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            }
+        } else {
+            at = CellMenuPoint(grid_);
+        }
+        showContextMenu(at);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         // Anywhere in the grid, headings and empty area included.
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -247,6 +324,10 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
             return true;
         // The keyboard's click and double-click on the current cell: moving
         // alone leaves the Edit commands as they are.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            showContextMenu(CellMenuPoint(grid_));
+            return true;
+        }
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             switch (key->key()) {
                 case Qt::Key_Space:
@@ -256,6 +337,9 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
                 case Qt::Key_Enter:
                 case Qt::Key_F2:
                     doubleClicked();
+                    return true;
+                case Qt::Key_Menu:
+                    showContextMenu(CellMenuPoint(grid_));
                     return true;
                 default:
                     break;

@@ -30,6 +30,9 @@ public:
 signals:
     // The window was closed and the program is to end.
     void programEnd();
+    // An edit from the grid itself (double-click, Enter, its menu) may have
+    // changed the week.
+    void weekEdited();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +43,7 @@ private:
     void currentChanged(const QModelIndex& current);
     void cellClicked();
     void doubleClicked();
+    void showContextMenu(const QPoint& globalPos);
     void showSummary();
     void layoutSummary();
     void showCaption(const QString& caption);

@@ -73,7 +73,7 @@ void TakeIntoPasteBuffer(Context& ctx, int e, int d) {
     ctx.t.ClipStart = cell.start;
     ctx.t.ClipEnd = cell.end;
     ctx.t.ClipShift = cell.shift;
-    ctx.commands.setEnabled(Command::Paste, true);
+    ctx.t.ClipLoaded = true;
 }
 
 // Empties the current cell and takes its shift out of the week; the caller
@@ -238,6 +238,7 @@ void CopyShift(Context& ctx) {
         return;
     ctx.clipboard.setText(ctx.grid.text(ctx.grid.currentRow, ctx.grid.currentCol));
     TakeIntoPasteBuffer(ctx, e, d);
+    UpdateEditCommands(ctx);
 }
 
 void CutShift(Context& ctx) {
@@ -249,6 +250,7 @@ void CutShift(Context& ctx) {
     TakeIntoPasteBuffer(ctx, e, d);
     RemoveCurrentShift(ctx, e, d);
     RecalcTotals(ctx);
+    UpdateEditCommands(ctx);
 }
 
 void DeleteShift(Context& ctx) {
@@ -258,6 +260,7 @@ void DeleteShift(Context& ctx) {
         return;
     RemoveCurrentShift(ctx, e, d);
     RecalcTotals(ctx);
+    UpdateEditCommands(ctx);
 }
 
 void PasteShift(Context& ctx) {
@@ -274,6 +277,7 @@ void PasteShift(Context& ctx) {
     AddShift(ctx.t, e, d, ctx.t.ClipStart, ctx.t.ClipEnd, ctx.t.ClipShift);
     RecalcTotals(ctx);
     ctx.t.Dirty = true;
+    UpdateEditCommands(ctx);
 }
 
 void EnableScheduleCommands(Context& ctx) {
@@ -281,15 +285,22 @@ void EnableScheduleCommands(Context& ctx) {
                       Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
                       Command::ShiftReqGraph, Command::ShiftReqCov})
         ctx.commands.setEnabled(c, true);
-    for (Command c : {Command::Cut, Command::Copy, Command::Delete})
-        ctx.commands.setEnabled(c, false);
+    UpdateEditCommands(ctx);
+}
+
+void UpdateEditCommands(Context& ctx) {
+    int e = 0;
+    int d = 0;
+    const bool onDay = CurrentDayCell(ctx, e, d);
+    const bool shift = onDay && IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag);
+    ctx.commands.setEnabled(Command::Copy, shift);
+    ctx.commands.setEnabled(Command::Cut, shift);
+    ctx.commands.setEnabled(Command::Delete, shift);
+    ctx.commands.setEnabled(Command::Paste, onDay && ctx.t.ClipLoaded);
 }
 
 void GridClick(Context& ctx) {
-    const bool onDay = IsEmployeeDayCell(ctx, ctx.grid.currentRow, ctx.grid.currentCol);
-    ctx.commands.setEnabled(Command::Copy, onDay);
-    ctx.commands.setEnabled(Command::Cut, onDay);
-    ctx.commands.setEnabled(Command::Delete, onDay);
+    UpdateEditCommands(ctx);
 }
 
 }  // namespace qv

@@ -36,10 +36,15 @@ void CopyShift(Context& ctx);
 void CutShift(Context& ctx);
 void PasteShift(Context& ctx);
 void DeleteShift(Context& ctx);
-// A click on the grid: enables or disables Cut, Copy and Delete.
+// Cut, Copy, Paste and Delete after the current cell moved, however it was
+// reached, or changed: each is enabled where it would do something. Cut,
+// Copy and Delete need a shift in an employee's day cell, Paste such a cell
+// and a shift copied or cut before.
+void UpdateEditCommands(Context& ctx);
+// A click on the grid (or the space bar): the same.
 void GridClick(Context& ctx);
-// After a week is shown: enables the week's commands, disables Cut, Copy
-// and Delete; Paste is left alone.
+// After a week is shown: enables the week's commands; the edit commands
+// follow the current cell, which the build left on no day cell.
 void EnableScheduleCommands(Context& ctx);
 
 // True for a day cell of an employee row.

@@ -91,6 +91,7 @@ bool TimeChange::accept(int startSlot, int endSlot) {
     RecalcTotals(ctx_);
     grid.currentRow = row;
     grid.currentCol = col;
+    UpdateEditCommands(ctx_);
     return true;
 }
 

@@ -352,6 +352,8 @@ bool AutoSchedule(Context& ctx) {
         RecalcTotals(ctx);
     }
     ctx.status.setProgressVisible(false);
+    // The cleared grid left the current cell on no day cell.
+    UpdateEditCommands(ctx);
     if (!read)
         ShowError(ctx, read.error());
     ctx.status.setBusy(false);

@@ -385,26 +385,46 @@ TEST_F(GridTest, CommandsOutsideEmployeeDayCellsDoNothing) {
     }
 }
 
-TEST_F(GridTest, ClickEnablesCutCopyDeleteOnEmployeeDayCellsOnly) {
+// Each edit command is enabled exactly where it would do something: Cut,
+// Copy and Delete on a shift, Paste on any employee day cell once a shift
+// was copied or cut.
+TEST_F(GridTest, EditCommandsAreEnabledWhereTheyWouldDoSomething) {
     Build();
+    GiveShift(0, 0, 18, 35, 1);
     const struct {
         int row, col;
-        bool on;
+        bool loaded, shift, paste;
     } cases[] = {
-        {5, 1, true},  {7, 7, true},  // whether the cell holds a shift is not looked at
-        {5, 0, false}, {5, 8, false}, {4, 3, false}, {8, 3, false}, {0, 2, false}, {1, 1, false},
+        {5, 1, false, true, false}, {5, 1, true, true, true},   {5, 2, false, false, false},
+        {5, 2, true, false, true},  {7, 7, true, false, true},  {5, 0, true, false, false},
+        {5, 8, true, false, false}, {4, 3, true, false, false}, {8, 3, true, false, false},
+        {0, 2, true, false, false}, {1, 1, true, false, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << (c.loaded ? " loaded" : ""));
         // Start from the opposite state so that every case shows a change.
         for (Command cmd : {Command::Cut, Command::Copy, Command::Delete})
-            app.commands.setEnabled(cmd, !c.on);
+            app.commands.setEnabled(cmd, !c.shift);
+        app.commands.setEnabled(Command::Paste, !c.paste);
+        app.t.ClipLoaded = c.loaded;
         app.grid.currentRow = c.row;
         app.grid.currentCol = c.col;
-        GridClick(app.ctx);
+        UpdateEditCommands(app.ctx);
         for (Command cmd : {Command::Cut, Command::Copy, Command::Delete})
-            EXPECT_EQ(app.commands.enabled(cmd), c.on) << c.row << "," << c.col;
-        EXPECT_FALSE(app.commands.enabled(Command::Paste));
+            EXPECT_EQ(app.commands.enabled(cmd), c.shift);
+        EXPECT_EQ(app.commands.enabled(Command::Paste), c.paste);
     }
+
+    // The states follow the edits themselves.
+    app.t.ClipLoaded = false;
+    Select(0, 0);
+    CutShift(app.ctx);
+    EXPECT_FALSE(app.commands.enabled(Command::Cut));
+    EXPECT_TRUE(app.commands.enabled(Command::Paste));
+    PasteShift(app.ctx);
+    EXPECT_TRUE(app.commands.enabled(Command::Cut));
+    DeleteShift(app.ctx);
+    EXPECT_FALSE(app.commands.enabled(Command::Delete));
 }
 
 TEST_F(GridTest, AnEditRewritesOnlyItsCellTheRowTotalsAndCoverage) {

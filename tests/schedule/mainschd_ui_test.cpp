@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace qv {
 namespace {
@@ -247,8 +250,22 @@ TEST(MainSchdUi, TheKeyboardClicksAndDoubleClicksTheCurrentCell) {
     WeekWindow w;
     const auto cut = [&] { return w.ui.app.commands.enabled(Command::Cut); };
     w.grid->setFocus();
-    w.grid->setCurrentIndex(w.grid->model()->index(4, 2));  // grid row 5, Monday
-    EXPECT_FALSE(cut());                                    // moving alone changes nothing
+    // The edit commands follow the current cell however it moves.
+    w.grid->setCurrentIndex(w.grid->model()->index(4, 1));  // grid row 5, Sunday: no shift
+    EXPECT_FALSE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Right);  // Monday, 9:00a-5:30p
+    EXPECT_TRUE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Down);  // Jones has no Monday shift
+    EXPECT_FALSE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Up);
+    QTest::keyClick(w.grid, Qt::Key_Tab);
+    EXPECT_FALSE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Home);
+    EXPECT_FALSE(cut());
+    QTest::keyClick(w.grid, Qt::Key_Right);
+    QTest::keyClick(w.grid, Qt::Key_Right);
     QTest::keyClick(w.grid, Qt::Key_Space);
     EXPECT_TRUE(cut());
 
@@ -260,6 +277,60 @@ TEST(MainSchdUi, TheKeyboardClicksAndDoubleClicksTheCurrentCell) {
         EXPECT_TRUE(shown) << key;
         EXPECT_TRUE(w.ui.app.t.Dirty) << key;
     }
+}
+
+// The grid's own menu, from the mouse or the keyboard, acts on the cell it
+// was opened on and offers what the Edit menu would.
+TEST(MainSchdUi, TheContextMenuOffersTheCellsEditsByMouseAndKeyboard) {
+    WeekWindow w;
+    w.grid->setFocus();
+    w.grid->setCurrentIndex(w.grid->model()->index(4, 2));  // Smith's Monday shift
+    QStringList seen;
+    std::map<QString, bool> enabled;
+    const auto choose = [&](const QString& pick) {
+        QTimer::singleShot(0, [&, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            seen.clear();
+            enabled.clear();
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator())
+                    continue;
+                seen << a->objectName();
+                enabled[a->objectName()] = a->isEnabled();
+            }
+            QAction* a = menu->findChild<QAction*>(pick);
+            if (a && a->isEnabled())
+                menu->setActiveAction(a);
+            QTest::keyClick(menu, a && a->isEnabled() ? Qt::Key_Return : Qt::Key_Escape);
+        });
+    };
+
+    choose(u"GridCopy"_s);
+    QTest::keyClick(w.grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(seen, (QStringList{u"GridChangeTimes"_s, u"GridCut"_s, u"GridCopy"_s, u"GridPaste"_s,
+                                 u"GridDelete"_s}));
+    EXPECT_FALSE(enabled[u"GridPaste"_s]);
+    EXPECT_EQ(w.ui.app.clipboard.value, u"9:00a-5:30p"_s);
+
+    // The Menu key on Jones's empty Monday: paste now, nothing to cut.
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    choose(u"GridPaste"_s);
+    QTest::keyClick(w.grid, Qt::Key_Menu);
+    EXPECT_FALSE(enabled[u"GridCut"_s]);
+    EXPECT_TRUE(enabled[u"GridPaste"_s]);
+    EXPECT_EQ(w.ui.app.grid.text(6, 2), u"9:00a-5:30p"_s);
+    EXPECT_TRUE(w.ui.app.t.Dirty);
+
+    // A right click makes the cell under the pointer current first.
+    const QModelIndex brown = w.grid->model()->index(6, 2);
+    choose(u"GridDelete"_s);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, w.grid->visualRect(brown).center(),
+                            w.grid->viewport()->mapToGlobal(w.grid->visualRect(brown).center()));
+    QApplication::sendEvent(w.grid->viewport(), &click);
+    EXPECT_EQ(w.grid->currentIndex(), brown);
+    EXPECT_EQ(w.ui.app.grid.text(7, 2), QString());
+    EXPECT_EQ(w.ui.app.t.EmpHours[2], 0.0F);
 }
 
 TEST(MainSchdUi, ClosingAsksAndEndsTheProgramUnlessCancelled) {

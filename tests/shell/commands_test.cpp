@@ -67,21 +67,23 @@ void ExpectAskedToSave(const test::TestApp& app, Reply reply) {
     EXPECT_TRUE(app.prompts.exhausted());
 }
 
-TEST(Commands, EnableScheduleCommandsEnablesTheWeekAndLeavesPasteAlone) {
+// A new build leaves the current cell on no day cell: none of the edit
+// commands would do anything there.
+TEST(Commands, EnableScheduleCommandsEnablesTheWeekAndNoEditCommand) {
     for (const bool paste : {false, true}) {
         test::TestApp app;
         for (Command c : {Command::Cut, Command::Copy, Command::Delete})
             app.commands.setEnabled(c, true);
         app.commands.setEnabled(Command::Paste, paste);
+        app.t.ClipLoaded = paste;
 
         EnableScheduleCommands(app.ctx);
         for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat,
                           Command::TempAvail, Command::AutoSched, Command::EmpHours, Command::EmpPay,
                           Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov})
             EXPECT_TRUE(app.commands.enabled(c)) << static_cast<int>(c);
-        for (Command c : {Command::Cut, Command::Copy, Command::Delete})
+        for (Command c : {Command::Cut, Command::Copy, Command::Delete, Command::Paste})
             EXPECT_FALSE(app.commands.enabled(c)) << static_cast<int>(c);
-        EXPECT_EQ(app.commands.enabled(Command::Paste), paste);
     }
 }
 

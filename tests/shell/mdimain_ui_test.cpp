@@ -264,11 +264,14 @@ TEST(MDIMainUi, CutCopyAndPasteThroughTheEditMenu) {
     EXPECT_EQ(grid->model()->index(4, 2).data().toString(), QString());
     EXPECT_EQ(ui.app.t.EmpHours[0], 0.0F);
 
-    // A click outside the day cells disables the three again.
-    test::ClickCell(grid, 5, 0);
+    // The emptied cell: nothing to cut, copy or delete, but a place to paste.
     for (const char* name : {"mnuCut", "mnuCopy", "mnuDelete"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(ui.main.action(u"mnuPaste"_s)->isEnabled());
+    // Outside the day cells none of the four does anything.
+    test::ClickCell(grid, 5, 0);
+    for (const char* name : {"mnuCut", "mnuCopy", "mnuDelete", "mnuPaste"})
+        EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
 }
 
 TEST(MDIMainUi, ScheduleWindowAppearsWithTheFirstWeekInsideTheMainWindow) {
