@@ -1,5 +1,6 @@
 #include "shell/MDIMain.h"
 
+#include "model/tables.h"
 #include "program/QtPrompts.h"
 #include "program/Twips.h"
 #include "program/context.h"
@@ -14,6 +15,7 @@
 #include "shell/Resources.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -80,6 +82,13 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     connect(&ctx_.grid, &ScheduleGrid::reset, this, &MDIMain::weekBuilt);
     connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MDIMain::weekBuilt);
     connect(commands_, &MainCommands::quitRequested, this, &MDIMain::endProgram);
+    // Every edit rewrites a cell or the totals, and every open, save and new
+    // week the caption or the whole grid: the title follows them.
+    connect(&ctx_.grid, &ScheduleGrid::cellChanged, this, &MDIMain::refreshTitle);
+    connect(&ctx_.grid, &ScheduleGrid::summaryChanged, this, &MDIMain::refreshTitle);
+    connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MDIMain::refreshTitle);
+    connect(&ctx_.grid, &ScheduleGrid::reset, this, &MDIMain::refreshTitle);
+    refreshTitle();
 
     // Placed at 1725, 570 twips; wide enough for the whole week's grid.
     const QRect screen = QGuiApplication::primaryScreen()
@@ -110,11 +119,16 @@ void MDIMain::buildMenus() {
                 a->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
             if (item.recent >= 0) {
                 recent_[static_cast<size_t>(item.recent)] = a;
-                connect(a, &QAction::triggered, commands_,
-                        [this, i = item.recent] { commands_->openRecent(i); });
+                connect(a, &QAction::triggered, commands_, [this, i = item.recent] {
+                    commands_->openRecent(i);
+                    refreshTitle();
+                });
             } else if (item.command != Command::Count_) {
                 actions_[Index(item.command)].push_back(a);
-                connect(a, &QAction::triggered, commands_, [this, c = item.command] { commands_->run(c); });
+                connect(a, &QAction::triggered, commands_, [this, c = item.command] {
+                    commands_->run(c);
+                    refreshTitle();
+                });
             }
             if (item.name == QLatin1String("mnuSep9"))
                 sep9_ = a;
@@ -153,6 +167,7 @@ void MDIMain::buildToolbar() {
         connect(b, &QToolButton::pressed, this, [this, b, c = defs[i].command, i] {
             commands_->run(c, i == 0);
             b->setDown(false);
+            refreshTitle();
         });
     }
 }
@@ -195,7 +210,33 @@ void MDIMain::showScheduleWindow() {
     QMdiSubWindow* frame = area_->addSubWindow(schedule_);
     frame->setWindowIcon(windowIcon());
     connect(schedule_, &MainSchd::programEnd, this, &MDIMain::endProgram);
+    connect(schedule_, &MainSchd::weekEdited, this, &MDIMain::refreshTitle);
     frame->showMaximized();
+}
+
+// "week.sch[*] - Quorvant", the marker shown while the week has unsaved
+// changes, as desktop programs name their document.
+void MDIMain::refreshTitle() {
+    if (!ctx_.t.WeekOpen) {
+        title_ = QStringLiteral("Quorvant");
+    } else {
+        QString name = ctx_.grid.caption();
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        name = name.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(name).fileName();
+        // "[*]" in a file's own name is no marker.
+        name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+        title_ = name + QStringLiteral("[*] - Quorvant");
+    }
+    setWindowTitle(title_);
+    setWindowModified(ctx_.t.WeekOpen && ctx_.t.Dirty);
+}
+
+void MDIMain::changeEvent(QEvent* event) {
+    // A maximized schedule window appends its own caption to this title;
+    // the title above already names the week.
+    if (event->type() == QEvent::WindowTitleChange && !title_.isEmpty() && windowTitle() != title_)
+        setWindowTitle(title_);
+    QMainWindow::changeEvent(event);
 }
 
 void MDIMain::endProgram() {

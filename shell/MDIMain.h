@@ -45,6 +45,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -52,6 +53,7 @@ private:
     void mirrorCommand(Command command, bool enabled);
     void mirrorRecentFiles();
     void weekBuilt();
+    void refreshTitle();
     void endProgram();
 
     Context& ctx_;
@@ -66,6 +68,7 @@ private:
     QAction* sep9_ = nullptr;
     QAction* hovered_ = nullptr;
     bool ending_ = false;
+    QString title_;
 };
 
 }  // namespace qv

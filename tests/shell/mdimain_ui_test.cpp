@@ -274,6 +274,30 @@ TEST(MDIMainUi, CutCopyAndPasteThroughTheEditMenu) {
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
 }
 
+// The file's name and a modified marker, as desktop programs show them.
+TEST(MDIMainUi, TheTitleNamesTheWeeksFileAndMarksUnsavedChanges) {
+    UiTestApp ui;
+    EXPECT_EQ(ui.main.windowTitle(), u"Quorvant"_s);
+    test::BuildWeek(ui.app, 3);
+    ui.main.action(u"mnuSave"_s)->trigger();
+    EXPECT_EQ(ui.main.windowTitle(), u"week.sch[*] - Quorvant"_s);
+    EXPECT_FALSE(ui.main.isWindowModified());
+
+    test::ClickCell(ui.main.scheduleWindow()->grid(), 5, 2);
+    ui.main.action(u"mnuDelete"_s)->trigger();
+    EXPECT_TRUE(ui.main.isWindowModified());
+    ui.main.action(u"mnuSave"_s)->trigger();
+    EXPECT_FALSE(ui.main.isWindowModified());
+
+    ui.app.t.Dirty = true;
+    ui.app.grid.setCaption(u"Untitled"_s);
+    EXPECT_EQ(ui.main.windowTitle(), u"Untitled[*] - Quorvant"_s);
+    EXPECT_TRUE(ui.main.isWindowModified());
+    // A name kept from an old settings file.
+    ui.app.grid.setCaption(u"C:\\QUORVANT\\JUNE.SCH"_s);
+    EXPECT_EQ(ui.main.windowTitle(), u"JUNE.SCH[*] - Quorvant"_s);
+}
+
 TEST(MDIMainUi, ScheduleWindowAppearsWithTheFirstWeekInsideTheMainWindow) {
     UiTestApp ui;
     EXPECT_EQ(ui.main.scheduleWindow(), nullptr);
