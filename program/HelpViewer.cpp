@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -61,6 +62,11 @@ HelpViewer::HelpViewer(QWidget* parent)
     connect(keywords_, &QListWidget::itemActivated, this, &HelpViewer::openIndexEntry);
     connect(keywords_, &QListWidget::itemClicked, this, &HelpViewer::openIndexEntry);
     connect(page_, &QTextBrowser::anchorClicked, this, &HelpViewer::openLink);
+
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(key, this);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 bool HelpViewer::load(const QString& path) {

@@ -33,18 +33,18 @@ MenuItemDef Recent(int i) {
 std::vector<MenuDef> BuildMenus() {
     using C = Command;
     std::vector<MenuDef> menus;
-    menus.push_back(
-        {QStringLiteral("mnuFile"),
-         QStringLiteral("&File"),
-         {Item("mnuNew", "&New Schedule", C::New, 76),
-          Item("mnuOpen", "&Open Schedule...", C::Open, 53, "Ctrl+O"),
-          Item("mnuSave", "&Save Schedule", C::Save, 53, "Ctrl+S"),
-          Item("mnuSaveAs", "Save Schedule &As...", C::SaveAs, 53), Separator(),
-          Item("mnuPrint", "&Print Schedule...", C::Print, 54, "Ctrl+P"),
-          Item("mnuEmpList", "Print &Employee List...", C::EmpList, 42),
-          Item("mnuWeekStat", "Print &Weekly Report...", C::WeekStat, 65),
-          Item("mnuPrintSetup", "P&rint Setup...", C::PrintSetup), Separator(), Recent(0), Recent(1),
-          Recent(2), Recent(3), Separator("mnuSep9", false), Item("mnuExit", "&Exit", C::Exit)}});
+    menus.push_back({QStringLiteral("mnuFile"),
+                     QStringLiteral("&File"),
+                     {Item("mnuNew", "&New Schedule", C::New, 76, "Ctrl+N"),
+                      Item("mnuOpen", "&Open Schedule...", C::Open, 53, "Ctrl+O"),
+                      Item("mnuSave", "&Save Schedule", C::Save, 53, "Ctrl+S"),
+                      Item("mnuSaveAs", "Save Schedule &As...", C::SaveAs, 53, "Ctrl+Shift+S"), Separator(),
+                      Item("mnuPrint", "&Print Schedule...", C::Print, 54, "Ctrl+P"),
+                      Item("mnuEmpList", "Print &Employee List...", C::EmpList, 42),
+                      Item("mnuWeekStat", "Print &Weekly Report...", C::WeekStat, 65),
+                      Item("mnuPrintSetup", "P&rint Setup...", C::PrintSetup), Separator(), Recent(0),
+                      Recent(1), Recent(2), Recent(3), Separator("mnuSep9", false),
+                      Item("mnuExit", "&Exit", C::Exit, 0, "Ctrl+Q")}});
     menus.push_back(
         {QStringLiteral("mnuEdit"),
          QStringLiteral("&Edit"),
@@ -73,7 +73,7 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuProgSettings", "&Program Settings...", C::ProgSettings, 55)}});
     menus.push_back({QStringLiteral("mnuHelp"),
                      QStringLiteral("&Help"),
-                     {Item("mnuContents", "&Contents", C::Contents),
+                     {Item("mnuContents", "&Contents", C::Contents, 0, "F1"),
                       Item("mnuHelpSearch", "&Search For Help On...", C::HelpSearch), Separator(),
                       Item("mnuAbout", "&About Quorvant...", C::About)}});
     return menus;

@@ -37,15 +37,15 @@ struct MenuCase {
 
 // The menu items as the program shows them before a week is open.
 const MenuCase kItems[] = {
-    {"mnuNew", "&New Schedule", "", true, 76},
+    {"mnuNew", "&New Schedule", "Ctrl+N", true, 76},
     {"mnuOpen", "&Open Schedule...", "Ctrl+O", true, 53},
     {"mnuSave", "&Save Schedule", "Ctrl+S", false, 53},
-    {"mnuSaveAs", "Save Schedule &As...", "", false, 53},
+    {"mnuSaveAs", "Save Schedule &As...", "Ctrl+Shift+S", false, 53},
     {"mnuPrint", "&Print Schedule...", "Ctrl+P", false, 54},
     {"mnuEmpList", "Print &Employee List...", "", true, 42},
     {"mnuWeekStat", "Print &Weekly Report...", "", false, 65},
     {"mnuPrintSetup", "P&rint Setup...", "", true, 0},
-    {"mnuExit", "&Exit", "", true, 0},
+    {"mnuExit", "&Exit", "Ctrl+Q", true, 0},
     {"mnuCut", "Cu&t", "Ctrl+X", false, 79},
     {"mnuCopy", "&Copy", "Ctrl+C", false, 80},
     {"mnuPaste", "&Paste", "Ctrl+V", false, 79},
@@ -64,7 +64,7 @@ const MenuCase kItems[] = {
     {"mnuDept", "&Departments...", "", true, 2},
     {"mnuEmpDefaults", "&Employee Defaults...", "", true, 30},
     {"mnuProgSettings", "&Program Settings...", "", true, 55},
-    {"mnuContents", "&Contents", "", true, 0},
+    {"mnuContents", "&Contents", "F1", true, 0},
     {"mnuHelpSearch", "&Search For Help On...", "", true, 0},
     {"mnuAbout", "&About Quorvant...", "", true, 0},
 };
@@ -344,6 +344,19 @@ TEST(MDIMainUi, HelpOpensAtContentsSearchOrTheHighlightedItemsTopic) {
     QTest::keyClick(menu, Qt::Key_F1);
     EXPECT_EQ(help->currentTopic(), 53);
     EXPECT_FALSE(menu->isVisible());
+
+    // Escape and Ctrl+W close the help window; F1 outside the menus opens
+    // the contents again.
+    for (const QKeySequence& close : {QKeySequence(Qt::Key_Escape), QKeySequence(u"Ctrl+W"_s)}) {
+        help->activateWindow();
+        QApplication::setActiveWindow(help);
+        QTest::keySequence(help, close);
+        EXPECT_FALSE(help->isVisible()) << close.toString().toStdString();
+        QApplication::setActiveWindow(&ui.main);
+        QTest::keyClick(&ui.main, Qt::Key_F1);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->currentTopic(), 1);
+    }
 }
 
 }  // namespace
