@@ -68,6 +68,11 @@ void QtPrompts::setFileDefaults(const QString& filter, const QString& defaultExt
     defaultExt_ = defaultExt;
 }
 
+void QtPrompts::setStartFolder(const QString& folder) {
+    if (lastFolder_.isEmpty())
+        lastFolder_ = folder;
+}
+
 QWidget* QtPrompts::parent() const {
     return parent_ ? parent_ : QApplication::activeWindow();
 }
@@ -112,7 +117,14 @@ QString QtPrompts::QtFilter(const QString& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified());
+        QStringList each;
+        for (const QString& p : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString& variant : {p, p.toUpper(), p.toLower()}) {
+                if (!each.contains(variant))
+                    each << variant;
+            }
+        }
+        out << QStringLiteral("%1 (%2)").arg(parts[i], each.join(QLatin1Char(' ')));
     }
     return out.join(QLatin1String(";;"));
 }

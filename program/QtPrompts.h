@@ -21,14 +21,18 @@ public:
     void setParentWidget(QWidget* parent) { parent_ = parent; }
     // What the file dialogs use when a caller leaves filter or extension empty.
     void setFileDefaults(const QString& filter, const QString& defaultExt);
+    // Where the first file dialog starts (the data folder); later ones start
+    // in the folder last used.
+    void setStartFolder(const QString& folder);
 
     int messageBox(const QString& text, int style, const QString& title = {}) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
     std::optional<int> printDialog() override;
 
-    // "Schedules (*.sch)|*.SCH|All Files (*.*)|*.*" -> "Schedules (*.sch) (*.SCH);;All Files (*.*) (*.*)"
-    // in the form Qt's dialogs read, each pattern list kept as given.
+    // "Schedules (*.sch)|*.SCH|All Files (*.*)|*.*" -> "Schedules (*.sch) (*.SCH *.sch);;All Files (*.*)
+    // (*.*)" in the form Qt's dialogs read: each pattern as given and in the other case, since names here are
+    // case-sensitive and the patterns were not.
     static QString QtFilter(const QString& filter);
     // The name with ".ext" appended when it has no extension of its own.
     static QString WithDefaultExtension(const QString& path, const QString& ext);

@@ -54,6 +54,18 @@ QString DiskPath(const Context& ctx, const QString& name) {
     return ScheduleDiskPath(ctx, name);
 }
 
+// Save As starts from the week's own file, so that a copy beside it needs
+// only a changed name.
+FileDialogOptions SaveAsDialog(const Context& ctx) {
+    FileDialogOptions options = ScheduleDialog();
+    if (ctx.t.HasFile && ctx.grid.caption() != kUntitled && !ctx.t.SchedFile.isEmpty()) {
+        const QFileInfo own(DiskPath(ctx, ctx.t.SchedFile));
+        options.fileName = own.fileName();
+        options.folder = own.absolutePath();
+    }
+    return options;
+}
+
 void ShowError(Context& ctx, const Error& error) {
     QString text = error.what;
     if (!error.reason.isEmpty())
@@ -267,7 +279,7 @@ bool SaveSchedule(Context& ctx) {
 
 bool SaveScheduleAs(Context& ctx) {
     Tables& t = ctx.t;
-    auto chosen = ctx.prompts.saveFile(ScheduleDialog());
+    auto chosen = ctx.prompts.saveFile(SaveAsDialog(ctx));
     if (!chosen)
         return false;
     // Only a week stored in a file has a name of its own that may be written

@@ -8,7 +8,8 @@ struct Context;
 
 // The file filter and default extension of the schedule dialogs.
 inline const QString kScheduleFilter = QStringLiteral("Schedules (*.sch)|*.SCH|All Files (*.*)|*.*");
-inline const QString kScheduleExt = QStringLiteral("SCH");
+// New names get ".sch" in lower case, as files are named on this system.
+inline const QString kScheduleExt = QStringLiteral("sch");
 // What every command that would drop unsaved changes asks first.
 inline const QString kSaveQuestion = QStringLiteral("Save changes to file?");
 

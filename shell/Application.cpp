@@ -45,6 +45,7 @@ void Application::OpenMainWindow() {
 
     const Status loaded = LoadStartupTables(ctx_);
     prompts_.setFileDefaults(kScheduleFilter, kScheduleExt);
+    prompts_.setStartFolder(platform_.nativePath(t_.DataDir));
 
     main_ = std::make_unique<MDIMain>(ctx_, panel_.release());
     prompts_.setParentWidget(main_.get());

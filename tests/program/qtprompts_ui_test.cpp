@@ -73,8 +73,8 @@ TEST(QtPromptsUi, StyleNumbersGiveButtonsIconDefaultAndAnswer) {
 
 TEST(QtPromptsUi, FiltersAndDefaultExtension) {
     EXPECT_EQ(QtPrompts::QtFilter(u"Schedules (*.sch)|*.SCH|All Files (*.*)|*.*"_s),
-              u"Schedules (*.sch) (*.SCH);;All Files (*.*) (*.*)"_s);
-    EXPECT_EQ(QtPrompts::QtFilter(u"Pictures|*.bmp;*.wmf"_s), u"Pictures (*.bmp *.wmf)"_s);
+              u"Schedules (*.sch) (*.SCH *.sch);;All Files (*.*) (*.*)"_s);
+    EXPECT_EQ(QtPrompts::QtFilter(u"Pictures|*.bmp;*.wmf"_s), u"Pictures (*.bmp *.BMP *.wmf *.WMF)"_s);
     struct Case {
         const char* in;
         const char* out;
@@ -97,7 +97,7 @@ TEST(QtPromptsUi, SaveDialogLeavesTheOverwriteQuestionToTheCallerAndAddsTheExten
     WhenShown<QFileDialog>([&dir](QFileDialog* d) {
         EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(d->nameFilters(),
-                  (QStringList{u"Schedules (*.sch) (*.SCH)"_s, u"All Files (*.*) (*.*)"_s}));
+                  (QStringList{u"Schedules (*.sch) (*.SCH *.sch)"_s, u"All Files (*.*) (*.*)"_s}));
         d->selectFile(dir.filePath(u"week"_s));
         static_cast<QDialog*>(d)->accept();  // the dialog's own checks run
     });
@@ -107,6 +107,33 @@ TEST(QtPromptsUi, SaveDialogLeavesTheOverwriteQuestionToTheCallerAndAddsTheExten
 
     WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_EQ(prompts.saveFile(options), std::nullopt);
+}
+
+// The first dialog starts in the data folder, later ones where the user
+// last went.
+TEST(QtPromptsUi, FileDialogsStartInTheDataFolderThenTheLastFolderUsed) {
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    QtPrompts prompts;
+    prompts.setFileDefaults(u"Schedules (*.sch)|*.SCH|All Files (*.*)|*.*"_s, u"sch"_s);
+    prompts.setStartFolder(data.path());
+    QString started;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        started = d->directory().absolutePath();
+        d->setDirectory(elsewhere.path());
+        d->selectFile(elsewhere.filePath(u"june"_s));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(prompts.saveFile({}), std::optional<QString>(elsewhere.filePath(u"june.sch"_s)));
+    EXPECT_EQ(started, QDir(data.path()).absolutePath());
+
+    prompts.setStartFolder(data.path());  // only the first time
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        started = d->directory().absolutePath();
+        d->reject();
+    });
+    EXPECT_EQ(prompts.openFile({}), std::nullopt);
+    EXPECT_EQ(started, QDir(elsewhere.path()).absolutePath());
 }
 
 TEST(QtPromptsUi, StatusPanelTurnsIntoAProgressBarAndBack) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,23 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedSaysWhyWithItsName) {
                   u"The schedule file locked.sch cannot be opened: permission denied."_s);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+TEST_F(FileCommandsTest, SaveAsOffersTheWeeksOwnNameAndNewNamesGetALowerCaseExtension) {
+    EXPECT_EQ(kScheduleExt, u"sch"_s);
+    // A new week has no name to offer.
+    app.prompts.chooseFile(std::nullopt);
+    EXPECT_FALSE(SaveScheduleAs(app.ctx));
+    ASSERT_EQ(app.prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(app.prompts.fileDialogs[0].fileName, QString());
+
+    const QString path = SaveNew(u"june.sch"_s);
+    app.prompts.chooseFile(std::nullopt);
+    EXPECT_FALSE(SaveScheduleAs(app.ctx));
+    ASSERT_EQ(app.prompts.fileDialogs.size(), 3u);
+    EXPECT_EQ(app.prompts.fileDialogs[2].fileName, u"june.sch"_s);
+    EXPECT_EQ(app.prompts.fileDialogs[2].folder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(app.prompts.fileDialogs[2].defaultExt, u"sch"_s);
 }
 
 TEST_F(FileCommandsTest, AnInvalidFileChangesNothing) {
