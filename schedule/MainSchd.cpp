@@ -112,7 +112,6 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
                                 {"Label1_1", "Actual:", 3120},
                                 {"Label1_3", "Variance:", 5040}};
     const std::array<int, 3> valueLeft{1920, 3840, 6000};
-    const std::array<const char*, 3> valueNames{"Payroll budget", "Actual pay", "Variance"};
     for (size_t i = 0; i < values_.size(); ++i) {
         auto* value = new QLabel(this);
         value->setObjectName(QStringLiteral("Label2_%1").arg(i));
@@ -122,7 +121,6 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setTextFormat(Qt::PlainText);
         value->setContentsMargins(4, 0, 4, 0);
-        value->setAccessibleName(QLatin1String(valueNames[i]));
         values_[i] = value;
     }
     size_t v = 0;
@@ -148,12 +146,14 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     auto* grid = new GridView(this);
     grid_ = grid;
     grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setAccessibleName(QStringLiteral("Schedule"));
     SetUpView(grid_);
     grid_->setModel(model_);
     grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     fixed_ = new QTableView(grid_);
     fixed_->setObjectName(QStringLiteral("Grid1Fixed"));
+    fixed_->setAccessibleName(QStringLiteral("Employees"));
     SetUpView(fixed_);
     fixed_->setModel(model_);
     fixed_->setSelectionModel(grid_->selectionModel());
@@ -350,8 +350,14 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainSchd::showSummary() {
-    for (size_t i = 0; i < values_.size(); ++i)
-        values_[i]->setText(ctx_.grid.summary(static_cast<int>(i)));
+    // A screen reader names each amount by its caption ("Payroll budget:
+    // $1,000.00"), as the eye reads the strip.
+    const std::array<const char*, 3> names{"Payroll budget", "Actual payroll", "Variance"};
+    for (size_t i = 0; i < values_.size(); ++i) {
+        const QString& text = ctx_.grid.summary(static_cast<int>(i));
+        values_[i]->setText(text);
+        values_[i]->setAccessibleName(QLatin1String(names[i]) + QStringLiteral(": ") + text);
+    }
     layoutSummary();
 }
 

@@ -19,6 +19,7 @@ namespace qv {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr const char* kDateParts[] = {"month", "day", "year"};
 
 QToolButton* SpinArrow(QWidget* parent, Qt::ArrowType arrow, const QString& name) {
     auto* b = new QToolButton(parent);
@@ -58,6 +59,8 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(info_.text(i), this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        // One caption for three boxes: each says which part it holds.
+        box->setAccessibleName(QStringLiteral("Starting date, ") + QLatin1String(kDateParts[i]));
         box->setFixedWidth(375 / kTwipsPerPixel + 8);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this,
@@ -69,8 +72,11 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
 
     auto* spin = new QWidget(this);
     spin->setObjectName(QStringLiteral("Spin1"));
+    spin->setAccessibleName(QStringLiteral("Starting date, step the selected part"));
     auto* up = SpinArrow(spin, Qt::UpArrow, QStringLiteral("Spin1_Up"));
     auto* down = SpinArrow(spin, Qt::DownArrow, QStringLiteral("Spin1_Down"));
+    up->setAccessibleName(QStringLiteral("Starting date, next value"));
+    down->setAccessibleName(QStringLiteral("Starting date, previous value"));
     auto* spinLayout = new QVBoxLayout(spin);
     spinLayout->setContentsMargins(0, 0, 0, 0);
     spinLayout->setSpacing(0);

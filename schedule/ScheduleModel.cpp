@@ -3,6 +3,8 @@
 #include "program/schedule_grid.h"
 #include "schedule/grid_build.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qv {
@@ -37,6 +39,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(
                 Qt::AlignVCenter | (GridColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+        case Qt::AccessibleTextRole:
+            return accessibleText(GridRow(index.row()), index.column());
         default:
             return {};
     }
@@ -53,6 +57,26 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// What a screen reader says for a cell: the row's label (the employee),
+// the column's heading (the day) and the text without its padding blanks;
+// the "**" mark is said in words.
+QString ScheduleModel::accessibleText(int row, int col) const {
+    QString text = grid_.text(row, col).simplified();
+    if (text == QLatin1String("**"))
+        text = QStringLiteral("not available");
+    if (col == 0)
+        return text;
+    QStringList parts;
+    const QString label = grid_.text(row, 0).simplified();
+    if (!label.isEmpty())
+        parts << label;
+    if (!grid_.text(0, col).isEmpty())
+        parts << grid_.text(0, col);
+    if (!text.isEmpty())
+        parts << text;
+    return parts.join(QStringLiteral(", "));
 }
 
 Qt::ItemFlags ScheduleModel::flags(const QModelIndex& index) const {

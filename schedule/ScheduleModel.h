@@ -25,6 +25,7 @@ public:
     static int ModelRow(int gridRow) { return gridRow - 1; }
 
 private:
+    QString accessibleText(int row, int col) const;
     void cellChanged(int row, int col);
     void rowCountChanged(int oldRows, int newRows);
     void gridReset();

@@ -157,6 +157,7 @@ void MDIMain::buildToolbar() {
         b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(defs[i].icon)));
         b->setIconSize(QSize(size - 8, size - 8));
         b->setToolTip(defs[i].tip);
+        b->setAccessibleName(defs[i].tip);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(TwipsToPixels(defs[i].left, scale) - TwipsToPixels(120, scale), top, size, size);

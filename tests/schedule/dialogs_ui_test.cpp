@@ -5,6 +5,7 @@
 #include "schedule/week_build.h"
 #include "support/test_app.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -152,6 +153,22 @@ TEST(DialogsUi, SchdInfoSpinsWithArrowsAndButtonsAndRefusesABadDate) {
     EXPECT_EQ(app.t.WeekStart, u" 6/ 5/94"_s);
     EXPECT_EQ(app.t.SchedDept, 1);
     EXPECT_TRUE(app.t.WeekOpen);
+}
+
+TEST(DialogsUi, SchdInfoNamesEachDateFieldAndTheSpinButtonForScreenReaders) {
+    test::TestApp app;
+    SchdInfo dialog(app.ctx, QDate(1994, 6, 5));
+    const auto name = [&](const char* object) {
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(dialog.findChild<QWidget*>(QLatin1String(object)));
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name("Text1_0"), u"Starting date, month"_s);
+    EXPECT_EQ(name("Text1_1"), u"Starting date, day"_s);
+    EXPECT_EQ(name("Text1_2"), u"Starting date, year"_s);
+    EXPECT_EQ(name("Spin1_Up"), u"Starting date, next value"_s);
+    EXPECT_EQ(name("Spin1_Down"), u"Starting date, previous value"_s);
+    EXPECT_EQ(name("Combo1"), u"Department:"_s);  // from its caption
 }
 
 TEST(DialogsUi, SchdInfoOffersTheSundayOfTheWeekOfAnotherDay) {

@@ -10,6 +10,7 @@
 #include "support/UiTestApp.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -296,6 +297,36 @@ TEST(MDIMainUi, TheTitleNamesTheWeeksFileAndMarksUnsavedChanges) {
     // A name kept from an old settings file.
     ui.app.grid.setCaption(u"C:\\QUORVANT\\JUNE.SCH"_s);
     EXPECT_EQ(ui.main.windowTitle(), u"JUNE.SCH[*] - Quorvant"_s);
+}
+
+// The accessibility tree as a screen reader walks it: "role name" lines.
+void DumpAccessible(QAccessibleInterface* iface, QStringList& out, int depth = 0) {
+    if (!iface || !iface->isValid() || depth > 20)
+        return;
+    out << QStringLiteral("%1 %2").arg(int(iface->role())).arg(iface->text(QAccessible::Name));
+    for (int i = 0; i < iface->childCount(); ++i)
+        DumpAccessible(iface->child(i), out, depth + 1);
+}
+
+TEST(MDIMainUi, TheWindowReadsAloudWithNamesTiedToWhatTheEyeSees) {
+    UiTestApp ui;
+    test::BuildWeek(ui.app, 3);
+    QStringList tree;
+    DumpAccessible(QAccessible::queryAccessibleInterface(&ui.main), tree);
+    const auto has = [&](QAccessible::Role role, const QString& name) {
+        return tree.contains(QStringLiteral("%1 %2").arg(int(role)).arg(name));
+    };
+    EXPECT_TRUE(has(QAccessible::Table, u"Schedule"_s));
+    // A cell: the employee, the day and its text, without padding blanks.
+    EXPECT_TRUE(has(QAccessible::Cell, u"Smith, Ann, Monday, 9:00a-5:30p"_s));
+    EXPECT_TRUE(has(QAccessible::Cell, u"Jones, Ann, Friday, not available"_s));
+    EXPECT_TRUE(has(QAccessible::Cell, u"Requirements, Sunday, 1 / 1 / 1"_s));
+    for (const char* button : {"New Schedule", "Open Schedule", "Save Schedule", "Cut", "Copy", "Paste",
+                               "Auto Schedule", "Calculator"})
+        EXPECT_TRUE(has(QAccessible::Button, QLatin1String(button))) << button;
+    const QString budget = ui.app.grid.summary(0);
+    EXPECT_TRUE(has(QAccessible::StaticText, u"Payroll budget: "_s + budget))
+        << tree.join(u'\n').toStdString();
 }
 
 TEST(MDIMainUi, ScheduleWindowAppearsWithTheFirstWeekInsideTheMainWindow) {
