@@ -171,6 +171,8 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     sizeColumns();
     for (int c = 1; c < ScheduleGrid::kColumns; ++c)
         fixed_->setColumnHidden(c, true);
+    // The last column has no heading and never holds anything.
+    grid_->setColumnHidden(ScheduleGrid::kColumns - 1, true);
     fixed_->show();
 
     // The name column must stay as tall as the grid's visible rows, which

@@ -1,8 +1,12 @@
 #include "schedule/ScheduleModel.h"
 
+#include "model/format.h"
 #include "program/schedule_grid.h"
 #include "schedule/grid_build.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 
 #include <algorithm>
@@ -39,6 +43,11 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(
                 Qt::AlignVCenter | (GridColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+        case Qt::ForegroundRole:
+            // The "not available" mark is a hint, not an entry: muted.
+            if (grid_.text(GridRow(index.row()), index.column()) == kUnavailableMark)
+                return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            return {};
         case Qt::AccessibleTextRole:
             return accessibleText(GridRow(index.row()), index.column());
         default:
@@ -52,8 +61,10 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
             return {};
         if (role == Qt::DisplayRole)
             return grid_.text(0, section);
+        // Headings line up with their numbers.
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignLeft);
+            return QVariant::fromValue(Qt::AlignVCenter |
+                                       (GridColumnRightAligned(section) ? Qt::AlignRight : Qt::AlignLeft));
         return {};
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -1,5 +1,6 @@
 #include "schedule/MainSchd.h"
 
+#include "model/format.h"
 #include "model/tables.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/TimeChng.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -221,6 +223,28 @@ TEST(MainSchdUi, TheCurrentCellIsAlwaysScrolledFullyIntoSight) {
         if (w.grid->currentIndex().column() > 0)
             EXPECT_TRUE(inSight()) << col;
     }
+}
+
+TEST(MainSchdUi, NumbersAlignWithTheirHeadingsAndTheUnavailableMarkIsMuted) {
+    WeekWindow w;
+    QAbstractItemModel* model = w.grid->model();
+    for (int col = 0; col < 15; ++col) {
+        const auto cell = model->index(4, col).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto head =
+            model->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(cell & Qt::AlignHorizontal_Mask, head & Qt::AlignHorizontal_Mask) << col;
+    }
+    // Friday is nobody's day: "**" in the disabled text colour; shifts and
+    // names in the normal one.
+    const QModelIndex friday = model->index(4, 6);
+    ASSERT_EQ(friday.data().toString(), kUnavailableMark);
+    EXPECT_EQ(friday.data(Qt::ForegroundRole).value<QBrush>().color(),
+              QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_FALSE(model->index(4, 2).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model->index(4, 0).data(Qt::ForegroundRole).isValid());
+    // No empty column without a heading at the right.
+    EXPECT_TRUE(w.grid->isColumnHidden(14));
+    EXPECT_FALSE(w.grid->isColumnHidden(13));
 }
 
 TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {
