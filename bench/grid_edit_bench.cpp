@@ -4,6 +4,7 @@
 #include "bench/bench_app.h"
 #include "model/format.h"
 #include "schedule/calc.h"
+#include "schedule/find_employee.h"
 #include "schedule/grid_build.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +95,16 @@ void BM_CutPaste(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(week.cellSignals) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CutPaste)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// Find Employee for the last row from the first: the longest search.
+void BM_FindEmployee(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Week week(n);
+    const QString last = QStringLiteral("employee%1").arg(n - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindEmployeeRow(week.ctx, last, week.t.FirstEmpRow));
+}
+BENCHMARK(BM_FindEmployee)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

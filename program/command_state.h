@@ -39,6 +39,7 @@ enum class Command {
     Contents,
     HelpSearch,
     About,
+    FindEmp,
     Count_
 };
 

@@ -5,6 +5,7 @@
 #include "program/command_state.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
+#include "schedule/FindEmp.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/TimeChng.h"
 #include "schedule/file_commands.h"
@@ -277,6 +278,17 @@ void MainSchd::showContextMenu(const QPoint& globalPos) {
 
 void MainSchd::cellClicked() {
     GridClick(ctx_);
+}
+
+void MainSchd::findEmployee() {
+    FindEmp find(ctx_, this);
+    if (find.exec() != QDialog::Accepted)
+        return;
+    const int col = ctx_.grid.currentCol >= 1 ? ctx_.grid.currentCol : 1;
+    const QModelIndex index = model_->index(ScheduleModel::ModelRow(find.foundRow()), col);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(index);
+    grid_->setFocus();
 }
 
 void MainSchd::doubleClicked() {

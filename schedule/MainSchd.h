@@ -23,6 +23,9 @@ public:
     ~MainSchd() override;
 
     QTableView* grid() const { return grid_; }
+    // Edit > Find Employee: asks for a name and makes that employee's row
+    // current, on the day column in use.
+    void findEmployee();
     ScheduleModel* model() const { return model_; }
     // Height of the summary strip above the grid, in pixels.
     int summaryHeight() const { return summaryHeight_; }

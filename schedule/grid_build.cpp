@@ -283,7 +283,7 @@ void PasteShift(Context& ctx) {
 void EnableScheduleCommands(Context& ctx) {
     for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
                       Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
-                      Command::ShiftReqGraph, Command::ShiftReqCov})
+                      Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp})
         ctx.commands.setEnabled(c, true);
     UpdateEditCommands(ctx);
 }

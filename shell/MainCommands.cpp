@@ -9,6 +9,7 @@
 #include "schedule/grid_build.h"
 #include "settings/ProgSet.h"
 #include "shell/AboutBox.h"
+#include "shell/MDIMain.h"
 #include "shell/commands.h"
 
 #include <QWidget>
@@ -64,6 +65,10 @@ void MainCommands::run(Command command, bool fromToolbar) {
             break;
         case Command::HelpSearch:
             help()->showSearch(helpPath());
+            break;
+        case Command::FindEmp:
+            if (auto* main = qobject_cast<MDIMain*>(window_); main && main->scheduleWindow())
+                main->scheduleWindow()->findEmployee();
             break;
         case Command::About: {
             AboutBox about(window_);

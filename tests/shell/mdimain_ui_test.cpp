@@ -1,6 +1,7 @@
 #include "shell/MDIMain.h"
 
 #include "program/HelpViewer.h"
+#include "schedule/FindEmp.h"
 #include "shell/MainCommands.h"
 
 #include "model/tables.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -51,6 +53,7 @@ const MenuCase kItems[] = {
     {"mnuCopy", "&Copy", "Ctrl+C", false, 80},
     {"mnuPaste", "&Paste", "Ctrl+V", false, 79},
     {"mnuDelete", "&Delete", "Del", false, 78},
+    {"mnuFindEmp", "&Find Employee...", "Ctrl+F", false, 0},
     {"mnuEditEmp", "&Edit Employees...", "Ctrl+E", true, 7},
     {"mnuTempAvail", "&Temporary Availabilities...", "", false, 60},
     {"mnuAutoSched", "&Auto Schedule", "Ctrl+A", false, 61},
@@ -327,6 +330,43 @@ TEST(MDIMainUi, TheWindowReadsAloudWithNamesTiedToWhatTheEyeSees) {
     const QString budget = ui.app.grid.summary(0);
     EXPECT_TRUE(has(QAccessible::StaticText, u"Payroll budget: "_s + budget))
         << tree.join(u'\n').toStdString();
+}
+
+// In a week of any size an employee is reached by name from the keyboard.
+TEST(MDIMainUi, FindEmployeeMovesTheCurrentCellToTheRowFound) {
+    UiTestApp ui;
+    test::BuildWeek(ui.app, 5);
+    QTableView* grid = ui.main.scheduleWindow()->grid();
+    ASSERT_TRUE(ui.main.action(u"mnuFindEmp"_s)->isEnabled());
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+
+    bool shown = false;
+    test::WhenModal<FindEmp>(shown, [](FindEmp& d) {
+        auto* text = d.findChild<QLineEdit*>(u"Text1_0"_s);
+        ASSERT_NE(text, nullptr);
+        QTest::keyClicks(text, u"clark"_s);
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    QApplication::setActiveWindow(&ui.main);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(grid->currentIndex().row(), 8);  // Clark, grid row 9
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+
+    // No such name: a message, and the dialog stays for another try.
+    shown = false;
+    test::WhenModal<FindEmp>(shown, [&ui](FindEmp& d) {
+        ui.app.prompts.answer(Msg::IdOk);
+        d.findChild<QLineEdit*>(u"Text1_0"_s)->setText(u"nobody"_s);
+        d.findChild<QPushButton*>(u"Command1_0"_s)->click();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+    });
+    ui.main.action(u"mnuFindEmp"_s)->trigger();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(ui.app.prompts.asked.size(), 1u);
+    EXPECT_EQ(grid->currentIndex().row(), 8);
 }
 
 TEST(MDIMainUi, ScheduleWindowAppearsWithTheFirstWeekInsideTheMainWindow) {

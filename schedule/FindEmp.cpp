@@ -1,0 +1,56 @@
+#include "schedule/FindEmp.h"
+
+#include "program/DialogButtons.h"
+#include "program/context.h"
+#include "program/prompts.h"
+#include "program/schedule_grid.h"
+#include "schedule/find_employee.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace qv {
+
+FindEmp::FindEmp(Context& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ctx_(ctx) {
+    setObjectName(QStringLiteral("FindEmp"));
+    setWindowTitle(QStringLiteral("Find Employee"));
+
+    auto* label = new QLabel(QStringLiteral("&Name:"), this);
+    label->setObjectName(QStringLiteral("Label1_0"));
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("Text1_0"));
+    text_->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
+    label->setBuddy(text_);
+
+    auto* row = new QGridLayout;
+    row->addWidget(label, 0, 0);
+    row->addWidget(text_, 0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(OkCancelButtons(this, [this](int index) { Command1_Click(index); }));
+    text_->setFocus();
+    setFixedSize(sizeHint());
+}
+
+void FindEmp::Command1_Click(int index) {
+    if (index != 0) {
+        reject();
+        return;
+    }
+    found_ = FindEmployeeRow(ctx_, text_->text(), ctx_.grid.currentRow);
+    if (found_ < 0) {
+        ctx_.prompts.messageBox(QStringLiteral("No employee of this week has \"%1\" in the name.")
+                                    .arg(text_->text().simplified()),
+                                Msg::Information);
+        text_->setFocus();
+        text_->selectAll();
+        return;
+    }
+    accept();
+}
+
+}  // namespace qv
