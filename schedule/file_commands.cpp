@@ -150,7 +150,7 @@ void ReportUnknownRows(Context& ctx, int unknown, int rows) {
     ctx.prompts.messageBox(
         text + QStringLiteral("\rThe week may have been made with another employee file; those rows show "
                               "no employee."),
-        Msg::Exclamation);
+        Msg::Information);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ std::optional<ScheduleInfo::Problem> ScheduleInfo::check() const {
         const QDate sunday = date.addDays(-(date.dayOfWeek() % 7));
         return Problem{
             Day,
-            QStringLiteral("%1 is a %2; a week starts on a Sunday.\rThe Sunday of that week is %3.")
+            QStringLiteral("%1 is a %2, and a week starts on a Sunday: the Sunday of that week is %3.")
                 .arg(ctx_.regional.shortDate(date), QLocale::c().dayName(date.dayOfWeek()),
                      ctx_.regional.shortDate(sunday)),
             sunday};

@@ -218,6 +218,8 @@ TEST_F(FileCommandsTest, AWeekOfAnotherDataFolderSaysSoWhenItOpens) {
     OpenSchedule(app.ctx, path);
     ASSERT_EQ(app.prompts.asked.size(), 1u);
     EXPECT_TRUE(app.prompts.asked[0].text.startsWith(u"None of the 3 rows"_s));
+    // A note, not a failure: the week did open.
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Information);
     EXPECT_EQ(app.grid.caption(), path);
     EXPECT_FALSE(app.t.Dirty);
 }
