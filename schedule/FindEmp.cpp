@@ -36,6 +36,15 @@ FindEmp::FindEmp(Context& ctx, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
+QString FindEmp::text() const {
+    return text_->text();
+}
+
+void FindEmp::setText(const QString& text) {
+    text_->setText(text);
+    text_->selectAll();
+}
+
 void FindEmp::Command1_Click(int index) {
     if (index != 0) {
         reject();

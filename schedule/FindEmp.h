@@ -18,6 +18,9 @@ public:
 
     // The grid row found by OK.
     int foundRow() const { return found_; }
+    // The text asked for, offered again the next time.
+    QString text() const;
+    void setText(const QString& text);
 
 private:
     void Command1_Click(int index);

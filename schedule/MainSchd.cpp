@@ -282,7 +282,10 @@ void MainSchd::cellClicked() {
 
 void MainSchd::findEmployee() {
     FindEmp find(ctx_, this);
-    if (find.exec() != QDialog::Accepted)
+    find.setText(lastFind_);
+    const int answer = find.exec();
+    lastFind_ = find.text();
+    if (answer != QDialog::Accepted)
         return;
     const int col = ctx_.grid.currentCol >= 1 ? ctx_.grid.currentCol : 1;
     const QModelIndex index = model_->index(ScheduleModel::ModelRow(find.foundRow()), col);

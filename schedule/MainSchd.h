@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -64,6 +65,7 @@ private:
     };
     std::vector<SummaryPiece> summary_;  // left to right
     int summaryHeight_ = 0;
+    QString lastFind_;
 };
 
 }  // namespace qv

@@ -51,7 +51,7 @@ std::vector<MenuDef> BuildMenus() {
          {Item("mnuCut", "Cu&t", C::Cut, 79, "Ctrl+X"), Item("mnuCopy", "&Copy", C::Copy, 80, "Ctrl+C"),
           Item("mnuPaste", "&Paste", C::Paste, 79, "Ctrl+V"),
           Item("mnuDelete", "&Delete", C::Delete, 78, "Del"), Separator(),
-          Item("mnuFindEmp", "&Find Employee...", C::FindEmp, 0, "Ctrl+F")}});
+          Item("mnuFindEmp", "&Find Employee...", C::FindEmp, 81, "Ctrl+F")}});
     menus.push_back({QStringLiteral("mnuSched"),
                      QStringLiteral("&Schedule"),
                      {Item("mnuEditEmp", "&Edit Employees...", C::EditEmp, 7, "Ctrl+E"), Separator(),

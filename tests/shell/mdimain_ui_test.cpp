@@ -53,7 +53,7 @@ const MenuCase kItems[] = {
     {"mnuCopy", "&Copy", "Ctrl+C", false, 80},
     {"mnuPaste", "&Paste", "Ctrl+V", false, 79},
     {"mnuDelete", "&Delete", "Del", false, 78},
-    {"mnuFindEmp", "&Find Employee...", "Ctrl+F", false, 0},
+    {"mnuFindEmp", "&Find Employee...", "Ctrl+F", false, 81},
     {"mnuEditEmp", "&Edit Employees...", "Ctrl+E", true, 7},
     {"mnuTempAvail", "&Temporary Availabilities...", "", false, 60},
     {"mnuAutoSched", "&Auto Schedule", "Ctrl+A", false, 61},
@@ -353,6 +353,19 @@ TEST(MDIMainUi, FindEmployeeMovesTheCurrentCellToTheRowFound) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(grid->currentIndex().row(), 8);  // Clark, grid row 9
     EXPECT_EQ(grid->currentIndex().column(), 2);
+
+    // The text is offered again; "o" goes on from Clark round to Jones, then Brown.
+    for (const int row : {5, 6}) {
+        shown = false;
+        test::WhenModal<FindEmp>(shown, [](FindEmp& d) {
+            d.setText(d.text() == u"clark"_s ? u"o"_s : d.text());
+            d.findChild<QPushButton*>(u"Command1_0"_s)->click();
+        });
+        ui.main.action(u"mnuFindEmp"_s)->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(grid->currentIndex().row(), row);
+    }
+    grid->setCurrentIndex(grid->model()->index(8, 2));
 
     // No such name: a message, and the dialog stays for another try.
     shown = false;
