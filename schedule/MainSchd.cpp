@@ -243,15 +243,14 @@ void MainSchd::showContextMenu(const QPoint& globalPos) {
         const char* text;
         Command command;
         QKeySequence::StandardKey key;
-        void (*run)(Context&);
     };
     const Item items[] = {
-        {"GridCut", "Cu&t", Command::Cut, QKeySequence::Cut, &CutShift},
-        {"GridCopy", "&Copy", Command::Copy, QKeySequence::Copy, &CopyShift},
-        {"GridPaste", "&Paste", Command::Paste, QKeySequence::Paste, &PasteShift},
-        {"GridDelete", "&Delete", Command::Delete, QKeySequence::Delete, &DeleteShift},
+        {"GridCut", "Cu&t", Command::Cut, QKeySequence::Cut},
+        {"GridCopy", "&Copy", Command::Copy, QKeySequence::Copy},
+        {"GridPaste", "&Paste", Command::Paste, QKeySequence::Paste},
+        {"GridDelete", "&Delete", Command::Delete, QKeySequence::Delete},
     };
-    std::vector<std::pair<QAction*, void (*)(Context&)>> runs;
+    std::vector<std::pair<QAction*, Command>> commands;
     for (const Item& item : items) {
         QAction* a = menu.addAction(QLatin1String(item.text));
         a->setObjectName(QLatin1String(item.name));
@@ -259,7 +258,7 @@ void MainSchd::showContextMenu(const QPoint& globalPos) {
         // Shown as a reminder; the Edit menu's items own the keys.
         a->setShortcut(QKeySequence(item.key));
         a->setShortcutContext(Qt::WidgetShortcut);
-        runs.emplace_back(a, item.run);
+        commands.emplace_back(a, item.command);
     }
     QAction* chosen = menu.exec(globalPos);
     if (!chosen)
@@ -268,11 +267,9 @@ void MainSchd::showContextMenu(const QPoint& globalPos) {
         doubleClicked();
         return;
     }
-    for (const auto& [action, run] : runs) {
-        if (action == chosen) {
-            run(ctx_);
-            emit weekEdited();
-        }
+    for (const auto& [action, command] : commands) {
+        if (action == chosen)
+            emit commandChosen(command);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/command_state.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -34,9 +36,12 @@ public:
 signals:
     // The window was closed and the program is to end.
     void programEnd();
-    // An edit from the grid itself (double-click, Enter, its menu) may have
-    // changed the week.
+    // An edit from the grid itself (double-click, Enter) may have changed
+    // the week.
     void weekEdited();
+    // An Edit command chosen from the grid's menu, to run as the Edit menu
+    // runs it.
+    void commandChosen(qv::Command command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -212,6 +212,10 @@ void MDIMain::showScheduleWindow() {
     frame->setWindowIcon(windowIcon());
     connect(schedule_, &MainSchd::programEnd, this, &MDIMain::endProgram);
     connect(schedule_, &MainSchd::weekEdited, this, &MDIMain::refreshTitle);
+    connect(schedule_, &MainSchd::commandChosen, this, [this](Command c) {
+        commands_->run(c);
+        refreshTitle();
+    });
     frame->showMaximized();
 }
 
