@@ -125,6 +125,17 @@ TEST_F(CommandLineTest, ANewFilledWeekOpensInTheWindowsAsShown) {
     EXPECT_EQ(Slurp(again), Slurp(week));
 }
 
+// A week starts on a Sunday here too; the refusal names the Sunday to use.
+TEST_F(CommandLineTest, ANewWeekThatStartsOnAnotherDayIsRefusedWithItsSunday) {
+    const QString week = app.path(u"tuesday.sch"_s);
+    EXPECT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"7/16/96"_s, u"-o"_s, week}),
+              kExitFailed);
+    EXPECT_TRUE(err.contains(u"Tuesday"_s)) << err.toStdString();
+    EXPECT_TRUE(err.contains(app.regional.shortDate(QDate(1996, 7, 14)))) << err.toStdString();
+    EXPECT_FALSE(err.contains(u'\r'));
+    EXPECT_FALSE(QFile::exists(week));
+}
+
 TEST_F(CommandLineTest, AutoscheduleRefillsASavedWeekInPlaceOrIntoAnotherFile) {
     const QString week = app.path(u"week.sch"_s);
     ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"7/14/96"_s, u"-o"_s, week}), kExitOk);
