@@ -45,7 +45,8 @@ Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), te
         ctx_.prompts.messageBox(budget.error().message(), Msg::OkOnly | Msg::Exclamation);
         const int d = ctx_.t.SelectedDept;
         if (d >= 0 && static_cast<size_t>(d) < ctx_.t.DeptBudgets.size())
-            text_->setText(BudgetText(ctx_.t.DeptBudgets[static_cast<size_t>(d)], ctx_.regional.moneyLocale()));
+            text_->setText(
+                BudgetText(ctx_.t.DeptBudgets[static_cast<size_t>(d)], ctx_.regional.moneyLocale()));
     }
     text_->selectAll();
     text_->setFocus();

@@ -67,7 +67,8 @@ PrintPreview::PrintPreview(QPrinter& printer, PrintLayout layout, QWidget* paren
         view_->setViewMode(QPrintPreviewWidget::SinglePageView);
         view_->fitInView();
     });
-    connect(facing, &QPushButton::clicked, this, [this] { view_->setViewMode(QPrintPreviewWidget::AllPagesView); });
+    connect(facing, &QPushButton::clicked, this,
+            [this] { view_->setViewMode(QPrintPreviewWidget::AllPagesView); });
 
     auto* tools = new QHBoxLayout;
     for (QPushButton* b : {previous, next, zoomIn, zoomOut, fit, facing})

@@ -27,11 +27,16 @@ struct CheckDef {
 
 // The check boxes in the order of the printed lines: three columns, five rows.
 constexpr std::array<std::array<CheckDef, 3>, 5> kChecks{{
-    {{{ListCheck::SocialSecurity, "&Social Security #"}, {ListCheck::IdNumber, "I.D. &#"},
+    {{{ListCheck::SocialSecurity, "&Social Security #"},
+      {ListCheck::IdNumber, "I.D. &#"},
       {ListCheck::Address, "&Address"}}},
     {{{ListCheck::City, "&City"}, {ListCheck::State, "S&tate"}, {ListCheck::Zip, "&Zip"}}},
-    {{{ListCheck::Phone, "&Phone"}, {ListCheck::BirthDate, "&Birth Date"}, {ListCheck::HireDate, "&Hire Date"}}},
-    {{{ListCheck::Wage, "&Wage"}, {ListCheck::EmployeeType, "&Employee Type"}, {ListCheck::PayType, "&Pay Type"}}},
+    {{{ListCheck::Phone, "&Phone"},
+      {ListCheck::BirthDate, "&Birth Date"},
+      {ListCheck::HireDate, "&Hire Date"}}},
+    {{{ListCheck::Wage, "&Wage"},
+      {ListCheck::EmployeeType, "&Employee Type"},
+      {ListCheck::PayType, "&Pay Type"}}},
     {{{ListCheck::Department, "&Department"}, {-1, ""}, {-1, ""}}},
 }};
 
@@ -42,7 +47,11 @@ QString Plain(const QString& caption) {
 }  // namespace
 
 PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), printer_(printer), list_(new QListWidget(this)), combo_(new QComboBox(this)) {
+    : QDialog(parent),
+      ctx_(ctx),
+      printer_(printer),
+      list_(new QListWidget(this)),
+      combo_(new QComboBox(this)) {
     setObjectName(QStringLiteral("PrnList"));
     setWindowTitle(QStringLiteral("Employee List Options"));
 

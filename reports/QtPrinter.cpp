@@ -209,8 +209,9 @@ PrintTarget& QtPrinter::target() {
     pdf_->setTitle(printer_.docName());
     target_ = std::make_unique<PainterTarget>(pdf_.get(), true);
     if (!open)
-        target_->fail(Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file_->fileName())),
-                            file_->errorString()});
+        target_->fail(
+            Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file_->fileName())),
+                  file_->errorString()});
     return *target_;
 }
 

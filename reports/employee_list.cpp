@@ -103,7 +103,8 @@ void PrintEmployeeBlock(LinePrinter& p, const Tables& t, const Regional& regiona
         p.print(kIndent + QStringLiteral("Wage: ") + (e.wage < 0 ? wage : QLatin1Char(' ') + wage));
     }
     if (c[EmployeeType])
-        p.print(kIndent + QStringLiteral("Type: ") + (e.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part")));
+        p.print(kIndent + QStringLiteral("Type: ") +
+                (e.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part")));
     if (c[PayType]) {
         const QString pay = e.hourly != 0     ? QStringLiteral("Hourly")
                             : e.salaried != 0 ? QStringLiteral("Salaried")

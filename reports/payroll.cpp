@@ -52,8 +52,9 @@ Result<double> ParseBudget(const QString& text, const QLocale& locale) {
         for (qsizetype i = point + decimal.size(); i < s.size() && s[i].isDigit(); ++i)
             ++digits;
         if (digits > 2)
-            return Error{QStringLiteral("A payroll budget has at most two decimals."),
-                         QStringLiteral("Type the amount to the cent, such as %1.").arg(BudgetText(v, locale))};
+            return Error{
+                QStringLiteral("A payroll budget has at most two decimals."),
+                QStringLiteral("Type the amount to the cent, such as %1.").arg(BudgetText(v, locale))};
     }
     return v;
 }

@@ -26,22 +26,22 @@ const QString kFiveBlanks = QStringLiteral("     ");
 const QString kPrintedUnavailable = QStringLiteral("          **");
 const QString kSample = QStringLiteral("123456789012");
 
-const std::array<QString, 8> kDayHeadings{
-    QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-    QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-    QStringLiteral("Saturday"),  QStringLiteral("Hours")};
+const std::array<QString, 8> kDayHeadings{QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                                          QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
+                                          QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                                          QStringLiteral("Saturday"), QStringLiteral("Hours")};
 
 constexpr int kHoursColumn = 40;
 constexpr int kPayColumn = 50;
 
 QString DeptName(const Tables& t, int d) {
     return d >= 0 && static_cast<size_t>(d) < t.DeptNames.size() ? t.DeptNames[static_cast<size_t>(d)]
-                                                                   : QString();
+                                                                 : QString();
 }
 
 double DeptBudget(const Tables& t, int d) {
     return d >= 0 && static_cast<size_t>(d) < t.DeptBudgets.size() ? t.DeptBudgets[static_cast<size_t>(d)]
-                                                                     : 0.0;
+                                                                   : 0.0;
 }
 
 // The week's rows that every table of the week holds.

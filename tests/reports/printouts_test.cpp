@@ -98,7 +98,8 @@ TEST(WeeklyReport, PayOfEveryKindAndTotalsIncludingOtherDepartments) {
     LayoutWeeklyReport(app.t, app.regional, target);
     const QStringList texts = Texts(target.calls);
     ASSERT_EQ(texts.size(), 2 + 3 + 5 * 3 + 3);
-    EXPECT_EQ(texts[1], QStringLiteral("text 0 480 Budget: $1,000.00     Actual: $1,455.00     Variance: $455.00"));
+    EXPECT_EQ(texts[1],
+              QStringLiteral("text 0 480 Budget: $1,000.00     Actual: $1,455.00     Variance: $455.00"));
     EXPECT_EQ(texts.mid(5, 15), QStringList({
                                     QStringLiteral("text 0 1680 Able, Ann Q"),
                                     QStringLiteral("text 4680 1680  45"),
@@ -168,12 +169,10 @@ TEST(WeeklyReport, EveryCopyIsItsOwnJobWithTheStatusTextAndHourglass) {
     EXPECT_EQ(jobs[2], jobs[0]);  // each copy's totals start from zero
     EXPECT_TRUE(jobs[0].contains(QStringLiteral("text 4680 1680  45")));
     EXPECT_EQ(printer.finishes, 1);
-    EXPECT_EQ(app.status.texts, QStringList({QStringLiteral("Printing Weekly Report..."),
-                                             QStringLiteral("Ready"),
-                                             QStringLiteral("Printing Weekly Report..."),
-                                             QStringLiteral("Ready"),
-                                             QStringLiteral("Printing Weekly Report..."),
-                                             QStringLiteral("Ready")}));
+    EXPECT_EQ(app.status.texts,
+              QStringList({QStringLiteral("Printing Weekly Report..."), QStringLiteral("Ready"),
+                           QStringLiteral("Printing Weekly Report..."), QStringLiteral("Ready"),
+                           QStringLiteral("Printing Weekly Report..."), QStringLiteral("Ready")}));
     EXPECT_EQ(app.status.busyChanges, std::vector<bool>({true, false, true, false, true, false}));
 }
 
@@ -233,25 +232,25 @@ TEST(SchedulePrintout, OneEmployeeRowShiftsAsterisksAndHours) {
 
     const QStringList texts = Texts(target.calls);
     const QStringList headings{
-        QStringLiteral("text 50 200 Employee"),     QStringLiteral("text 2360 200 Sunday"),
-        QStringLiteral("text 3900 200 Monday"),     QStringLiteral("text 5440 200 Tuesday"),
-        QStringLiteral("text 6980 200 Wednesday"),  QStringLiteral("text 8520 200 Thursday"),
-        QStringLiteral("text 10060 200 Friday"),    QStringLiteral("text 11600 200 Saturday"),
-        QStringLiteral("text 13140 200 Hours"),     QStringLiteral("text 50 540 MAIN"),
-        QStringLiteral("text 2360 540 7/14/96"),    QStringLiteral("text 3900 540 7/15/96"),
-        QStringLiteral("text 5440 540 7/16/96"),    QStringLiteral("text 6980 540 7/17/96"),
-        QStringLiteral("text 8520 540 7/18/96"),    QStringLiteral("text 10060 540 7/19/96"),
+        QStringLiteral("text 50 200 Employee"),    QStringLiteral("text 2360 200 Sunday"),
+        QStringLiteral("text 3900 200 Monday"),    QStringLiteral("text 5440 200 Tuesday"),
+        QStringLiteral("text 6980 200 Wednesday"), QStringLiteral("text 8520 200 Thursday"),
+        QStringLiteral("text 10060 200 Friday"),   QStringLiteral("text 11600 200 Saturday"),
+        QStringLiteral("text 13140 200 Hours"),    QStringLiteral("text 50 540 MAIN"),
+        QStringLiteral("text 2360 540 7/14/96"),   QStringLiteral("text 3900 540 7/15/96"),
+        QStringLiteral("text 5440 540 7/16/96"),   QStringLiteral("text 6980 540 7/17/96"),
+        QStringLiteral("text 8520 540 7/18/96"),   QStringLiteral("text 10060 540 7/19/96"),
         QStringLiteral("text 11600 540 7/20/96"),
     };
     EXPECT_EQ(texts.mid(0, headings.size()), headings);
     // The first row's text lies 49 twips below the fourth rule (201 + 3 x 340).
     EXPECT_EQ(texts.mid(headings.size()), QStringList({
-                                               QStringLiteral("text 13090 1270  8"),
-                                               QStringLiteral("text 51 1270 Smith, Anne Q"),
-                                               QStringLiteral("text 2360 1270           **"),
-                                               QStringLiteral("text 3900 1270 9:00a-5:00p"),
-                                               QStringLiteral("text 5440 1270 7:00a-3:00p"),
-                                           }));
+                                              QStringLiteral("text 13090 1270  8"),
+                                              QStringLiteral("text 51 1270 Smith, Anne Q"),
+                                              QStringLiteral("text 2360 1270           **"),
+                                              QStringLiteral("text 3900 1270 9:00a-5:00p"),
+                                              QStringLiteral("text 5440 1270 7:00a-3:00p"),
+                                          }));
     EXPECT_TRUE(target.calls.contains(QStringLiteral("line 0 1221 11520 1221")));
     EXPECT_EQ(target.calls.front(), QStringLiteral("font Arial 8.25 bold"));
 }
@@ -291,8 +290,7 @@ TEST(SchedulePrintout, EveryEmployeePrintsInOrderAndNoRowFallsBelowThePage) {
     for (const auto& c : cases) {
         test::TestApp app;
         std::vector<std::pair<EmployeeRecord, float>> rows;
-        for (int i = 0; i < c.employees; ++i)
-        {
+        for (int i = 0; i < c.employees; ++i) {
             EmployeeRecord e = Employee("", "X", 1, true);
             e.lastName.set(QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')));
             rows.push_back({e, 1});
@@ -311,7 +309,8 @@ TEST(SchedulePrintout, EveryEmployeePrintsInOrderAndNoRowFallsBelowThePage) {
                 ++pages;
             if (call.startsWith(QLatin1String("text 51 ")))
                 names << call.section(QLatin1Char(' '), 3);
-            if (call.startsWith(QLatin1String("line 0 ")) && call.section(QLatin1Char(' '), 3, 3) != QLatin1String("0"))
+            if (call.startsWith(QLatin1String("line 0 ")) &&
+                call.section(QLatin1Char(' '), 3, 3) != QLatin1String("0"))
                 deepest = std::max(deepest, call.section(QLatin1Char(' '), 2, 2).toInt());
         }
         EXPECT_EQ(pages, s.pages) << c.employees;
