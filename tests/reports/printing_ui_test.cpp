@@ -1,0 +1,212 @@
+#include "reports/Payroll.h"
+#include "reports/PrintPreview.h"
+#include "reports/PrnList.h"
+#include "reports/QtPrinter.h"
+
+#include "model/config_file.h"
+#include "model/tables.h"
+#include "reports/printouts.h"
+#include "support/UiTestApp.h"
+#include "support/test_app.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// What a PDF text extractor reads from the file, laid out as printed.
+QString PdfText(const QString& path) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfFonts(const QString& path) {
+    QProcess p;
+    p.start(u"pdffonts"_s, {path});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& path) {
+    QProcess p;
+    p.start(u"pdfinfo"_s, {path});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(u"Pages:"_s))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Answers the print dialog once it shows: to a PDF file, with the copies
+// given, or with its preview button.
+void AnswerPrintDialog(bool& shown, int copies, bool preview = false) {
+    test::WhenModal<QPrintDialog>(shown, [copies, preview](QPrintDialog& d) {
+        // The dialog's own copies box, which accepting reads.
+        auto* box = d.findChild<QSpinBox*>(u"copies"_s);
+        ASSERT_NE(box, nullptr);
+        box->setValue(copies);
+        if (preview) {
+            auto* button = d.findChild<QPushButton*>(u"PreviewButton"_s);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            d.accept();
+        }
+    });
+}
+
+struct PrintingUi : ::testing::Test {
+    PrintingUi() : printer(nullptr) {
+        test::BuildWeek(app, 60);
+        pdf = app.path(u"out.pdf"_s);
+        printer.printer().setOutputFormat(QPrinter::PdfFormat);
+        printer.printer().setOutputFileName(pdf);
+    }
+    test::TestApp app;
+    QtPrinter printer;
+    QString pdf;
+};
+
+TEST_F(PrintingUi, TheSchedulePrintsToAPdfFileInTheMetricFaceOfArial) {
+    bool shown = false;
+    AnswerPrintDialog(shown, 1);
+    PrintSchedule(app.ctx, printer);
+    ASSERT_TRUE(shown);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Employee"_s));
+    EXPECT_TRUE(text.contains(u"Saturday"_s));
+    EXPECT_TRUE(text.contains(u"MAIN"_s));
+    EXPECT_TRUE(text.contains(u"3/1/26"_s));
+    EXPECT_TRUE(text.contains(u"9:00a-5:30p"_s));
+    EXPECT_TRUE(text.contains(u"**"_s));
+    EXPECT_EQ(text.count(u"Smith, Ann"_s), 12);
+    EXPECT_EQ(text.count(u"Hours"_s), PdfPages(pdf));  // every page repeats the headings
+    EXPECT_GT(PdfPages(pdf), 1);
+    const QString fonts = PdfFonts(pdf);
+    EXPECT_TRUE(fonts.contains(u"Arial"_s) || fonts.contains(u"LiberationSans"_s)) << fonts.toStdString();
+    EXPECT_EQ(app.status.text(), u"Ready"_s);
+}
+
+TEST_F(PrintingUi, CopiesToAFileFollowOneAnotherAndTheReportReadsBack) {
+    app.t.WeekPay = 300;
+    bool shown = false;
+    AnswerPrintDialog(shown, 2);
+    PrintWeeklyReport(app.ctx, printer);
+    ASSERT_TRUE(shown);
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text.count(u"Week Beginning: 03/01/26"_s), 2);
+    EXPECT_TRUE(text.contains(u"Budget: $1,000.00"_s));
+    EXPECT_TRUE(text.contains(u"Variance: ($700.00)"_s));
+    EXPECT_TRUE(text.contains(u"TOTALS"_s));
+    EXPECT_TRUE(text.contains(u"$85.00"_s));
+}
+
+TEST_F(PrintingUi, TheEmployeeListPrintsFromItsDialog) {
+    app.t.EmpTable[0].city.set(u"Springfield"_s);
+    app.t.EmpTable[0].zip.set(u"62701"_s);
+    PrnList dialog(app.ctx, printer);
+    auto* list = dialog.findChild<QListWidget*>(u"List1"_s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 60);
+
+    // OK with nothing selected: the message, and the dialog stays.
+    app.prompts.answer(Msg::IdOk);
+    dialog.findChild<QPushButton*>(u"Command1_0"_s)->click();
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_EQ(app.prompts.asked[0].text, u"No employees were selected."_s);
+
+    dialog.findChild<QRadioButton*>(u"Option3D1_2"_s)->click();
+    EXPECT_EQ(list->selectedItems().size(), 60);
+    dialog.findChild<QRadioButton*>(u"Option3D1_0"_s)->click();
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    list->item(0)->setSelected(true);
+    dialog.findChild<QCheckBox*>(u"Check3D1_2"_s)->setChecked(true);
+    dialog.findChild<QCheckBox*>(u"Check3D1_4"_s)->setChecked(true);
+    bool shown = false;
+    AnswerPrintDialog(shown, 1);
+    dialog.findChild<QPushButton*>(u"Command1_0"_s)->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Brown, Ann"_s));
+    EXPECT_EQ(text.count(u"Ann"_s), 1);
+}
+
+TEST_F(PrintingUi, ThePreviewShowsThePagesAndPrintsThemWhenAsked) {
+    int pages = 0;
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] {
+        // The print dialog first, then its preview button opens the preview.
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<PrintPreview*>(QApplication::activeModalWidget());
+            previewShown = preview != nullptr;
+            if (!preview)
+                return;
+            pages = preview->pageCount();
+            preview->findChild<QPushButton*>(u"PreviewPrint"_s)->click();
+        });
+        d->findChild<QPushButton*>(u"PreviewButton"_s)->click();
+    });
+    PrintSchedule(app.ctx, printer);
+    ASSERT_TRUE(previewShown);
+    EXPECT_EQ(pages, PdfPages(pdf));
+    EXPECT_GT(pages, 1);
+}
+
+TEST_F(PrintingUi, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind) {
+    const QString missing = app.path(u"no/such/folder/out.pdf"_s);
+    printer.printer().setOutputFileName(missing);
+    bool shown = false;
+    AnswerPrintDialog(shown, 1);
+    app.prompts.answer(Msg::IdOk);
+    PrintWeeklyReport(app.ctx, printer);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(u"out.pdf"_s));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(PayrollUi, OkStoresTheAmountARefusedOneKeepsTheDialogOpen) {
+    test::TestApp app;
+    test::BuildWeek(app, 2);
+    app.t.SelectedDept = 0;
+    Payroll dialog(app.ctx);
+    auto* text = dialog.findChild<QLineEdit*>(u"Text1"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), u"0"_s);  // the record as the file holds it
+
+    text->setText(u"lots"_s);
+    app.prompts.answer(Msg::IdOk);
+    dialog.findChild<QPushButton*>(u"Command1_0"_s)->click();
+    EXPECT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    text->setText(u"$2,500.00"_s);
+    dialog.findChild<QPushButton*>(u"Command1_0"_s)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.t.DeptBudgets[0], 2500);
+    EXPECT_EQ(ConfigFile(app.t.CfgFile).read(CfgRec::Budgets)->toDouble(), 2500);
+    EXPECT_EQ(app.grid.summary(0), u"$2,500.00"_s);
+}
+
+}  // namespace
+}  // namespace qv
