@@ -96,7 +96,8 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
     return true;
 }
 
-void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& target) {
+void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& target,
+                        const std::function<bool(int)>& progress) {
     LinePrinter p(target);
     const double budget = DeptBudget(t, t.SchedDept);
     p.setFont(kPrintFace, kTextPrintPoints, true);
@@ -136,6 +137,9 @@ void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& 
         p.endLine();
         totalHours += hours;
         totalPay += pay;
+        // A progress step every few hundred rows keeps a long report cancellable.
+        if (e % 256 == 255 && !progress((e + 1) * 100 / n))
+            return;
     }
     p.endLine();
     p.tab(1);
@@ -149,8 +153,8 @@ void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& 
 
 void PrintWeeklyReport(Context& ctx, Printer& printer) {
     RunPrintout(ctx, printer, QStringLiteral("Printing Weekly Report..."),
-                [&ctx](PrintTarget& target, const std::function<bool(int)>&) {
-                    LayoutWeeklyReport(ctx.t, ctx.regional, target);
+                [&ctx](PrintTarget& target, const std::function<bool(int)>& progress) {
+                    LayoutWeeklyReport(ctx.t, ctx.regional, target, progress);
                 });
 }
 

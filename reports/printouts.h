@@ -25,7 +25,10 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
 
 // The weekly report of the open week: budget, actual pay and variance, the
 // week's hours and pay of every employee and the totals.
-void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& target);
+// Stops early when progress says so.
+void LayoutWeeklyReport(
+    const Tables& t, const Regional& regional, PrintTarget& target,
+    const std::function<bool(int)>& progress = [](int) { return true; });
 void PrintWeeklyReport(Context& ctx, Printer& printer);
 
 // How the schedule printout fills its pages: row height and column width
