@@ -210,3 +210,51 @@ TEST(PayrollUi, OkStoresTheAmountARefusedOneKeepsTheDialogOpen) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(PrintingMenus, TheFileMenusPrintoutsReachTheirDialogs) {
+    test::UiTestApp ui;
+    test::BuildWeek(ui.app, 3);
+    const struct {
+        const char* action;
+        const char* dialog;
+    } cases[] = {
+        {"mnuPrint", "PrintDialog"},
+        {"mnuWeekStat", "PrintDialog"},
+        {"mnuEmpList", "PrnList"},
+        {"mnuPrintSetup", "PrintSetupDialog"},
+    };
+    for (const auto& c : cases) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            seen = w->objectName();
+            static_cast<QDialog*>(w)->reject();
+        });
+        ui.main.action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(seen, QString::fromLatin1(c.dialog)) << c.action;
+    }
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
+}
+
+TEST(PrintingProgress, TheProgressWindowStopsAJob) {
+    QtPrinter printer(nullptr);
+    EXPECT_TRUE(printer.progress(10));
+    auto* window = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"PrintProgress"_s)
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }();
+    ASSERT_NE(window, nullptr);
+    QMetaObject::invokeMethod(window, "cancel");
+    EXPECT_FALSE(printer.progress(20));
+    EXPECT_TRUE(printer.finish().ok());
+}
+
+}  // namespace
+}  // namespace qv
