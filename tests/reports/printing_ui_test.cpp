@@ -10,11 +10,13 @@
 #include "support/test_app.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -254,6 +256,27 @@ TEST(PrintingProgress, TheProgressWindowStopsAJob) {
     QMetaObject::invokeMethod(window, "cancel");
     EXPECT_FALSE(printer.progress(20));
     EXPECT_TRUE(printer.finish().ok());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Arial's measures: digits of 0.556 em, a line of 1.117 em (ascent and
+// descent); a face of other measures would move every rule of the schedule.
+TEST(PrintMeasures, TheScheduleFontHasArialsMeasures) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    PainterTarget target(&pdf);
+    target.setFont(kPrintFace, kSchedulePrintPoints, true);
+    const SchedulePages s = ScheduleLayoutFor(target, 0);
+    EXPECT_NEAR(s.columnWidth, 12 * 0.556 * 165 + 100, 3);
+    EXPECT_NEAR(s.rowHeight, 1.117 * 165 + 100, 3);
+    EXPECT_EQ(target.textWidth(u"ab"_s) <= target.textWidth(u"a"_s) + target.textWidth(u"b"_s), true);
+    EXPECT_TRUE(target.endDoc().ok());
 }
 
 }  // namespace
