@@ -84,7 +84,7 @@ Status SavePayroll(Context& ctx, const QString& text) {
         return Error{QStringLiteral("There is no department %1.").arg(d + 1), QString()};
     const double before = t.DeptBudgets[static_cast<size_t>(d)];
     t.DeptBudgets[static_cast<size_t>(d)] = *amount;
-    if (const Status saved = SaveBudget(t, d); !saved) {
+    if (Status saved = SaveBudget(t, d); !saved) {
         // The table keeps what the file still holds.
         t.DeptBudgets[static_cast<size_t>(d)] = before;
         return saved;

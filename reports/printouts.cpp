@@ -202,8 +202,9 @@ void LayoutSchedule(const Tables& t, const Regional& regional, PrintTarget& targ
         target.setFont(kPrintFace, kSchedulePrintPoints, false);
 
         for (int m = 0; m < rows; ++m)
-            target.drawText(Twips(8.5 * W), rowY(m),
-                            PrintedHours(regional, t.EmpHours[static_cast<size_t>(from + m)]));
+            target.drawText(
+                Twips(8.5 * W), rowY(m),
+                PrintedHours(regional, t.EmpHours[static_cast<size_t>(from) + static_cast<size_t>(m)]));
         for (int j = 0; j <= rows + 3; ++j) {
             const int y = Twips(201 + j * R);
             target.drawLine(0, y, width, y);
@@ -217,7 +218,7 @@ void LayoutSchedule(const Tables& t, const Regional& regional, PrintTarget& targ
             target.drawLine(x, 200, x, bottom);
         }
         for (int m = 0; m < rows; ++m) {
-            const auto e = static_cast<size_t>(from + m);
+            const size_t e = static_cast<size_t>(from) + static_cast<size_t>(m);
             const int y = rowY(m);
             target.drawText(51, y, GridName(t.SchedEmp[e], t.SchedDept));
             for (int d = 0; d < 7; ++d) {
