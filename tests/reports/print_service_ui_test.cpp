@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +92,8 @@ TEST(PrintService, EveryCopyIsAJobInThePrintServicesQueue) {
     if (!service.started())
         GTEST_SKIP() << "no CUPS server could be started here";
     qputenv("CUPS_SERVER", service.socket().toLocal8Bit());
+    // The server goes with the test; later tests ask the machine's own.
+    const auto unset = qScopeGuard([] { qunsetenv("CUPS_SERVER"); });
     // A queue that takes jobs but, stopped, keeps them for the test to see.
     Command(u"lpadmin"_s, {u"-p"_s, u"QvTest"_s, u"-E"_s, u"-v"_s, u"file:///dev/null"_s, u"-m"_s, u"raw"_s});
     Command(u"cupsdisable"_s, {u"QvTest"_s});
