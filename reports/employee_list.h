@@ -59,8 +59,9 @@ void LayoutEmployeeList(const Tables& t, const Regional& regional, const std::ve
                         const std::function<bool(int)>& progress);
 
 // OK of the list dialog: with no row selected the message, else the
-// printout. True when the dialog is done (printed); false when it stays
-// open (nothing selected, or the print dialog cancelled).
+// printout. True when the dialog is done (every copy printed); false when
+// it stays open (nothing selected, the print dialog cancelled, the printout
+// stopped or failed), so that the choices are not lost.
 bool PrintEmployeeList(Context& ctx, Printer& printer, const std::vector<EmployeeListRow>& rows,
                        const std::vector<bool>& selected, const ListChecks& checks);
 

@@ -93,7 +93,7 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
         ctx.prompts.messageBox(failed.error().message(), Msg::OkOnly | Msg::Exclamation);
     else if (!finished.ok())
         ctx.prompts.messageBox(finished.error().message(), Msg::OkOnly | Msg::Exclamation);
-    return true;
+    return !stopped && failed.ok() && finished.ok();
 }
 
 void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& target,

@@ -20,7 +20,8 @@ inline constexpr double kSchedulePrintPoints = 8.25;
 // The print dialog, then the printout once per copy, each copy its own print
 // job (or the preview first, when asked for). The busy pointer and
 // statusText show while a copy prints. A printer that fails is reported.
-// False when the user cancelled the dialog or closed the preview unprinted.
+// True when every copy printed; false when the user cancelled the dialog,
+// closed the preview unprinted or stopped the printout, or the printer failed.
 bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, const PrintLayout& layout);
 
 // The weekly report of the open week: budget, actual pay and variance, the

@@ -187,6 +187,13 @@ TEST(EmployeeList, NothingSelectedCancelAndCopies) {
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0], jobs[1]);
     EXPECT_EQ(app.status.texts.front(), QStringLiteral("Printing Employee List..."));
+
+    // A printer that fails keeps the dialog open, its choices with it.
+    printer.recorded().failWith = QStringLiteral("Offline");
+    printer.choose(PrintChoice{1, false});
+    app.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(PrintEmployeeList(app.ctx, printer, rows, {true}, {}));
+    EXPECT_EQ(app.prompts.asked.size(), 2u);
 }
 
 TEST(EmployeeList, DepartmentNamesAreReadAgainFromTheSettingsFile) {
