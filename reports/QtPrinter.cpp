@@ -217,6 +217,8 @@ PrintTarget& QtPrinter::target() {
 
 void QtPrinter::abortDoc() {
     aborted_ = true;
+    // The print service's engine cannot take back a job it has begun
+    // (abort() refuses): it then gets the pages drawn so far.
     if (!toFile())
         printer_.abort();
     if (target_)

@@ -33,7 +33,9 @@ public:
     virtual bool preview(const PrintLayout& layout) = 0;
     // The pages of the printer the dialog chose; every endDoc is one job.
     virtual PrintTarget& target() = 0;
-    // Drops the job being drawn: nothing of it is printed.
+    // Ends the job being drawn where the user stopped it: a file is dropped
+    // whole; a printer drops the job where its driver can, else it prints
+    // the pages drawn so far.
     virtual void abortDoc() = 0;
     // After the last job: a file printed to is complete only now.
     virtual Status finish() = 0;
