@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -54,6 +55,21 @@ int PdfPages(const QString& path) {
         if (line.startsWith(u"Pages:"_s))
             return line.mid(6).trimmed().toInt();
     return 0;
+}
+
+// The top left corner (points) of the first word text on page 1.
+QPointF WordAt(const QString& path, const QString& text) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    const QRegularExpression word(uR"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"_s);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch m = word.match(line);
+        if (m.hasMatch() && m.captured(3) == text)
+            return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    ADD_FAILURE() << "no word " << text.toStdString();
+    return {};
 }
 
 // Answers the print dialog once it shows: to a PDF file, with the copies
@@ -101,6 +117,20 @@ TEST_F(PrintingUi, TheSchedulePrintsToAPdfFileInTheMetricFaceOfArial) {
     EXPECT_EQ(text.count(u"Smith, Ann"_s), 12);
     EXPECT_EQ(text.count(u"Hours"_s), PdfPages(pdf));  // every page repeats the headings
     EXPECT_GT(PdfPages(pdf), 1);
+    // The positions of the layout, in twips, on paper: Sunday's column 1.5 W
+    // right of the names, the first row 50 + 3 R below the headings' top and
+    // the next R below it; W and R are the measures of the font.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    PainterTarget measure(&writer);
+    measure.setFont(kPrintFace, kSchedulePrintPoints, true);
+    const SchedulePages s = ScheduleLayoutFor(measure, 0);
+    const QPointF employee = WordAt(pdf, u"Employee"_s);
+    EXPECT_NEAR((WordAt(pdf, u"Sunday"_s).x() - employee.x()) * 20, 1.5 * s.columnWidth, 2);
+    EXPECT_NEAR((WordAt(pdf, u"Smith,"_s).y() - employee.y()) * 20, 50 + 3 * s.rowHeight, 2);
+    EXPECT_NEAR((WordAt(pdf, u"Jones,"_s).y() - WordAt(pdf, u"Smith,"_s).y()) * 20, s.rowHeight, 2);
+    EXPECT_NEAR((WordAt(pdf, u"Smith,"_s).x() - employee.x()) * 20, 1, 1);
     const QString fonts = PdfFonts(pdf);
     EXPECT_TRUE(fonts.contains(u"Arial"_s) || fonts.contains(u"LiberationSans"_s)) << fonts.toStdString();
     EXPECT_EQ(app.status.text(), u"Ready"_s);
