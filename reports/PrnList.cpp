@@ -2,13 +2,16 @@
 
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
+#include "program/platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -127,6 +130,16 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
 
     list_->setFocus();
     move(1950 / kTwipsPerPixel, 1410 / kTwipsPerPixel);
+}
+
+void PrnList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        auto* help = new HelpViewer(this);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->showTopic(ctx_.platform.nativePath(ctx_.t.HelpFile), kHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PrnList::Option3D1_Click(int index) {

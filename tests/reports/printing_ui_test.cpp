@@ -5,6 +5,7 @@
 
 #include "model/config_file.h"
 #include "model/tables.h"
+#include "program/HelpViewer.h"
 #include "reports/printouts.h"
 #include "support/UiTestApp.h"
 #include "support/test_app.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,25 @@ TEST_F(PrintingUi, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind) {
     ASSERT_EQ(app.prompts.asked.size(), 1u);
     EXPECT_TRUE(app.prompts.asked[0].text.contains(u"out.pdf"_s));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(PrnListUi, EscapeCancelsAndF1OpensTheTopicOfTheList) {
+    test::TestApp app;
+    test::BuildWeek(app, 2);
+    QFile file(app.t.HelpFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("@contents 1\n= 1 Contents\ntext\n= 42 Print Employee List\ntext\n");
+    file.close();
+    QtPrinter printer(nullptr);
+    PrnList dialog(app.ctx, printer);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    auto* help = dialog.findChild<HelpViewer*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->currentTopic(), PrnList::kHelpTopic);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(PayrollUi, OkStoresTheAmountARefusedOneKeepsTheDialogOpen) {
