@@ -32,9 +32,8 @@ int Ceil(double v) {
 }  // namespace
 
 PainterTarget::PainterTarget(QPagedPaintDevice* device, bool oneDocument)
-    : device_(device), oneDocument_(oneDocument) {
-    font_.setFamily(PrintFamily(QStringLiteral("Arial")));
-    font_.setPixelSize(200);
+    : device_(device), oneDocument_(oneDocument), metrics_(font_) {
+    setFont(QStringLiteral("Arial"), 10, false);
 }
 
 PainterTarget::~PainterTarget() {
@@ -59,6 +58,7 @@ void PainterTarget::setFont(const QString& face, double points, bool bold) {
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
     font_ = f;
+    metrics_ = QFontMetricsF(font_);
     if (painter_.isActive())
         painter_.setFont(font_);
 }
@@ -72,15 +72,15 @@ int PainterTarget::pageHeight() const {
 }
 
 int PainterTarget::textWidth(const QString& text) const {
-    return Ceil(QFontMetricsF(font_).horizontalAdvance(text));
+    return Ceil(metrics_.horizontalAdvance(text));
 }
 
 int PainterTarget::textHeight(const QString&) const {
-    return Ceil(QFontMetricsF(font_).height());
+    return Ceil(metrics_.height());
 }
 
 int PainterTarget::columnWidth() const {
-    return std::max(1, Ceil(QFontMetricsF(font_).averageCharWidth()));
+    return std::max(1, Ceil(metrics_.averageCharWidth()));
 }
 
 bool PainterTarget::ready() {
@@ -107,7 +107,7 @@ bool PainterTarget::ready() {
 void PainterTarget::drawText(int x, int y, const QString& text) {
     if (!ready())
         return;
-    painter_.drawText(QPointF(x, y + QFontMetricsF(font_).ascent()), text);
+    painter_.drawText(QPointF(x, y + metrics_.ascent()), text);
 }
 
 void PainterTarget::drawLine(int x1, int y1, int x2, int y2) {

@@ -3,6 +3,7 @@
 #include "reports/printer.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QObject>
 #include <QPainter>
 #include <QPointer>
@@ -58,6 +59,7 @@ private:
     bool oneDocument_;
     QPainter painter_;
     QFont font_;
+    QFontMetricsF metrics_;
     bool pendingPage_ = false;
     std::optional<Error> error_;
 };
