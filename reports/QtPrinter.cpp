@@ -182,7 +182,15 @@ std::optional<PrintChoice> QtPrinter::printDialog() {
 }
 
 bool QtPrinter::preview(const PrintLayout& layout) {
-    PrintPreview window(printer_, layout, parent_);
+    // The pages of a long printout take a while to draw: the progress window
+    // shows, and stopping it shows the pages drawn so far.
+    PrintPreview window(
+        printer_,
+        [this, layout](PrintTarget& target, const std::function<bool(int)>&) {
+            layout(target, [this](int percent) { return progress(percent); });
+            progress_.reset();
+        },
+        parent_);
     return window.exec() == QDialog::Accepted;
 }
 
