@@ -4,6 +4,9 @@
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
+#include "reports/PrnList.h"
+#include "reports/QtPrinter.h"
+#include "reports/printouts.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
@@ -16,7 +19,8 @@
 
 namespace qv {
 
-MainCommands::MainCommands(Context& ctx, QWidget* window) : QObject(window), ctx_(ctx), window_(window) {}
+MainCommands::MainCommands(Context& ctx, QWidget* window)
+    : QObject(window), ctx_(ctx), window_(window), printer_(new QtPrinter(window, this)) {}
 
 void MainCommands::run(Command command, bool fromToolbar) {
     // A disabled command never runs, whichever way it was reached.
@@ -38,6 +42,20 @@ void MainCommands::run(Command command, bool fromToolbar) {
         case Command::Exit:
             if (ExitProgram(ctx_))
                 emit quitRequested();
+            break;
+        case Command::Print:
+            PrintSchedule(ctx_, *printer_);
+            break;
+        case Command::WeekStat:
+            PrintWeeklyReport(ctx_, *printer_);
+            break;
+        case Command::EmpList: {
+            PrnList list(ctx_, *printer_, window_);
+            list.exec();
+            break;
+        }
+        case Command::PrintSetup:
+            PrintSetup(*printer_);
             break;
         case Command::Cut:
             CutShift(ctx_);
@@ -76,7 +94,7 @@ void MainCommands::run(Command command, bool fromToolbar) {
             break;
         }
         default:
-            // Printing, the employee and department dialogs, graphs and the
+            // The employee and department dialogs, graphs and the
             // program settings come with their own windows.
             break;
     }

@@ -12,6 +12,7 @@ class QWidget;
 namespace qv {
 
 struct Context;
+class QtPrinter;
 
 // What each menu item and toolbar button of the main window does: one call
 // into the core, or a dialog of this layer.
@@ -25,6 +26,8 @@ public:
     void showHelpTopic(int topic);
 
     HelpViewer* helpViewer() const { return help_; }
+    // The printer every printout goes to.
+    QtPrinter* printer() const { return printer_; }
 
 signals:
     // File > Exit agreed to end the program.
@@ -38,6 +41,7 @@ private:
     Context& ctx_;
     QWidget* window_;
     QPointer<HelpViewer> help_;
+    QtPrinter* printer_;
 };
 
 }  // namespace qv

@@ -79,4 +79,59 @@ void RecordingPrintTarget::drawLine(int x1, int y1, int x2, int y2) {
     calls << QStringLiteral("line %1 %2 %3 %4").arg(x1).arg(y1).arg(x2).arg(y2);
 }
 
+Status RecordingPrintTarget::endDoc() {
+    calls << QStringLiteral("end");
+    if (failWith.isEmpty())
+        return {};
+    return Error{QStringLiteral("Cannot print"), failWith};
+}
+
+std::vector<QStringList> RecordingPrintTarget::jobs() const {
+    std::vector<QStringList> out(1);
+    for (const QString& c : calls) {
+        out.back() << c;
+        if (c == QLatin1String("end"))
+            out.emplace_back();
+    }
+    out.pop_back();
+    return out;
+}
+
+std::optional<PrintChoice> ScriptedPrinter::printDialog() {
+    ++dialogs;
+    if (choices_.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return std::nullopt;
+    }
+    auto c = choices_.front();
+    choices_.pop_front();
+    return c;
+}
+
+bool ScriptedPrinter::preview(const PrintLayout& layout) {
+    layout(previewed, [](int) { return true; });
+    if (previewAnswers_.empty()) {
+        ADD_FAILURE() << "unexpected preview";
+        return false;
+    }
+    const bool print = previewAnswers_.front();
+    previewAnswers_.pop_front();
+    return print;
+}
+
+void ScriptedPrinter::abortDoc() {
+    ++aborts;
+    target_.calls << QStringLiteral("abort");
+}
+
+Status ScriptedPrinter::finish() {
+    ++finishes;
+    return {};
+}
+
+bool ScriptedPrinter::progress(int percent) {
+    progressSeen.push_back(percent);
+    return stopAt == 0 || static_cast<int>(progressSeen.size()) < stopAt;
+}
+
 }  // namespace qv::test

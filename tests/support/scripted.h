@@ -3,7 +3,7 @@
 #include "program/prompts.h"
 #include "program/random_source.h"
 #include "program/status_panel.h"
-#include "reports/print_target.h"
+#include "reports/printer.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,18 +87,60 @@ private:
 };
 
 // Records every drawing call as a line of text, e.g. "text 100 200 Hello".
+// Every character is 120 twips wide (one print column) and a line 240 high.
 class RecordingPrintTarget final : public PrintTarget {
 public:
     void setFont(const QString& face, double points, bool bold) override;
-    int pageWidth() const override { return 11520; }   // 8 inches
-    int pageHeight() const override { return 14400; }  // 10 inches
+    int pageWidth() const override { return width; }
+    int pageHeight() const override { return height; }
     int textWidth(const QString& text) const override { return 120 * static_cast<int>(text.size()); }
     int textHeight(const QString&) const override { return 240; }
+    int columnWidth() const override { return 120; }
     void drawText(int x, int y, const QString& text) override;
     void drawLine(int x1, int y1, int x2, int y2) override;
     void newPage() override { calls << QStringLiteral("page"); }
-    void endDoc() override { calls << QStringLiteral("end"); }
+    Status endDoc() override;
+
+    // The calls of each job, ended by its endDoc.
+    std::vector<QStringList> jobs() const;
+
     QStringList calls;
+    int width = 11520;   // 8 inches
+    int height = 14400;  // 10 inches
+    // What the next endDoc reports; empty for success.
+    QString failWith;
+};
+
+// The print dialog's answers from a script; the jobs go to a recording
+// target, previews are drawn on a recording target of their own.
+class ScriptedPrinter final : public Printer {
+public:
+    void choose(std::optional<PrintChoice> choice) { choices_.push_back(choice); }
+    void previewAnswer(bool print) { previewAnswers_.push_back(print); }
+
+    std::optional<PrintChoice> printDialog() override;
+    bool preview(const PrintLayout& layout) override;
+    PrintTarget& target() override { return target_; }
+    void abortDoc() override;
+    Status finish() override;
+    bool progress(int percent) override;
+    void printSetup() override { ++setups; }
+
+    RecordingPrintTarget& recorded() { return target_; }
+
+    int dialogs = 0;
+    int setups = 0;
+    int finishes = 0;
+    int aborts = 0;
+    std::vector<int> progressSeen;
+    // progress answers false from this call on (counted from 1); 0 never.
+    int stopAt = 0;
+    RecordingPrintTarget previewed;
+
+private:
+    std::deque<std::optional<PrintChoice>> choices_;
+    std::deque<bool> previewAnswers_;
+    RecordingPrintTarget target_;
 };
 
 }  // namespace qv::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace qv {
+
+struct Context;
+
+// The weekly payroll budget of the department chosen in the Departments
+// dialog (SelectedDept). OK stores it; Cancel changes nothing.
+class Payroll final : public QDialog {
+    Q_OBJECT
+public:
+    explicit Payroll(Context& ctx, QWidget* parent = nullptr);
+
+private:
+    void Command1_Click(int index);
+
+    Context& ctx_;
+    QLineEdit* text_;
+};
+
+}  // namespace qv
