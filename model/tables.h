@@ -83,6 +83,9 @@ struct Tables {
     bool HasFile = false;
     bool Dirty = false;
     bool WeekOpen = false;
+    // Counts the weeks opened or made: a week of another number has a
+    // history of its own.
+    std::uint64_t WeekNumber = 0;
 
     // ---- the schedule grid's fixed first employee row and paste buffer
     int FirstEmpRow = 5;

@@ -8,6 +8,7 @@
 #include "schedule/FindEmp.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/TimeChng.h"
+#include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "schedule/grid_window.h"
@@ -292,10 +293,16 @@ void MainSchd::findEmployee() {
 }
 
 void MainSchd::doubleClicked() {
-    GridDoubleClick(ctx_, [this] {
-        TimeChng dialog(ctx_, this);
-        dialog.exec();
-    });
+    const auto change = [this] {
+        GridDoubleClick(ctx_, [this] {
+            TimeChng dialog(ctx_, this);
+            dialog.exec();
+        });
+    };
+    if (undo_)
+        undo_->record(QStringLiteral("Change Times"), change);
+    else
+        change();
     emit weekEdited();
 }
 

@@ -15,6 +15,7 @@ namespace qv {
 
 struct Context;
 class ScheduleModel;
+class WeekUndo;
 
 // The schedule window: the summary line and the grid of the open week. It
 // shows what the core wrote into the ScheduleGrid and forwards the grid's
@@ -25,6 +26,8 @@ public:
     explicit MainSchd(Context& ctx, QWidget* parent = nullptr);
     ~MainSchd() override;
 
+    // Where the window's own edits (Change Times) are kept for Undo.
+    void setUndo(WeekUndo* undo) { undo_ = undo; }
     QTableView* grid() const { return grid_; }
     // Edit > Find Employee: asks for a name and makes that employee's row
     // current, on the day column in use.
@@ -59,6 +62,7 @@ private:
     void sizeColumns();
 
     Context& ctx_;
+    WeekUndo* undo_ = nullptr;
     ScheduleModel* model_;
     QTableView* grid_;
     QTableView* fixed_;  // column 0, frozen while the grid scrolls sideways

@@ -54,6 +54,7 @@ WeekUndo::WeekUndo(Context& ctx, QObject* parent) : QObject(parent), ctx_(ctx), 
 WeekUndo::~WeekUndo() = default;
 
 void WeekUndo::record(const QString& text, const std::function<void()>& change) {
+    sync();
     if (!ctx_.t.WeekOpen) {
         change();
         return;
@@ -61,6 +62,11 @@ void WeekUndo::record(const QString& text, const std::function<void()>& change) 
     WeekState before = CaptureWeek(ctx_);
     const bool wasDirty = ctx_.t.Dirty;
     change();
+    // A change that made another week starts that week's history.
+    if (ctx_.t.WeekNumber != week_) {
+        sync();
+        return;
+    }
     WeekChange done(std::move(before), CaptureWeek(ctx_));
     if (done.empty())
         return;
@@ -71,6 +77,7 @@ void WeekUndo::record(const QString& text, const std::function<void()>& change) 
 }
 
 void WeekUndo::reset() {
+    week_ = ctx_.t.WeekNumber;
     stack_->clear();
     stack_->setUndoLimit(HistoryLimit(ctx_.t.SchedEmpCount));
     // A week that was never saved has no state to come back to unchanged.
@@ -81,7 +88,9 @@ void WeekUndo::reset() {
 }
 
 void WeekUndo::sync() {
-    if (ctx_.t.WeekOpen && !ctx_.t.Dirty && !stack_->isClean())
+    if (ctx_.t.WeekNumber != week_)
+        reset();
+    else if (ctx_.t.WeekOpen && !ctx_.t.Dirty && !stack_->isClean())
         stack_->setClean();
 }
 

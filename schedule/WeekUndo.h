@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -26,11 +27,10 @@ public:
     // ("Paste" shows as "Undo Paste"); a change that changed nothing leaves
     // no step.
     void record(const QString& text, const std::function<void()>& change);
-    // The week was opened, created or closed: the history starts again, with
-    // a limit fitting the week's size.
-    void reset();
-    // After any command: a week no longer Dirty was saved, so this is now the
-    // state that undoing back to counts as unchanged.
+    // After any command: another week (opened or made) starts a history of
+    // its own, with a limit fitting its size; a week no longer Dirty was
+    // saved, so its state is now the one that undoing back to counts as
+    // unchanged.
     void sync();
 
     QAction* undoAction() const { return undo_; }
@@ -38,10 +38,13 @@ public:
     QUndoStack& stack() const { return *stack_; }
 
 private:
+    void reset();
+
     Context& ctx_;
     QUndoStack* stack_;
     QAction* undo_;
     QAction* redo_;
+    std::uint64_t week_ = 0;
 };
 
 }  // namespace qv

@@ -262,6 +262,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     t.HasFile = true;
     t.Dirty = false;
     t.WeekOpen = true;
+    ++t.WeekNumber;
     ctx.recent.AddRecentFile(file);
     busy.reset();
     ReportUnknownRows(ctx, unknown, n);

@@ -291,6 +291,7 @@ void NewSchedule(Context& ctx) {
     t.HasFile = false;
     t.Dirty = true;
     t.WeekOpen = true;
+    ++t.WeekNumber;
     EnableScheduleCommands(ctx);
     if (!read)
         ShowError(ctx, read.error());

@@ -7,6 +7,7 @@
 #include "program/recent_files.h"
 #include "program/schedule_grid.h"
 #include "schedule/MainSchd.h"
+#include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "shell/MainCommands.h"
 #include "shell/commands.h"
@@ -109,6 +110,12 @@ void MDIMain::buildMenus() {
         menu->installEventFilter(this);
         connect(menu, &QMenu::hovered, this, [this](QAction* a) { hovered_ = a; });
         connect(menu, &QMenu::aboutToHide, this, [this] { hovered_ = nullptr; });
+        if (def.name == QLatin1String("mnuEdit")) {
+            // Undo and Redo name the change they take back or do again.
+            menu->addAction(commands_->undo()->undoAction());
+            menu->addAction(commands_->undo()->redoAction());
+            menu->addSeparator();
+        }
         for (const MenuItemDef& item : def.items) {
             QAction* a = item.separator() ? menu->addSeparator() : menu->addAction(item.caption);
             a->setObjectName(item.name);
@@ -208,6 +215,7 @@ void MDIMain::showScheduleWindow() {
     if (schedule_)
         return;
     schedule_ = new MainSchd(ctx_);
+    schedule_->setUndo(commands_->undo());
     QMdiSubWindow* frame = area_->addSubWindow(schedule_);
     frame->setWindowIcon(windowIcon());
     connect(schedule_, &MainSchd::programEnd, this, &MDIMain::endProgram);

@@ -8,6 +8,7 @@
 #include "reports/QtPrinter.h"
 #include "reports/printouts.h"
 #include "schedule/SchdInfo.h"
+#include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "settings/ProgSet.h"
@@ -20,12 +21,23 @@
 namespace qv {
 
 MainCommands::MainCommands(Context& ctx, QWidget* window)
-    : QObject(window), ctx_(ctx), window_(window), printer_(new QtPrinter(window, this)) {}
+    : QObject(window),
+      ctx_(ctx),
+      window_(window),
+      printer_(new QtPrinter(window, this)),
+      undo_(new WeekUndo(ctx, this)) {}
 
 void MainCommands::run(Command command, bool fromToolbar) {
     // A disabled command never runs, whichever way it was reached.
     if (!ctx_.commands.enabled(command))
         return;
+    perform(command, fromToolbar);
+    // Whatever the command did to the week: another week has a history of
+    // its own, a saved one its saved point.
+    undo_->sync();
+}
+
+void MainCommands::perform(Command command, bool fromToolbar) {
     switch (command) {
         case Command::New:
             newSchedule(fromToolbar);
@@ -58,19 +70,19 @@ void MainCommands::run(Command command, bool fromToolbar) {
             PrintSetup(*printer_);
             break;
         case Command::Cut:
-            CutShift(ctx_);
+            undo_->record(QStringLiteral("Cut"), [this] { CutShift(ctx_); });
             break;
         case Command::Copy:
             CopyShift(ctx_);
             break;
         case Command::Paste:
-            PasteShift(ctx_);
+            undo_->record(QStringLiteral("Paste"), [this] { PasteShift(ctx_); });
             break;
         case Command::Delete:
-            DeleteShift(ctx_);
+            undo_->record(QStringLiteral("Delete"), [this] { DeleteShift(ctx_); });
             break;
         case Command::AutoSched:
-            AutoScheduleCommand(ctx_);
+            undo_->record(QStringLiteral("Auto Schedule"), [this] { AutoScheduleCommand(ctx_); });
             break;
         case Command::Calc:
             RunCalculator(ctx_);
@@ -109,6 +121,7 @@ void MainCommands::newSchedule(bool fromToolbar) {
 
 void MainCommands::openRecent(int entry) {
     OpenRecentFile(ctx_, entry);
+    undo_->sync();
 }
 
 void MainCommands::showHelpTopic(int topic) {

@@ -13,6 +13,7 @@ namespace qv {
 
 struct Context;
 class QtPrinter;
+class WeekUndo;
 
 // What each menu item and toolbar button of the main window does: one call
 // into the core, or a dialog of this layer.
@@ -28,12 +29,15 @@ public:
     HelpViewer* helpViewer() const { return help_; }
     // The printer every printout goes to.
     QtPrinter* printer() const { return printer_; }
+    // Undo and Redo of the open week's changes.
+    WeekUndo* undo() const { return undo_; }
 
 signals:
     // File > Exit agreed to end the program.
     void quitRequested();
 
 private:
+    void perform(Command command, bool fromToolbar);
     void newSchedule(bool fromToolbar);
     HelpViewer* help();
     QString helpPath() const;
@@ -42,6 +46,7 @@ private:
     QWidget* window_;
     QPointer<HelpViewer> help_;
     QtPrinter* printer_;
+    WeekUndo* undo_;
 };
 
 }  // namespace qv

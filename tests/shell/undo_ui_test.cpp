@@ -1,0 +1,125 @@
+// Edit > Undo and Redo through the main window: each change of the week
+// taken back and done again, the saved point, and a new history for every
+// week opened or made.
+
+#include "model/tables.h"
+#include "schedule/MainSchd.h"
+#include "schedule/SchdInfo.h"
+#include "schedule/TimeChng.h"
+#include "shell/MDIMain.h"
+#include "shell/startup.h"
+#include "support/UiTestApp.h"
+#include "support/small_business.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QStringList Shown(const ScheduleGrid& grid) {
+    QStringList texts;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < ScheduleGrid::kColumns; ++c)
+            texts << grid.text(r, c);
+    }
+    for (int i = 0; i < 3; ++i)
+        texts << grid.summary(i);
+    return texts;
+}
+
+void ClickOk(QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"Command1_0"_s), Qt::LeftButton);
+}
+
+TEST(UndoUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    QAction* undo = ui.main.findChild<QAction*>(u"mnuUndo"_s);
+    QAction* redo = ui.main.findChild<QAction*>(u"mnuRedo"_s);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(redo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
+
+    bool shown = false;
+    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) {
+        // A Sunday, whatever today is.
+        const char* sunday[] = {"07", "14", "96"};
+        for (int i = 0; i < 3; ++i)
+            d.findChild<QLineEdit*>(u"Text1_%1"_s.arg(i))->setText(QLatin1String(sunday[i]));
+        ClickOk(d);
+    });
+    ui.main.action(u"mnuNew"_s)->trigger();
+    ASSERT_TRUE(shown);
+    MainSchd* schd = ui.main.scheduleWindow();
+    ASSERT_NE(schd, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    const QStringList empty = Shown(ui.app.grid);
+
+    ui.app.prompts.answer(Msg::IdOk);  // the week will be cleared
+    ui.main.action(u"mnuAutoSched"_s)->trigger();
+    const QStringList filled = Shown(ui.app.grid);
+    ASSERT_NE(filled, empty);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), u"&Undo Auto Schedule"_s);
+
+    test::WhenModal<TimeChng>(shown, [](TimeChng& d) {
+        d.findChild<QComboBox*>(u"Combo1_0"_s)->setCurrentIndex(18);
+        d.findChild<QComboBox*>(u"Combo1_1"_s)->setCurrentIndex(35);
+        ClickOk(d);
+    });
+    test::ClickCell(schd->grid(), 6, 2, true);
+    ASSERT_TRUE(shown);
+    const QStringList changed = Shown(ui.app.grid);
+    EXPECT_EQ(ui.app.grid.text(6, 2), u"9:00a-5:30p"_s);
+    EXPECT_EQ(undo->text(), u"&Undo Change Times"_s);
+
+    // Saved here: undoing away from it and back makes the week unchanged.
+    const QString week = ui.app.path(u"week.sch"_s);
+    ui.app.prompts.chooseFile(week);
+    ui.main.action(u"mnuSave"_s)->trigger();
+    EXPECT_FALSE(ui.app.t.Dirty);
+
+    test::ClickCell(schd->grid(), 6, 2);
+    ui.main.action(u"mnuDelete"_s)->trigger();
+    EXPECT_EQ(ui.app.grid.text(6, 2), QString());
+    EXPECT_EQ(undo->text(), u"&Undo Delete"_s);
+    EXPECT_TRUE(ui.app.t.Dirty);
+
+    undo->trigger();
+    EXPECT_EQ(Shown(ui.app.grid), changed);
+    EXPECT_FALSE(ui.app.t.Dirty);
+    EXPECT_EQ(redo->text(), u"&Redo Delete"_s);
+    undo->trigger();
+    EXPECT_EQ(Shown(ui.app.grid), filled);
+    EXPECT_TRUE(ui.app.t.Dirty);
+    undo->trigger();
+    EXPECT_EQ(Shown(ui.app.grid), empty);
+    EXPECT_FALSE(undo->isEnabled());
+    redo->trigger();
+    redo->trigger();
+    EXPECT_EQ(Shown(ui.app.grid), changed);
+    EXPECT_FALSE(ui.app.t.Dirty);
+
+    // Opening a week starts its own history.
+    ui.app.prompts.chooseFile(week);
+    ui.main.action(u"mnuOpen"_s)->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(ui.app.prompts.exhausted());
+}
+
+}  // namespace
+}  // namespace qv
