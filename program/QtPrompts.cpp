@@ -177,6 +177,18 @@ std::optional<QString> QtPrompts::saveFile(const FileDialogOptions& options) {
     return WithDefaultExtension(dialog.selectedFiles().front(), o.defaultExt);
 }
 
+std::optional<QString> QtPrompts::chooseFolder(const FileDialogOptions& options) {
+    QFileDialog dialog(parent(), options.title, options.folder.isEmpty() ? lastFolder_ : options.folder);
+    dialog.setObjectName(QStringLiteral("FolderDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    lastFolder_ = dialog.selectedFiles().front();
+    return dialog.selectedFiles().front();
+}
+
 std::optional<int> QtPrompts::printDialog() {
     QPrinter printer;
     QPrintDialog dialog(&printer, parent());

@@ -28,6 +28,7 @@ public:
     int messageBox(const QString& text, int style, const QString& title = {}) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
+    std::optional<QString> chooseFolder(const FileDialogOptions& options) override;
     std::optional<int> printDialog() override;
 
     // "Schedules (*.sch)|*.SCH|All Files (*.*)|*.*" -> "Schedules (*.sch) (*.SCH *.sch);;All Files (*.*)

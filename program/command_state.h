@@ -40,6 +40,9 @@ enum class Command {
     HelpSearch,
     About,
     FindEmp,
+    NextWeek,
+    ExportCsv,
+    ExportIcs,
     Count_
 };
 

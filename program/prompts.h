@@ -56,6 +56,12 @@ public:
     // A path, or nothing when the user cancelled.
     virtual std::optional<QString> openFile(const FileDialogOptions& options) = 0;
     virtual std::optional<QString> saveFile(const FileDialogOptions& options) = 0;
+    // A folder to write into (its title and starting folder from options),
+    // or nothing when the user cancelled; there is none to choose by default.
+    virtual std::optional<QString> chooseFolder(const FileDialogOptions& options) {
+        (void)options;
+        return std::nullopt;
+    }
     // The number of copies, or nothing when the user cancelled.
     virtual std::optional<int> printDialog() = 0;
 };

@@ -4,11 +4,15 @@
 #include "model/format.h"
 #include "model/save_file.h"
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/prompts.h"
 #include "program/schedule_grid.h"
 #include "schedule/grid_build.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimeZone>
 
 #include <libical/ical.h>
 
@@ -173,6 +177,46 @@ QString WeekAsCsv(const ScheduleGrid& grid) {
 
 Status WriteWeekCsv(const ScheduleGrid& grid, const QString& path) {
     return SaveWholeFile(path, WeekAsCsv(grid).toUtf8());
+}
+
+void ExportWeekCsv(Context& ctx) {
+    const QString base = QFileInfo(ctx.t.SchedFile).completeBaseName();
+    FileDialogOptions options{.title = QStringLiteral("Export to CSV"),
+                              .filter = QStringLiteral("CSV Files (*.csv)|*.csv|All Files (*.*)|*.*"),
+                              .defaultExt = QStringLiteral("csv"),
+                              .fileName = (ctx.t.HasFile && !base.isEmpty() ? base : QStringLiteral("week")) +
+                                          QStringLiteral(".csv"),
+                              .folder = {}};
+    const auto path = ctx.prompts.saveFile(options);
+    if (!path)
+        return;
+    if (QFileInfo::exists(*path) &&
+        ctx.prompts.messageBox(QStringLiteral("Overwrite Existing File?"),
+                               Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
+        return;
+    if (const Status written = WriteWeekCsv(ctx.grid, *path); !written)
+        ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+}
+
+void ExportWeekCalendars(Context& ctx) {
+    const auto folder = ctx.prompts.chooseFolder(
+        FileDialogOptions{.title = QStringLiteral("Export to iCalendar: choose a folder"),
+                          .filter = {},
+                          .defaultExt = {},
+                          .fileName = {},
+                          .folder = {}});
+    if (!folder)
+        return;
+    const auto written = WriteWeekCalendars(ctx.t, *folder, QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    if (!written) {
+        ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+        return;
+    }
+    ctx.prompts.messageBox(QStringLiteral("Wrote %1 calendar files with %2 shifts to %3.")
+                               .arg(written->files)
+                               .arg(written->events)
+                               .arg(QDir::toNativeSeparators(*folder)),
+                           Msg::OkOnly | Msg::Information);
 }
 
 QString CalendarFileName(int empId, const QString& lastName, const QString& firstName) {

@@ -10,6 +10,7 @@
 namespace qv {
 
 class ScheduleGrid;
+struct Context;
 struct Tables;
 
 // The grid's texts as the schedule window shows them, without the blanks
@@ -41,6 +42,11 @@ struct CalendarFiles {
 // follows from the week, the employee and the day, so that importing a
 // changed week replaces its events instead of adding them twice.
 Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId);
+
+// File > Export to CSV and Export to iCalendar: the file or folder asked
+// for, then written; what was written, or why not, is said in a message.
+void ExportWeekCsv(Context& ctx);
+void ExportWeekCalendars(Context& ctx);
 
 // The file name the calendar of an employee gets: "<id>-<Last>-<First>.ics"
 // with anything but letters and digits replaced, so that no stored name can

@@ -283,7 +283,8 @@ void PasteShift(Context& ctx) {
 void EnableScheduleCommands(Context& ctx) {
     for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
                       Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
-                      Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp})
+                      Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp, Command::NextWeek,
+                      Command::ExportCsv, Command::ExportIcs})
         ctx.commands.setEnabled(c, true);
     UpdateEditCommands(ctx);
 }

@@ -4,13 +4,16 @@
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
+#include "program/prompts.h"
 #include "reports/PrnList.h"
 #include "reports/QtPrinter.h"
 #include "reports/printouts.h"
+#include "reports/week_export.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
+#include "schedule/next_week.h"
 #include "settings/ProgSet.h"
 #include "shell/AboutBox.h"
 #include "shell/MDIMain.h"
@@ -83,6 +86,16 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         case Command::AutoSched:
             undo_->record(QStringLiteral("Auto Schedule"), [this] { AutoScheduleCommand(ctx_); });
+            break;
+        case Command::NextWeek:
+            if (const auto copy = CopyToNextWeek(ctx_))
+                ctx_.prompts.messageBox(NextWeekMessage(*copy), Msg::OkOnly | Msg::Information);
+            break;
+        case Command::ExportCsv:
+            ExportWeekCsv(ctx_);
+            break;
+        case Command::ExportIcs:
+            ExportWeekCalendars(ctx_);
             break;
         case Command::Calc:
             RunCalculator(ctx_);

@@ -31,6 +31,10 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> openFile(const FileDialogOptions& options) override;
     std::optional<QString> saveFile(const FileDialogOptions& options) override;
+    // Answered from the same script as the file dialogs.
+    std::optional<QString> chooseFolder(const FileDialogOptions& options) override {
+        return saveFile(options);
+    }
     std::optional<int> printDialog() override;
 
     std::vector<Asked> asked;

@@ -1,4 +1,5 @@
-// Edit > Undo and Redo through the main window: each change of the week
+// Edit > Undo and Redo, Copy to Next Week and the exports through the main
+// window: each change of the week
 // taken back and done again, the saved point, and a new history for every
 // week opened or made.
 
@@ -6,6 +7,7 @@
 #include "schedule/MainSchd.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/TimeChng.h"
+#include "schedule/week_build.h"
 #include "shell/MDIMain.h"
 #include "shell/startup.h"
 #include "support/UiTestApp.h"
@@ -13,6 +15,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -40,7 +44,7 @@ void ClickOk(QWidget& dialog) {
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"Command1_0"_s), Qt::LeftButton);
 }
 
-TEST(UndoUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
+TEST(WeekCommandsUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     test::UiTestApp ui;
     test::WriteSmallBusiness(ui.app);
     ASSERT_TRUE(StartProgram(ui.app.ctx));
@@ -118,6 +122,38 @@ TEST(UndoUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     ui.main.action(u"mnuOpen"_s)->trigger();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(ui.app.prompts.exhausted());
+}
+
+TEST(WeekCommandsUi, NextWeekAndTheExportsRunFromTheMenus) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    for (const char* name : {"mnuNextWeek", "mnuExportCsv", "mnuExportIcs"})
+        EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
+    ui.app.t.WeekStart = u"12/27/26"_s;
+    NewSchedule(ui.app.ctx);
+    ui.app.prompts.answer(Msg::IdOk);
+    ui.main.action(u"mnuAutoSched"_s)->trigger();
+
+    const QString csv = ui.app.path(u"week.csv"_s);
+    ui.app.prompts.chooseFile(csv);
+    ui.main.action(u"mnuExportCsv"_s)->trigger();
+    EXPECT_TRUE(QFile::exists(csv));
+    const QString cal = ui.app.path(u"cal"_s);
+    ui.app.prompts.chooseFile(cal);
+    ui.app.prompts.answer(Msg::IdOk);
+    ui.main.action(u"mnuExportIcs"_s)->trigger();
+    EXPECT_EQ(QDir(cal).entryList({u"*.ics"_s}, QDir::Files).size(), 3);
+    EXPECT_TRUE(ui.app.prompts.asked.back().text.startsWith(u"Wrote 3 calendar files"_s));
+
+    ui.app.prompts.answer(Msg::IdNo);  // the filled week is not kept
+    ui.app.prompts.answer(Msg::IdOk);
+    ui.main.action(u"mnuNextWeek"_s)->trigger();
+    EXPECT_EQ(ui.app.t.WeekStart, u"01/03/27"_s);
+    EXPECT_TRUE(ui.app.prompts.asked.back().text.startsWith(u"Copied "_s));
+    EXPECT_FALSE(ui.main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());  // a new week, a new history
     EXPECT_TRUE(ui.app.prompts.exhausted());
 }
 
