@@ -1,7 +1,6 @@
 // Edit > Undo and Redo, Copy to Next Week and the exports through the main
-// window: each change of the week
-// taken back and done again, the saved point, and a new history for every
-// week opened or made.
+// window: each change of the week taken back and done again, the saved
+// point, and a new history for every week opened or made.
 
 #include "model/tables.h"
 #include "schedule/MainSchd.h"
