@@ -61,6 +61,8 @@ struct Tables {
     TaggedValue SpareSetting;
     int GraphDrawMode = 2;
     int GraphPrintType = 0;
+    // The data type dialog's answer: -1 none, else a graph kind.
+    int GraphDataChoice = -1;
 
     // ---- the open week (n = SchedEmpCount rows)
     int SchedEmpCount = 0;

@@ -1,5 +1,6 @@
 #include "shell/MainCommands.h"
 
+#include "graphs/TestGrap.h"
 #include "model/tables.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
@@ -113,6 +114,15 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             if (auto* main = qobject_cast<MDIMain*>(window_); main && main->scheduleWindow())
                 main->scheduleWindow()->findEmployee();
             break;
+        case Command::DeptBudgets:
+        case Command::DeptGraph:
+        case Command::EmpHours:
+        case Command::EmpPay:
+        case Command::ShiftCoverage:
+        case Command::ShiftReqGraph:
+        case Command::ShiftReqCov:
+            showGraph(static_cast<int>(command) - static_cast<int>(Command::DeptBudgets));
+            break;
         case Command::About: {
             AboutBox about(window_);
             about.exec();
@@ -130,6 +140,12 @@ void MainCommands::newSchedule(bool fromToolbar) {
         return;
     SchdInfo info(ctx_, window_);
     info.exec();
+}
+
+void MainCommands::showGraph(int kind) {
+    if (!graph_)
+        graph_ = new TestGrap(ctx_, window_);
+    graph_->ShowGraph(kind);
 }
 
 void MainCommands::openRecent(int entry) {

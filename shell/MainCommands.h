@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "graphs/TestGrap.h"
 #include "program/HelpViewer.h"
 
 class QWidget;
@@ -31,6 +32,7 @@ public:
     QtPrinter* printer() const { return printer_; }
     // Undo and Redo of the open week's changes.
     WeekUndo* undo() const { return undo_; }
+    TestGrap* graphWindow() const { return graph_; }
 
 signals:
     // File > Exit agreed to end the program.
@@ -39,6 +41,7 @@ signals:
 private:
     void perform(Command command, bool fromToolbar);
     void newSchedule(bool fromToolbar);
+    void showGraph(int kind);
     HelpViewer* help();
     QString helpPath() const;
 
@@ -47,6 +50,7 @@ private:
     QPointer<HelpViewer> help_;
     QtPrinter* printer_;
     WeekUndo* undo_;
+    QPointer<TestGrap> graph_;
 };
 
 }  // namespace qv

@@ -1,0 +1,210 @@
+#include "graphs/TestGrap.h"
+
+#include "graphs/GraphDat.h"
+#include "graphs/GraphOpt.h"
+#include "graphs/WmfCanvas.h"
+#include "model/save_file.h"
+#include "model/tables.h"
+#include "program/context.h"
+#include "program/prompts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+
+namespace qv {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+// Pictures are never drawn smaller than this, also from a tiny window.
+constexpr QSize kMinPicture(320, 240);
+
+void ShowError(Context& ctx, const Error& error) {
+    QString text = error.what;
+    if (!error.reason.isEmpty())
+        text += QLatin1Char('\r') + error.reason;
+    ctx.prompts.messageBox(text, Msg::Exclamation);
+}
+
+}  // namespace
+
+GraphView::GraphView(const ChartData& data, const ChartState& state, QWidget* parent)
+    : QWidget(parent), data_(data), state_(state) {
+    setObjectName(QStringLiteral("Graph1"));
+    setAccessibleName(QStringLiteral("Graph"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(120, 90);
+}
+
+void GraphView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PainterCanvas canvas(painter);
+    DrawChart(canvas, QRectF(rect()), data_,
+              ChartLook{.chartType = state_.chartType, .gridLines = state_.gridLines, .mono = false});
+}
+
+TestGrap::TestGrap(Context& ctx, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ctx_(ctx), graph_(new GraphView(data_, state_, this)) {
+    setObjectName(QStringLiteral("TestGrap"));
+    setWindowTitle(QStringLiteral("Graph"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(graph_);
+    setAccessibleName(QStringLiteral("Graph"));
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [this](QMenu* menu, const QString& caption, const char* name, void (TestGrap::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item(file, QStringLiteral("&Save As..."), "mnuSaveAs", &TestGrap::SaveGraphAs);
+    item(file, QStringLiteral("&Copy"), "mnuCopy", &TestGrap::CopyGraph);
+    item(file, QStringLiteral("&Print..."), "mnuPrint", &TestGrap::PrintGraph);
+    file->addSeparator();
+    item(file, QStringLiteral("&Exit"), "mnuExit", &TestGrap::CloseGraph);
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    item(options, QStringLiteral("&Settings..."), "mnuSettings", &TestGrap::mnuSettings_Click);
+    item(options, QStringLiteral("&Data Type..."), "mnuDataType", &TestGrap::mnuDataType_Click);
+
+    resize(9000 / kTwipsPerPixel, 6600 / kTwipsPerPixel);
+    move(1785 / kTwipsPerPixel, 1200 / kTwipsPerPixel);
+}
+
+TestGrap::~TestGrap() = default;
+
+void TestGrap::ShowGraph(int kind) {
+    kind_ = kind;
+    data_ = BuildGraph(ctx_.t, kind);
+    state_.drawMode = DrawModeForKind(ctx_, kind);
+    show();
+    raise();
+    activateWindow();
+    graph_->setFocus();
+    graph_->update();
+}
+
+QSize TestGrap::pictureSize() const {
+    return graph_->size().expandedTo(kMinPicture);
+}
+
+ChartLook TestGrap::look(bool forPrint) const {
+    return ChartLook{.chartType = state_.chartType,
+                     .gridLines = state_.gridLines,
+                     .mono = forPrint && ctx_.t.GraphPrintType == 0};
+}
+
+void TestGrap::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A resize redraws in the chosen mode; the first showing is no resize.
+    if (event->oldSize().isValid()) {
+        state_.drawMode = ctx_.t.GraphDrawMode;
+        graph_->update();
+    }
+}
+
+void TestGrap::CopyGraph() {
+    const QSize size = pictureSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PainterCanvas canvas(painter);
+        DrawChart(canvas, QRectF(image.rect()), data_, look(false));
+    }
+    auto* mime = new QMimeData;
+    mime->setImageData(image);
+    // Programs that take a metafile from the clipboard get the same chart.
+    const QByteArray wmf = ChartMetafile(data_, look(false), size);
+    if (!wmf.isEmpty())
+        mime->setData(QStringLiteral("image/x-wmf"), wmf);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void TestGrap::PrintGraph() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    // No page numbers, no selection, no printing to a file.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!printChart(printer))
+        ctx_.prompts.messageBox(QStringLiteral("Cannot print the graph on %1.").arg(printer.printerName()),
+                                Msg::Exclamation);
+}
+
+bool TestGrap::printChart(QPrinter& printer) {
+    const int copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QSizeF size(pictureSize());
+    const QRectF page =
+        printer.pageLayout()
+            .paintRectPixels(printer.resolution())
+            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate((page.width() - size.width() * scale) / 2, 0);
+        painter.scale(scale, scale);
+        PainterCanvas canvas(painter);
+        DrawChart(canvas, QRectF(QPointF(0, 0), size), data_, look(true));
+        painter.restore();
+    }
+    return painter.end();
+}
+
+void TestGrap::SaveGraphAs() {
+    const std::optional<QString> path = ChooseGraphFile(ctx_, state_.drawMode);
+    if (!path)
+        return;
+    const QByteArray bytes = WritesMetafile(state_.drawMode)
+                                 ? ChartMetafile(data_, look(false), pictureSize())
+                                 : ChartBitmap(data_, look(false), pictureSize());
+    if (bytes.isEmpty()) {
+        ShowError(ctx_, Error{QStringLiteral("Cannot draw the graph for %1").arg(*path), QString()});
+        return;
+    }
+    const Status written = SaveWholeFile(*path, bytes);
+    if (!written)
+        ShowError(ctx_, written.error());
+}
+
+void TestGrap::CloseGraph() {
+    close();
+}
+
+void TestGrap::mnuSettings_Click() {
+    if (!options_) {
+        options_ = new GraphOpt(ctx_, state_, this);
+        connect(options_, &GraphOpt::applied, graph_, qOverload<>(&QWidget::update));
+    }
+    options_->exec();
+}
+
+void TestGrap::mnuDataType_Click() {
+    GraphDat dialog(ctx_, this);
+    dialog.exec();
+    if (ctx_.t.GraphDataChoice != -1)
+        ShowGraph(ctx_.t.GraphDataChoice);
+}
+
+}  // namespace qv

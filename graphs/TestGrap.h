@@ -1,0 +1,74 @@
+#pragma once
+
+#include "graphs/ChartCanvas.h"
+#include "graphs/graph_data.h"
+#include "graphs/graph_options.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+
+class QPrinter;
+
+namespace qv {
+
+struct Context;
+class GraphOpt;
+
+// The chart control of the graph window: draws the window's chart.
+class GraphView final : public QWidget {
+    Q_OBJECT
+public:
+    GraphView(const ChartData& data, const ChartState& state, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const ChartData& data_;
+    const ChartState& state_;
+};
+
+// The graph window: one chart of the program's data, with File (save as,
+// copy, print, exit) and Options (settings, data type) menus. Not modal; it
+// deletes itself when closed, and the options dialog with it.
+class TestGrap final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TestGrap(Context& ctx, QWidget* parent = nullptr);
+    ~TestGrap() override;
+
+    // Fills the chart with the graph of kind (0 to 6) and shows the window.
+    void ShowGraph(int kind);
+    void CopyGraph();
+    void PrintGraph();
+    void SaveGraphAs();
+    void CloseGraph();
+
+    // Prints the chart on printer, one page per copy of its copy count.
+    // False when the printer could not be started.
+    bool printChart(QPrinter& printer);
+
+    const ChartData& data() const { return data_; }
+    const ChartState& chart() const { return state_; }
+    int kind() const { return kind_; }
+    // The size the saved pictures get: the chart as it is on screen.
+    QSize pictureSize() const;
+    ChartLook look(bool forPrint) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void mnuSettings_Click();
+    void mnuDataType_Click();
+
+    Context& ctx_;
+    ChartData data_;
+    ChartState state_;
+    int kind_ = -1;
+    GraphView* graph_;
+    QPointer<GraphOpt> options_;
+};
+
+}  // namespace qv
