@@ -1,0 +1,288 @@
+#include "graphs/GraphDat.h"
+#include "graphs/GraphOpt.h"
+#include "graphs/TestGrap.h"
+#include "graphs/WmfCanvas.h"
+
+#include "model/tables.h"
+#include "shell/MainCommands.h"
+#include "support/UiTestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using test::UiTestApp;
+using test::WhenModal;
+
+class GraphWindow : public ::testing::Test {
+protected:
+    GraphWindow() {
+        test::BuildWeek(ui.app, 3);
+        ui.app.commands.setEnabled(Command::EmpPay, true);
+        ui.app.commands.setEnabled(Command::ShiftCoverage, true);
+    }
+
+    TestGrap* show(Command c) {
+        ui.app.commands.setEnabled(c, true);
+        ui.main.commands()->run(c);
+        return ui.main.commands()->graphWindow();
+    }
+
+    // Runs the options dialog, lets change set its controls, then clicks
+    // the button (0 OK, 1 Cancel).
+    void options(TestGrap* w, const std::function<void(GraphOpt&)>& change, int button) {
+        bool shown = false;
+        WhenModal<GraphOpt>(shown, [change, button](GraphOpt& d) {
+            change(d);
+            d.findChild<QPushButton*>(u"Command1_%1"_s.arg(button))->click();
+        });
+        w->findChild<QAction*>(u"mnuSettings"_s)->trigger();
+        EXPECT_TRUE(shown);
+    }
+
+    QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    UiTestApp ui;
+};
+
+TEST_F(GraphWindow, EachGraphsMenuItemShowsItsKindInTheOneGraphWindow) {
+    const Command items[] = {Command::DeptBudgets, Command::DeptGraph,     Command::EmpHours,
+                             Command::EmpPay,      Command::ShiftCoverage, Command::ShiftReqGraph,
+                             Command::ShiftReqCov};
+    TestGrap* first = nullptr;
+    for (int kind = 0; kind < 7; ++kind) {
+        TestGrap* w = show(items[kind]);
+        ASSERT_NE(w, nullptr);
+        if (!first)
+            first = w;
+        EXPECT_EQ(w, first);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isModal());
+        EXPECT_EQ(w->windowTitle(), u"Graph"_s);
+        EXPECT_EQ(w->kind(), kind);
+        EXPECT_EQ(w->data().title.isEmpty(), false);
+    }
+    EXPECT_EQ(first->data().title, u"Shift Req. vs. Coverage"_s);
+    EXPECT_EQ(first->chart().chartType, 3);  // 2D bar before any choice
+}
+
+TEST_F(GraphWindow, OptionsFirstOkGivesA2DBarAndTheDialogKeepsItsControlsUntilTheWindowCloses) {
+    TestGrap* w = show(Command::DeptBudgets);
+    options(
+        w, [](GraphOpt& d) { EXPECT_EQ(d.findChild<QComboBox*>(u"Combo1"_s)->currentIndex(), 2); }, 0);
+    EXPECT_EQ(w->chart().chartType, 3);
+
+    // Line, both grid lines, colour print and bitmaps.
+    options(
+        w,
+        [](GraphOpt& d) {
+            d.findChild<QComboBox*>(u"Combo1"_s)->setCurrentIndex(4);
+            d.findChild<QCheckBox*>(u"Check3D1_0"_s)->setChecked(true);
+            d.findChild<QCheckBox*>(u"Check3D1_1"_s)->setChecked(true);
+            d.findChild<QRadioButton*>(u"Option3D1_1"_s)->setChecked(true);
+            d.findChild<QRadioButton*>(u"Option3D1_2"_s)->setChecked(true);
+        },
+        0);
+    EXPECT_EQ(w->chart().chartType, 6);
+    EXPECT_EQ(w->chart().gridLines, 3);
+    EXPECT_EQ(ui.app.t.GraphPrintType, 1);
+    EXPECT_EQ(ui.app.t.GraphDrawMode, 3);
+    EXPECT_EQ(w->chart().drawMode, 3);
+
+    // Cancel applies nothing, but the controls stay as left.
+    options(
+        w, [](GraphOpt& d) { d.findChild<QComboBox*>(u"Combo1"_s)->setCurrentIndex(0); }, 1);
+    EXPECT_EQ(w->chart().chartType, 6);
+    options(
+        w, [](GraphOpt& d) { EXPECT_EQ(d.findChild<QComboBox*>(u"Combo1"_s)->currentIndex(), 0); }, 1);
+
+    // Save As now offers bitmaps.
+    ui.app.prompts.chooseFile(std::nullopt);
+    w->SaveGraphAs();
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+
+    // A new window loads the dialog afresh: 2D Bar selected, the settings
+    // ticked as they stand.
+    w->CloseGraph();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = show(Command::DeptBudgets);
+    options(
+        w,
+        [](GraphOpt& d) {
+            EXPECT_EQ(d.findChild<QComboBox*>(u"Combo1"_s)->currentIndex(), 2);
+            EXPECT_TRUE(d.findChild<QRadioButton*>(u"Option3D1_1"_s)->isChecked());
+            EXPECT_TRUE(d.findChild<QRadioButton*>(u"Option3D1_2"_s)->isChecked());
+        },
+        1);
+}
+
+TEST_F(GraphWindow, DataTypeListFollowsTheWeekAndNoSelectionChangesNothing) {
+    TestGrap* w = show(Command::DeptBudgets);
+    const struct {
+        bool week;
+        int row;  // -1: none selected
+        int button;
+        int choice;
+        int kind;
+        int rows;
+    } cases[] = {
+        {false, -1, 0, -1, 0, 2},
+        {false, 1, 0, 1, 1, 2},
+        {true, 4, 1, -1, 1, 7},
+        {true, 6, 0, 6, 6, 7},
+    };
+    for (const auto& c : cases) {
+        ui.app.commands.setEnabled(Command::EmpPay, c.week);
+        int rows = 0;
+        bool shown = false;
+        WhenModal<GraphDat>(shown, [&rows, c](GraphDat& d) {
+            auto* list = d.findChild<QListWidget*>(u"List1"_s);
+            rows = list->count();
+            if (c.row >= 0)
+                list->setCurrentRow(c.row);
+            d.findChild<QPushButton*>(u"Command1_%1"_s.arg(c.button))->click();
+        });
+        w->findChild<QAction*>(u"mnuDataType"_s)->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(ui.app.t.GraphDataChoice, c.choice);
+        EXPECT_EQ(w->kind(), c.kind);
+    }
+}
+
+TEST_F(GraphWindow, ShiftCoverageDrawsAsAMetafileUntilTheWindowIsResized) {
+    ui.app.t.GraphDrawMode = 3;
+    TestGrap* w = show(Command::ShiftCoverage);
+    EXPECT_EQ(w->chart().drawMode, 2);
+    ui.app.prompts.chooseFile(std::nullopt);
+    w->SaveGraphAs();
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"WMF"_s);
+    w->resize(w->size() + QSize(40, 30));
+    EXPECT_EQ(w->chart().drawMode, 3);
+    ui.app.prompts.chooseFile(std::nullopt);
+    w->SaveGraphAs();
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+}
+
+TEST_F(GraphWindow, SavedMetafilesAndBitmapsOpenElsewhereAndNoKeepsAnExistingFile) {
+    TestGrap* w = show(Command::EmpPay);
+    const QString wmf = ui.app.path(u"pay.wmf"_s);
+    ui.app.prompts.chooseFile(wmf);
+    w->SaveGraphAs();
+    const QByteArray bytes = readFile(wmf);
+    ASSERT_GT(bytes.size(), 40);
+    EXPECT_EQ(bytes.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));  // the placeable header's key
+
+    const QString wmf2svg = QStandardPaths::findExecutable(u"wmf2svg"_s);
+    ASSERT_FALSE(wmf2svg.isEmpty()) << "wmf2svg (libwmf-bin) is needed";
+    QProcess convert;
+    const QString svg = ui.app.path(u"pay.svg"_s);
+    convert.start(wmf2svg, {u"-o"_s, svg, wmf});
+    ASSERT_TRUE(convert.waitForFinished(20000));
+    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QByteArray drawn = readFile(svg);
+    EXPECT_TRUE(drawn.contains("<svg")) << drawn.left(200).toStdString();
+    EXPECT_TRUE(drawn.contains("Employee Pay"));
+
+    // Answered No: the file stays as it was.
+    ui.app.prompts.chooseFile(wmf);
+    ui.app.prompts.answer(Msg::IdNo);
+    w->resize(w->size() + QSize(50, 0));  // a different picture, were it written
+    ui.app.t.GraphDrawMode = 2;
+    w->SaveGraphAs();
+    EXPECT_EQ(readFile(wmf), bytes);
+
+    ui.app.t.GraphDrawMode = 3;
+    w->resize(w->size() + QSize(10, 10));
+    const QString bmp = ui.app.path(u"pay.bmp"_s);
+    ui.app.prompts.chooseFile(bmp);
+    w->SaveGraphAs();
+    const QImage image(bmp, "BMP");
+    EXPECT_EQ(image.size(), w->pictureSize());
+    EXPECT_EQ(w->findChild<QWidget*>(u"Graph1"_s)->size(), w->pictureSize());
+    EXPECT_TRUE(ui.app.prompts.exhausted());
+}
+
+TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
+    const QString wmf2svg = QStandardPaths::findExecutable(u"wmf2svg"_s);
+    ASSERT_FALSE(wmf2svg.isEmpty());
+    for (int kind : {3, 6}) {
+        const ChartData data = BuildGraph(ui.app.t, kind);
+        for (int type : {1, 2, 3, 4, 6, 8}) {
+            for (bool mono : {false, true}) {
+                SCOPED_TRACE(testing::Message() << kind << " " << type << " " << mono);
+                const QString path = ui.app.path(u"chart.wmf"_s);
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(ChartMetafile(data, ChartLook{type, 3, mono}, QSize(500, 360)));
+                f.close();
+                QProcess convert;
+                convert.start(wmf2svg, {u"-o"_s, ui.app.path(u"chart.svg"_s), path});
+                ASSERT_TRUE(convert.waitForFinished(20000));
+                EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString()
+                                                 << convert.readAllStandardOutput().toStdString();
+                EXPECT_TRUE(readFile(ui.app.path(u"chart.svg"_s)).contains("<svg"));
+            }
+        }
+    }
+}
+
+TEST_F(GraphWindow, CopyPutsAPictureAndAMetafileOnTheClipboard) {
+    TestGrap* w = show(Command::ShiftReqCov);
+    QApplication::clipboard()->clear();
+    w->findChild<QAction*>(u"mnuCopy"_s)->trigger();
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    ASSERT_TRUE(mime->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), w->pictureSize());
+    EXPECT_TRUE(mime->data(u"image/x-wmf"_s).startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
+}
+
+TEST_F(GraphWindow, PrintingGivesOnePagePerCopy) {
+    TestGrap* w = show(Command::DeptGraph);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = ui.app.path(u"graph.pdf"_s);
+    printer.setOutputFileName(pdf);
+    printer.setCopyCount(2);
+    ASSERT_TRUE(w->printChart(printer));
+    const QByteArray bytes = readFile(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}
+
+TEST_F(GraphWindow, ExitClosesTheWindowAndTheNextGraphOpensANewOne) {
+    TestGrap* w = show(Command::DeptBudgets);
+    QPointer<TestGrap> old(w);
+    w->findChild<QAction*>(u"mnuExit"_s)->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    TestGrap* next = show(Command::DeptGraph);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->kind(), 1);
+}
+
+}  // namespace
+}  // namespace qv
