@@ -81,8 +81,9 @@ double NiceStep(double range) {
 }
 
 // The points of the chart gathered into at most maxGroups groups: with more
-// points than the plot has room for, each group stands for a run of points
-// by the value of largest size in it.
+// points than the plot has room for, each group stands for a run of points:
+// bars by the value of largest size in it (no peak goes missing), lines and
+// areas by the run's mean (a steady line, not an edge of peaks).
 struct Groups {
     int count = 0;
     std::vector<int> first;                     // first point of each group
@@ -92,7 +93,7 @@ struct Groups {
     }
 };
 
-Groups GroupPoints(const ChartData& d, int maxGroups) {
+Groups GroupPoints(const ChartData& d, int maxGroups, bool mean) {
     Groups g;
     g.count = std::max(1, std::min(d.points, maxGroups));
     g.first.resize(static_cast<size_t>(g.count));
@@ -103,11 +104,19 @@ Groups GroupPoints(const ChartData& d, int maxGroups) {
         for (int i = 0; i < g.count; ++i) {
             const int end = i + 1 < g.count ? g.first[static_cast<size_t>(i) + 1] : d.points;
             std::optional<double> best;
+            double sum = 0;
+            int present = 0;
             for (int p = g.first[static_cast<size_t>(i)]; p < end; ++p) {
                 const auto& v = d.value(s, p);
-                if (v && (!best || std::abs(*v) > std::abs(*best)))
+                if (!v)
+                    continue;
+                sum += *v;
+                ++present;
+                if (!best || std::abs(*v) > std::abs(*best))
                     best = v;
             }
+            if (mean && present > 0)
+                best = sum / present;
             g.values[static_cast<size_t>(s) * static_cast<size_t>(g.count) + static_cast<size_t>(i)] = best;
         }
     }
@@ -209,7 +218,7 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
 
     // One group per point while each bar keeps a pixel, else runs of points.
     const int perGroup = line || area ? 1 : std::max(1, d.sets);
-    const Groups g = GroupPoints(d, std::max(1, static_cast<int>(plot.width()) / perGroup));
+    const Groups g = GroupPoints(d, std::max(1, static_cast<int>(plot.width()) / perGroup), line || area);
     const double gw = plot.width() / g.count;
     const double depth = bar3d ? std::min({14.0, plot.height() * 0.08, std::max(1.0, gw * 0.35)}) : 0;
     const QRectF back = plot.adjusted(depth, 0, 0, -depth);  // the back wall of a 3D chart
@@ -218,13 +227,9 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     auto xOf = [&](int group) { return front.left() + (group + 0.5) * (front.width() / g.count); };
     const double fgw = front.width() / g.count;
 
-    // Labels: every step-th group, so that none runs into the next.
-    int maxChars = 0;
-    for (const QString& l : d.labels)
-        maxChars = std::max(maxChars, static_cast<int>(l.size()));
-    const double charW = c.textSize(QStringLiteral("n")).width();
-    const double want = std::min(maxChars * charW, font * 10) + font;
-    const int labelStep = std::max(1, static_cast<int>(std::ceil(want / fgw)));
+    // Labels are tried every step-th group (a label needs a few letters'
+    // room), and one that would run into the last one drawn is left out.
+    const int labelStep = std::max(1, static_cast<int>(std::ceil(font * 2.5 / fgw)));
 
     // Grid lines behind everything.
     c.setPen(kGrid, 1, Qt::SolidLine);
@@ -342,17 +347,21 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     Line(c, {front.left(), base}, {front.right(), base});
     c.setFont(font, false);
     c.setTextColor(kInk);
-    const double room = labelStep * fgw - font * 0.5;
+    const double room = std::max(labelStep * fgw * 2 - font, font * 9);
+    double lastRight = -1e9;
     for (int i = 0; i < g.count; i += labelStep) {
-        const QString& label = d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])];
-        if (label.trimmed().isEmpty())
+        const QString label = d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed();
+        if (label.isEmpty())
             continue;
-        const QString text = Fit(c, label.trimmed(), std::max(room, font));
+        const QString text = Fit(c, label, room);
         const QSizeF size = c.textSize(text);
         const double cx = line || area ? xOf(i) : front.left() + (i + 0.5) * fgw;
         double x = cx - size.width() / 2;
         x = std::clamp(x, plot.left() - labelW, plot.right() + font * 0.5 - size.width());
+        if (x < lastRight + font * 0.6)
+            continue;
         c.text({x, front.bottom() + font * 0.3}, text);
+        lastRight = x + size.width();
     }
 }
 
@@ -404,14 +413,10 @@ void Pie(ChartCanvas& c, const QRectF& cell, const ChartData& d, int set, const 
                 continue;
             const double sweep = v / total * 360.0;
             if (sweep < 0.75) {
-                // Thin slices are gathered into one grey wedge.
+                // Runs of thin slices are gathered into one grey wedge each.
                 if (runFrom < 0)
                     runFrom = at;
                 at += sweep;
-                if (at - runFrom >= 2.0) {
-                    slices.push_back({runFrom, at, -1});
-                    runFrom = -1;
-                }
                 continue;
             }
             if (runFrom >= 0) {
@@ -465,7 +470,7 @@ void Pie(ChartCanvas& c, const QRectF& cell, const ChartData& d, int set, const 
         if (s.to - s.from < 359.99)
             wedge << centre;
         Arc(wedge, centre, rx, ry, screen(s.from), screen(s.to));
-        c.setPen(kInk, 1, slices.size() > 400 ? Qt::NoPen : Qt::SolidLine);
+        c.setPen(kInk, 1, Qt::SolidLine);
         UseFill(c, fillOf(s));
         c.polygon(wedge);
     }
@@ -481,7 +486,7 @@ void Pie(ChartCanvas& c, const QRectF& cell, const ChartData& d, int set, const 
             continue;
         const double mid = screen((s.from + s.to) / 2);
         const QPointF edge = OnEllipse(centre, rx + font * 0.4, ry + font * 0.4, mid);
-        const QString text = Fit(c, label, labelRoom + rx * 0.3);
+        const QString text = Fit(c, label, labelRoom + rx * 0.6);
         const QSizeF size = c.textSize(text);
         const double cosA = std::cos(mid * std::numbers::pi / 180.0);
         const double sinA = std::sin(mid * std::numbers::pi / 180.0);
