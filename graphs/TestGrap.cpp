@@ -89,6 +89,7 @@ void TestGrap::ShowGraph(int kind) {
     show();
     raise();
     activateWindow();
+    graph_->setAccessibleDescription(data_.title);
     graph_->setFocus();
     graph_->update();
 }

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -172,6 +173,20 @@ TEST_F(GraphWindow, DataTypeListFollowsTheWeekAndNoSelectionChangesNothing) {
     }
 }
 
+TEST_F(GraphWindow, ADoubleClickedRowChoosesItsKind) {
+    TestGrap* w = show(Command::DeptBudgets);
+    bool shown = false;
+    WhenModal<GraphDat>(shown, [](GraphDat& d) {
+        auto* list = d.findChild<QListWidget*>(u"List1"_s);
+        list->setCurrentRow(5);
+        emit list->itemDoubleClicked(list->item(5));
+    });
+    w->findChild<QAction*>(u"mnuDataType"_s)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w->kind(), 5);
+    EXPECT_EQ(w->data().title, u"Shift Requirements - Main"_s);
+}
+
 TEST_F(GraphWindow, ShiftCoverageDrawsAsAMetafileUntilTheWindowIsResized) {
     ui.app.t.GraphDrawMode = 3;
     TestGrap* w = show(Command::ShiftCoverage);
@@ -271,6 +286,20 @@ TEST_F(GraphWindow, PrintingGivesOnePagePerCopy) {
     const QByteArray bytes = readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}
+
+TEST_F(GraphWindow, ThePrintDialogOffersNoPagesSelectionOrFileAndCancelPrintsNothing) {
+    TestGrap* w = show(Command::DeptGraph);
+    bool shown = false;
+    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) {
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintToFile));
+        d.reject();
+    });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
 }
 
 TEST_F(GraphWindow, ExitClosesTheWindowAndTheNextGraphOpensANewOne) {
