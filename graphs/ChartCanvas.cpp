@@ -201,15 +201,25 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     }
     if (hi - lo <= 0)
         hi = lo + 1;
+    if (!std::isfinite(hi - lo)) {
+        // Beyond what a scale can show: keep the drawing sane.
+        lo = std::max(lo, -1e300);
+        hi = std::min(hi, 1e300);
+        if (!std::isfinite(hi - lo))
+            lo = 0;
+    }
     const double step = NiceStep(hi - lo);
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
 
     c.setFont(font, false);
     const double textH = c.textSize(QStringLiteral("Xg")).height();
+    // A handful of ticks: the nice step divides the range into about five.
+    const int ticks = std::clamp(static_cast<int>(std::lround((hi - lo) / step)), 1, 50);
+    auto tick = [&](int k) { return lo + k * step; };
     double labelW = 0;
-    for (double v = lo; v <= hi + step / 2; v += step)
-        labelW = std::max(labelW, c.textSize(PlainNumber(v)).width());
+    for (int k = 0; k <= ticks; ++k)
+        labelW = std::max(labelW, c.textSize(PlainNumber(tick(k))).width());
     plot.setLeft(plot.left() + labelW + font * 0.6);
     plot.setBottom(plot.bottom() - textH - font * 0.4);
     plot.setRight(plot.right() - font * 0.5);
@@ -234,8 +244,8 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     // Grid lines behind everything.
     c.setPen(kGrid, 1, Qt::SolidLine);
     if (HasHorizontalGrid(look.gridLines)) {
-        for (double v = lo; v <= hi + step / 2; v += step) {
-            const double y = yOf(v) - depth;
+        for (int k = 0; k <= ticks; ++k) {
+            const double y = yOf(tick(k)) - depth;
             Line(c, {back.left(), y}, {back.right(), y});
         }
     }
@@ -256,7 +266,8 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
 
     // Value labels on the left.
     c.setTextColor(kInk);
-    for (double v = lo; v <= hi + step / 2; v += step) {
+    for (int k = 0; k <= ticks; ++k) {
+        const double v = tick(k);
         const QString text = PlainNumber(std::abs(v) < step / 1e6 ? 0.0 : v);
         const QSizeF size = c.textSize(text);
         c.text({front.left() - font * 0.4 - size.width(), yOf(v) - size.height() / 2}, text);
@@ -574,7 +585,21 @@ void PainterCanvas::text(const QPointF& topLeft, const QString& text) {
     p_.setBackgroundMode(mode);
 }
 
-void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& d, const ChartLook& look) {
+void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& data, const ChartLook& look) {
+    // A value that is no number (a stored float can hold one) is drawn as
+    // an empty point rather than upsetting the scale.
+    const bool allFinite =
+        std::all_of(data.values.begin(), data.values.end(),
+                    [](const std::optional<double>& v) { return !v || std::isfinite(*v); });
+    std::optional<ChartData> finite;
+    if (!allFinite) {
+        finite = data;
+        for (auto& v : finite->values) {
+            if (v && !std::isfinite(*v))
+                v.reset();
+        }
+    }
+    const ChartData& d = finite ? *finite : data;
     FillRect(c, area, Qt::white);
     if (area.width() < 20 || area.height() < 20 || d.points <= 0 || d.sets <= 0)
         return;
@@ -605,7 +630,7 @@ void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& d, const Cha
         const double ch = room.height() / rows;
         for (int s = 0; s < d.sets; ++s)
             Pie(c,
-                QRectF(room.left() + (s % cols) * cw, room.top() + (s / cols) * ch, cw, ch)
+                QRectF(room.left() + (s % cols) * cw, room.top() + static_cast<double>(s / cols) * ch, cw, ch)
                     .adjusted(4, 4, -4, -4),
                 d, s, look, font);
         return;

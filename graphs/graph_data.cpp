@@ -39,7 +39,7 @@ QString DeptName(const Tables& t, int d) {
 }
 
 double Requirement(const Tables& t, int day, int shift) {
-    return LeadingNumber(t.ShiftReq[static_cast<size_t>(day * 3 + shift)]);
+    return LeadingNumber(t.ShiftReq[static_cast<size_t>(day) * 3 + static_cast<size_t>(shift)]);
 }
 
 double CoverageOf(const Tables& t, int day, int shift) {
@@ -94,9 +94,9 @@ ChartData ShiftGraph(const Tables& t, int kind) {
                 Set(c, 2 * s, p, Requirement(t, p, s));
                 Set(c, 2 * s + 1, p, CoverageOf(t, p, s));
             }
-            c.legends[static_cast<size_t>(2 * s)] =
+            c.legends[2 * static_cast<size_t>(s)] =
                 kShifts[static_cast<size_t>(s)] + QStringLiteral(" - Req.");
-            c.legends[static_cast<size_t>(2 * s + 1)] =
+            c.legends[2 * static_cast<size_t>(s) + 1] =
                 kShifts[static_cast<size_t>(s)] + QStringLiteral(" - Actual");
         }
         for (int p = 0; p < 7; ++p)

@@ -52,7 +52,7 @@ std::optional<QString> ChooseGraphFile(Context& ctx, int drawMode) {
         o.defaultExt = QStringLiteral("BMP");
         o.filter = QStringLiteral("Windows Bitmaps (*.bmp)|*.BMP|All Files (*.*)|*.*");
     }
-    const std::optional<QString> path = ctx.prompts.saveFile(o);
+    std::optional<QString> path = ctx.prompts.saveFile(o);
     if (!path || path->isEmpty())
         return std::nullopt;
     if (QFileInfo::exists(*path)) {

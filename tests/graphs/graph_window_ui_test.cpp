@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qv {
 namespace {
 
@@ -240,6 +242,18 @@ TEST_F(GraphWindow, SavedMetafilesAndBitmapsOpenElsewhereAndNoKeepsAnExistingFil
     EXPECT_TRUE(ui.app.prompts.exhausted());
 }
 
+TEST_F(GraphWindow, AFailedWriteSaysWhichFileAndWhy) {
+    TestGrap* w = show(Command::DeptBudgets);
+    const QString path = ui.app.path(u"no such folder/graph.wmf"_s);
+    ui.app.prompts.chooseFile(path);
+    ui.app.prompts.answer(Msg::IdOk);
+    w->SaveGraphAs();
+    ASSERT_EQ(ui.app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(path)) << ui.app.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(ui.app.prompts.asked[0].style, Msg::Exclamation);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
     const QString wmf2svg = QStandardPaths::findExecutable(u"wmf2svg"_s);
     ASSERT_FALSE(wmf2svg.isEmpty());
@@ -261,6 +275,25 @@ TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
                 EXPECT_TRUE(readFile(ui.app.path(u"chart.svg"_s)).contains("<svg"));
             }
         }
+    }
+}
+
+TEST_F(GraphWindow, ValuesBeyondAnyScaleStillDraw) {
+    ChartData data;
+    data.title = u"Odd"_s;
+    data.sets = 2;
+    data.points = 3;
+    data.values = {std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity(),
+                   -5.0,
+                   1e300,
+                   -1e300,
+                   std::nullopt};
+    data.labels = {u"a"_s, u"b"_s, {}};
+    data.legends = {u"one"_s, u"two"_s};
+    for (int type : {1, 2, 3, 4, 6, 8}) {
+        EXPECT_FALSE(ChartMetafile(data, ChartLook{type, 3, false}, QSize(400, 300)).isEmpty()) << type;
+        EXPECT_FALSE(ChartBitmap(data, ChartLook{type, 3, true}, QSize(400, 300)).isEmpty()) << type;
     }
 }
 
