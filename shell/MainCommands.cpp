@@ -115,13 +115,25 @@ void MainCommands::perform(Command command, bool fromToolbar) {
                 main->scheduleWindow()->findEmployee();
             break;
         case Command::DeptBudgets:
+            showGraph(GraphKind::DeptBudgets);
+            break;
         case Command::DeptGraph:
+            showGraph(GraphKind::DeptEmployees);
+            break;
         case Command::EmpHours:
+            showGraph(GraphKind::EmpHours);
+            break;
         case Command::EmpPay:
+            showGraph(GraphKind::EmpPay);
+            break;
         case Command::ShiftCoverage:
+            showGraph(GraphKind::ShiftCoverage);
+            break;
         case Command::ShiftReqGraph:
+            showGraph(GraphKind::ShiftRequirements);
+            break;
         case Command::ShiftReqCov:
-            showGraph(static_cast<int>(command) - static_cast<int>(Command::DeptBudgets));
+            showGraph(GraphKind::ShiftReqVsCoverage);
             break;
         case Command::About: {
             AboutBox about(window_);
