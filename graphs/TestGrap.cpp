@@ -86,7 +86,10 @@ void TestGrap::ShowGraph(int kind) {
     kind_ = kind;
     data_ = BuildGraph(ctx_.t, kind);
     state_.drawMode = DrawModeForKind(ctx_, kind);
-    show();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
     activateWindow();
     graph_->setAccessibleDescription(data_.title);
