@@ -221,7 +221,9 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     for (int k = 0; k <= ticks; ++k)
         labelW = std::max(labelW, c.textSize(PlainNumber(tick(k))).width());
     plot.setLeft(plot.left() + labelW + font * 0.6);
-    plot.setBottom(plot.bottom() - textH - font * 0.4);
+    // The point labels sit below the lowest value label, which may reach
+    // under the axis.
+    plot.setBottom(plot.bottom() - textH * 1.5 - font * 0.3);
     plot.setRight(plot.right() - font * 0.5);
     if (plot.width() < 10 || plot.height() < 10)
         return;
@@ -371,7 +373,7 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
         x = std::clamp(x, plot.left() - labelW, plot.right() + font * 0.5 - size.width());
         if (x < lastRight + font * 0.6)
             continue;
-        c.text({x, front.bottom() + font * 0.3}, text);
+        c.text({x, front.bottom() + textH / 2 + font * 0.2}, text);
         lastRight = x + size.width();
     }
 }

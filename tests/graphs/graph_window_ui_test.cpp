@@ -278,6 +278,57 @@ TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
     }
 }
 
+// Records what a chart draws, measuring texts as 7 units a letter.
+class RecordingCanvas final : public ChartCanvas {
+public:
+    void setPen(const QColor&, double, Qt::PenStyle) override {}
+    void setBrush(const QColor&, Qt::BrushStyle) override {}
+    void polygon(const QPolygonF&) override { ++shapes; }
+    void polyline(const QPolygonF&) override { ++shapes; }
+    void setFont(double, bool) override {}
+    void setTextColor(const QColor&) override {}
+    QSizeF textSize(const QString& text) const override {
+        return {7.0 * static_cast<double>(text.size()), 14};
+    }
+    void text(const QPointF& topLeft, const QString& text) override {
+        texts.emplace_back(topLeft, textSize(text));
+    }
+
+    int shapes = 0;
+    std::vector<QRectF> texts;
+};
+
+TEST(DrawChart, TextsNeverOverlapAndAWeekOf32767EmployeesDrawsFewOfThemAndFewShapes) {
+    ChartData pay;
+    pay.title = u"Employee Pay"_s;
+    pay.sets = 1;
+    pay.points = 32767;
+    for (int e = 0; e < pay.points; ++e) {
+        pay.values.emplace_back((e * 7919) % 600);
+        pay.labels.push_back(u"Lastname%1"_s.arg(e));
+    }
+    pay.legends = {QString()};
+    Tables t;
+    t.ShiftReq.fill(u"2"_s);
+    t.Coverage.fill({3, 2, 1});
+    const ChartData shifts = BuildGraph(t, GraphKind::ShiftReqVsCoverage);
+    for (const ChartData* data : {static_cast<const ChartData*>(&pay), &shifts}) {
+        for (int type : {1, 2, 3, 4, 6, 8}) {
+            for (const QSizeF size : {QSizeF(800, 500), QSizeF(320, 240)}) {
+                SCOPED_TRACE(testing::Message() << data->points << " " << type << " " << size.width());
+                RecordingCanvas canvas;
+                DrawChart(canvas, QRectF(QPointF(0, 0), size), *data, ChartLook{type, 3, false});
+                EXPECT_LT(canvas.texts.size(), 70U);
+                EXPECT_LT(canvas.shapes, 4000);
+                for (size_t i = 0; i < canvas.texts.size(); ++i) {
+                    for (size_t j = i + 1; j < canvas.texts.size(); ++j)
+                        EXPECT_FALSE(canvas.texts[i].intersects(canvas.texts[j])) << i << " " << j;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphWindow, ValuesBeyondAnyScaleStillDraw) {
     ChartData data;
     data.title = u"Odd"_s;
