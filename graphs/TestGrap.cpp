@@ -51,8 +51,12 @@ void GraphView::paintEvent(QPaintEvent*) {
               ChartLook{.chartType = state_.chartType, .gridLines = state_.gridLines, .mono = false});
 }
 
-TestGrap::TestGrap(Context& ctx, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), ctx_(ctx), graph_(new GraphView(data_, state_, this)) {
+TestGrap::TestGrap(Context& ctx, QPrinter* printer, QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      ctx_(ctx),
+      graph_(new GraphView(data_, state_, this)),
+      ownPrinter_(printer ? nullptr : std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      printer_(printer ? printer : ownPrinter_.get()) {
     setObjectName(QStringLiteral("TestGrap"));
     setWindowTitle(QStringLiteral("Graph"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,7 +140,7 @@ void TestGrap::CopyGraph() {
 }
 
 void TestGrap::PrintGraph() {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = *printer_;
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     // No page numbers, no selection, no printing to a file.
@@ -152,11 +156,14 @@ void TestGrap::PrintGraph() {
 }
 
 bool TestGrap::printChart(QPrinter& printer) {
+    // One page per copy, so that every printer and a PDF file give them all.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        printer.setCopyCount(copies);
         return false;
+    }
     const QSizeF size(pictureSize());
     const QRectF page =
         printer.pageLayout()
@@ -173,7 +180,9 @@ bool TestGrap::printChart(QPrinter& printer) {
         DrawChart(canvas, QRectF(QPointF(0, 0), size), data_, look(true));
         painter.restore();
     }
-    return painter.end();
+    const bool ended = painter.end();
+    printer.setCopyCount(copies);
+    return ended;
 }
 
 void TestGrap::SaveGraphAs() {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QPrinter;
 
 namespace qv {
@@ -35,7 +37,9 @@ private:
 class TestGrap final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TestGrap(Context& ctx, QWidget* parent = nullptr);
+    // printer: the program's printer, so that the printer setup and the last
+    // print dialog hold here too; the window keeps one of its own when null.
+    explicit TestGrap(Context& ctx, QPrinter* printer = nullptr, QWidget* parent = nullptr);
     ~TestGrap() override;
 
     // Fills the chart with the graph of kind (0 to 6) and shows the window.
@@ -69,6 +73,8 @@ private:
     int kind_ = -1;
     GraphView* graph_;
     QPointer<GraphOpt> options_;
+    std::unique_ptr<QPrinter> ownPrinter_;
+    QPrinter* printer_;
 };
 
 }  // namespace qv
