@@ -57,7 +57,8 @@ void StoreWorkRules(Tables& t, const WorkRules& rules) {
     if (!e)
         return;
     if (rules.dept >= 0)
-        e->dept = static_cast<std::int16_t>(std::min<int>(rules.dept, std::numeric_limits<std::int16_t>::max()));
+        e->dept =
+            static_cast<std::int16_t>(std::min<int>(rules.dept, std::numeric_limits<std::int16_t>::max()));
     e->autoSched = rules.autoSched != 0 ? kTrue : kFalse;
     std::array<std::int16_t*, 5> fields{&e->minWeekHours, &e->maxWeekHours, &e->minDayHours, &e->maxDayHours,
                                         &e->maxDays};

@@ -60,7 +60,8 @@ void UndoSettings(Context& ctx, const std::vector<SettingChange>& changes) {
 }
 
 double Budget(const Tables& t, int d) {
-    return d >= 0 && static_cast<size_t>(d) < t.DeptBudgets.size() ? t.DeptBudgets[static_cast<size_t>(d)] : 0.0;
+    return d >= 0 && static_cast<size_t>(d) < t.DeptBudgets.size() ? t.DeptBudgets[static_cast<size_t>(d)]
+                                                                   : 0.0;
 }
 
 int Followed(int index, int removed) {
@@ -73,7 +74,8 @@ void LoadDepartments(Context& ctx) {
     Tables& t = ctx.t;
     t.DeptNames.assign(static_cast<size_t>(std::max(t.DeptCount, 0)), QString());
     for (int i = 0; i < t.DeptCount; ++i)
-        t.DeptNames[static_cast<size_t>(i)] = ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"));
+        t.DeptNames[static_cast<size_t>(i)] =
+            ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"));
 }
 
 Status SaveDepartments(Context& ctx) {
@@ -105,7 +107,8 @@ Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 2
     changes.reserve(values.size());
     const std::array<QString, 21> old = ReadShiftRequirements(ctx, dept);
     for (int k = 0; k < kRequirements; ++k)
-        changes.push_back({RequirementKey(dept, k), values[static_cast<size_t>(k)], old[static_cast<size_t>(k)]});
+        changes.push_back(
+            {RequirementKey(dept, k), values[static_cast<size_t>(k)], old[static_cast<size_t>(k)]});
     if (Status written = ApplySettings(ctx, changes); !written)
         return written;
     // The shared table holds the open week's department's requirements, which
@@ -159,7 +162,8 @@ Status AddDepartment(Context& ctx, const QString& name) {
 int EmployeesInDepartment(const Context& ctx, int dept) {
     const Tables& t = ctx.t;
     const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    return static_cast<int>(std::count_if(t.EmpTable.begin(), t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n),
+    return static_cast<int>(std::count_if(t.EmpTable.begin(),
+                                          t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n),
                                           [dept](const EmployeeRecord& e) { return e.dept == dept; }));
 }
 
@@ -169,13 +173,16 @@ QString RemoveDepartmentProblem(const Context& ctx, int dept) {
                              ? t.DeptNames[static_cast<size_t>(dept)]
                              : QString();
     if (const int n = EmployeesInDepartment(ctx, dept); n > 0) {
-        const QString has = n == 1 ? QStringLiteral("The department \"%1\" still has 1 employee.").arg(name)
-                                   : QStringLiteral("The department \"%1\" still has %2 employees.").arg(name).arg(n);
-        return has + QLatin1Char('\r') + QStringLiteral("Move them to another department before deleting it.");
+        const QString has =
+            n == 1 ? QStringLiteral("The department \"%1\" still has 1 employee.").arg(name)
+                   : QStringLiteral("The department \"%1\" still has %2 employees.").arg(name).arg(n);
+        return has + QLatin1Char('\r') +
+               QStringLiteral("Move them to another department before deleting it.");
     }
     if (t.WeekOpen && t.SchedDept == dept)
         return QStringLiteral("The open schedule is the schedule of the department \"%1\".").arg(name) +
-               QLatin1Char('\r') + QStringLiteral("Open or create another department's schedule before deleting it.");
+               QLatin1Char('\r') +
+               QStringLiteral("Open or create another department's schedule before deleting it.");
     return {};
 }
 
@@ -197,10 +204,12 @@ Status RemoveDepartment(Context& ctx, int s) {
             blocks.push_back(ReadShiftRequirements(ctx, d));
         for (int d = s + 1; d <= old; ++d)
             for (int k = 0; k < kRequirements; ++k)
-                settings.push_back({RequirementKey(d - 1, k), blocks[static_cast<size_t>(d - s)][static_cast<size_t>(k)],
+                settings.push_back({RequirementKey(d - 1, k),
+                                    blocks[static_cast<size_t>(d - s)][static_cast<size_t>(k)],
                                     blocks[static_cast<size_t>(d - 1 - s)][static_cast<size_t>(k)]});
         for (int i = s + 1; i <= count; ++i)
-            settings.push_back({NameKey(i), ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main")),
+            settings.push_back({NameKey(i),
+                                ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main")),
                                 ctx.settings.ReadINIString(NameKey(i), QStringLiteral("Main"))});
     }
     if (Status written = ApplySettings(ctx, settings); !written)
@@ -208,7 +217,8 @@ Status RemoveDepartment(Context& ctx, int s) {
 
     // 2. The employee file: the employees of later departments follow them.
     const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    std::vector<EmployeeRecord> staff(t.EmpTable.begin(), t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<EmployeeRecord> staff(t.EmpTable.begin(),
+                                      t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n));
     bool moved = false;
     for (EmployeeRecord& e : staff) {
         if (e.dept > s) {
@@ -233,7 +243,8 @@ Status RemoveDepartment(Context& ctx, int s) {
     records.emplace_back(CfgRec::Budgets + count, TaggedValue());
     const int defaultDept = t.EmpDefaults.dept == s ? 0 : Followed(t.EmpDefaults.dept, s);
     if (defaultDept != t.EmpDefaults.dept)
-        records.emplace_back(CfgRec::DefaultDept, TaggedValue::FromInt16(static_cast<std::int16_t>(defaultDept)));
+        records.emplace_back(CfgRec::DefaultDept,
+                             TaggedValue::FromInt16(static_cast<std::int16_t>(defaultDept)));
     if (Status written = ConfigFile(t.CfgFile).write(records); !written) {
         if (moved)
             (void)employees.write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));

@@ -28,7 +28,8 @@ int EmployeeList::entry(int row) const {
 }
 
 int EmployeeList::rowOf(int entry) const {
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [entry](const Row& r) { return r.entry == entry; });
+    const auto it =
+        std::find_if(rows_.begin(), rows_.end(), [entry](const Row& r) { return r.entry == entry; });
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 

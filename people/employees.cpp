@@ -37,7 +37,8 @@ void TakeStored(const Tables& t, EmployeeRecord& entry, const EmployeeRecord& st
 }
 
 Status WriteCount(const Tables& t, int count) {
-    return ConfigFile(t.CfgFile).write(CfgRec::EmpCount, TaggedValue::FromInt16(static_cast<std::int16_t>(count)));
+    return ConfigFile(t.CfgFile).write(CfgRec::EmpCount,
+                                       TaggedValue::FromInt16(static_cast<std::int16_t>(count)));
 }
 
 }  // namespace
@@ -69,9 +70,9 @@ Status FillEmployeeList(Context& ctx, EmployeeList& list) {
 
 EmployeeSheet SheetOf(const EmployeeRecord& r) {
     EmployeeSheet s;
-    s.text = {r.lastName.raw(),       r.firstName.raw(), r.middleInitial.raw(), r.socialSecurity.raw(),
-              r.address.raw(),        r.idNumber.raw(),  r.city.raw(),          r.state.raw(),
-              r.zip.raw(),            r.phone.raw(),     r.birthDate.raw(),     r.hireDate.raw(),
+    s.text = {r.lastName.raw(),   r.firstName.raw(), r.middleInitial.raw(), r.socialSecurity.raw(),
+              r.address.raw(),    r.idNumber.raw(),  r.city.raw(),          r.state.raw(),
+              r.zip.raw(),        r.phone.raw(),     r.birthDate.raw(),     r.hireDate.raw(),
               PlainSingle(r.wage)};
     s.options = {r.fullTime, r.partTime, r.hourly, r.salaried, r.commission};
     return s;

@@ -50,7 +50,8 @@ void ShowRow(Context& ctx, int e) {
         const ShiftCell& cell = t.Sched[ei][static_cast<size_t>(d)];
         if (cell.flag != 0)
             continue;
-        ctx.grid.setText(row, d + 1, t.AvailFlag[ei][static_cast<size_t>(d)] != 0 ? QString() : kUnavailableMark);
+        ctx.grid.setText(row, d + 1,
+                         t.AvailFlag[ei][static_cast<size_t>(d)] != 0 ? QString() : kUnavailableMark);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "shell/MainCommands.h"
 
 #include "model/tables.h"
+#include "people/Depart.h"
+#include "people/EditEmp.h"
+#include "people/EmpDef.h"
+#include "people/TempList.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
@@ -84,6 +88,26 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::Delete:
             undo_->record(QStringLiteral("Delete"), [this] { DeleteShift(ctx_); });
             break;
+        case Command::EditEmp: {
+            EditEmp dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::TempAvail: {
+            TempList dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::Dept: {
+            Depart dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::EmpDefaults: {
+            EmpDef dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
         case Command::AutoSched:
             undo_->record(QStringLiteral("Auto Schedule"), [this] { AutoScheduleCommand(ctx_); });
             break;
@@ -119,8 +143,7 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         }
         default:
-            // The employee and department dialogs, graphs and the
-            // program settings come with their own windows.
+            // The graphs come with their own windows.
             break;
     }
 }
