@@ -74,7 +74,7 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
             auto* frameLayout = new QVBoxLayout(frame);
             frameLayout->setContentsMargins(4, 2, 4, 4);
             frameLayout->addWidget(box);
-            row->addWidget(frame, def.width);
+            row->addWidget(frame, def.width, Qt::AlignTop);
             text_[static_cast<size_t>(i)] = box;
         }
         if (r == 3) {

@@ -1,12 +1,12 @@
 #include "people/week_rows.h"
 
 #include "model/format.h"
+#include "model/regional.h"
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
-#include "schedule/week_build.h"
 
 #include <algorithm>
 
@@ -36,6 +36,25 @@ void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
         t.AvailStart[e][d] = r.weekAvail[d].from;
         t.AvailEnd[e][d] = r.weekAvail[d].to;
     }
+}
+
+// The terms columns of one row, as ShowEmployeeTerms writes them for all:
+// one employee must not cost a rewrite of every row of a large week.
+void ShowTerms(Context& ctx, int e) {
+    constexpr int kWageCol = 9;
+    constexpr int kFullPartCol = 11;
+    constexpr int kPayTypeCol = 12;
+    constexpr int kSchedTypeCol = 13;
+    const EmployeeRecord& r = ctx.t.SchedEmp[static_cast<size_t>(e)];
+    const int row = ctx.t.FirstEmpRow + e;
+    ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));
+    ctx.grid.setText(row, kFullPartCol, r.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part"));
+    ctx.grid.setText(row, kPayTypeCol,
+                     r.hourly != 0     ? QStringLiteral("Hourly")
+                     : r.salaried != 0 ? QStringLiteral("Salaried")
+                                       : QStringLiteral("Commission"));
+    ctx.grid.setText(row, kSchedTypeCol,
+                     r.autoSched != 0 ? QStringLiteral("Auto") : QStringLiteral("Manual"));
 }
 
 // Name, terms and the unavailable marks of one row; cells holding a shift
@@ -108,7 +127,6 @@ void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     t.SchedEmpCount += 1;
     SizeGridForWeek(ctx);
     ShowRow(ctx, static_cast<int>(e));
-    ShowEmployeeTerms(ctx);
     RecalcTotals(ctx);
     t.Dirty = true;
 }
@@ -123,7 +141,6 @@ void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
     t.SchedEmp[static_cast<size_t>(e)] = record;
     SetAvailability(t, static_cast<size_t>(e), record);
     ShowRow(ctx, e);
-    ShowEmployeeTerms(ctx);
     RecalcTotals(ctx);
 }
 
