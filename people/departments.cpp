@@ -4,6 +4,7 @@
 #include "model/employee_file.h"
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "people/employees.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
@@ -80,6 +81,8 @@ void LoadDepartments(Context& ctx) {
 
 Status SaveDepartments(Context& ctx) {
     const Tables& t = ctx.t;
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
     if (Status written = ConfigFile(t.CfgFile).write(
             CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(std::max(t.DeptCount, 0))));
         !written)
@@ -135,6 +138,8 @@ Status AddDepartment(Context& ctx, const QString& name) {
         return Error{QStringLiteral("Cannot add a department"),
                      QStringLiteral("There can be at most %1 departments.").arg(kMaxDepartments)};
 
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
     // Entries past the count are read by no one, so a failure on the way
     // leaves nothing that shows.
     for (int k = 0; k < kRequirements; ++k)
@@ -194,6 +199,10 @@ Status RemoveDepartment(Context& ctx, int s) {
     if (const QString problem = RemoveDepartmentProblem(ctx, s); !problem.isEmpty())
         return Error{problem, {}};
     const int count = old - 1;
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
+    if (Status present = CheckEmployeeFile(t, t.EmpCount); !present)
+        return present;
 
     // 1. The settings file: every later department's requirements and name
     // one place up; the freed last block reads as "1" again.

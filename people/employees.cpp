@@ -9,6 +9,7 @@
 #include "program/context.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -43,7 +44,24 @@ Status WriteCount(const Tables& t, int count) {
 
 }  // namespace
 
+Status CheckConfigFile(const Tables& t) {
+    if (!QFileInfo(t.CfgFile).isFile())
+        return FileError(QStringLiteral("Cannot write"), t.CfgFile,
+                         QStringLiteral("The configuration file is missing."));
+    return {};
+}
+
+Status CheckEmployeeFile(const Tables& t, int records) {
+    if (records > 0 && !QFileInfo(t.DatFile).isFile())
+        return FileError(
+            QStringLiteral("Cannot read"), t.DatFile,
+            QStringLiteral("The employee file is missing; it should hold %1 employees.").arg(records));
+    return {};
+}
+
 Status RereadEmployeeTable(Tables& t) {
+    if (Status present = CheckEmployeeFile(t, t.EmpCount); !present)
+        return present;
     auto read = EmployeeFile(t.DatFile).readAll(std::max(t.EmpCount, 0));
     if (!read)
         return read.error();
@@ -104,6 +122,8 @@ Status LoadEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     Tables& t = ctx.t;
     if (!ValidEntry(t, t.CurEmp))
         return NoEmployee(t, t.CurEmp);
+    if (Status present = CheckEmployeeFile(t, t.EmpCount); !present)
+        return present;
     auto read = EmployeeFile(t.DatFile).read(t.CurEmp);
     if (!read)
         return read.error();
@@ -119,6 +139,13 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     Tables& t = ctx.t;
     if (!ValidEntry(t, t.CurEmp))
         return NoEmployee(t, t.CurEmp);
+    // The records before a new one are in the file already.
+    if (Status present = CheckEmployeeFile(t, dialogs.adding ? t.EmpCount - 1 : t.EmpCount); !present)
+        return present;
+    if (dialogs.adding) {
+        if (Status present = CheckConfigFile(t); !present)
+            return present;
+    }
     EmployeeRecord& entry = t.EmpTable[static_cast<size_t>(t.CurEmp)];
     EmployeeRecord saved = entry;
     ApplySheet(dialogs.sheet, saved);
@@ -177,6 +204,8 @@ Status CreateEmployee(Context& ctx, EmployeeDialogs& dialogs) {
     if (t.LastEmpId >= std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("Cannot add an employee"),
                      QStringLiteral("Every employee id up to %1 has been given out.").arg(t.LastEmpId)};
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
     const auto id = static_cast<std::int16_t>(t.LastEmpId + 1);
     // The id is spent whatever becomes of the new employee.
     if (Status written = ConfigFile(t.CfgFile).write(CfgRec::LastEmpId, TaggedValue::FromInt16(id)); !written)
@@ -209,6 +238,10 @@ Status RemoveEmployee(Context& ctx) {
     if (!ValidEntry(t, k))
         return NoEmployee(t, k);
     const int count = t.EmpCount;
+    if (Status present = CheckEmployeeFile(t, count); !present)
+        return present;
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
     const EmployeeFile file(t.DatFile);
     if (Status removed = file.remove(k, count); !removed)
         return removed;
@@ -233,6 +266,8 @@ Status LoadEmployeeDefaults(Tables& t, EmployeeDefaults& shown) {
 }
 
 Status SaveEmployeeDefaults(Tables& t, const EmployeeDefaults& shown) {
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
     const EmployeeDefaults before = t.EmpDefaults;
     t.EmpDefaults = shown;
     Status written = SaveEmployeeDefaults(static_cast<const Tables&>(t));

@@ -51,6 +51,12 @@ struct EmployeeDialogs {
 // The most employees the files hold (a 16-bit count).
 inline constexpr int kMaxEmployees = 32767;
 
+// A configuration file that has gone while the program runs, or an employee
+// file that has gone while it should hold records, is an error: writing
+// would make a new file of the few records written and lose the rest.
+Status CheckConfigFile(const Tables& t);
+Status CheckEmployeeFile(const Tables& t, int records);
+
 // Rereads entries 0 .. EmpCount - 1 from the employee file. While a week is
 // open its availability lives in the table (a week opened from a file has
 // it from there), so each entry keeps the week availability it had.

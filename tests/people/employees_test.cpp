@@ -239,6 +239,53 @@ TEST(Employees, AFailedWriteSaysWhichFileAndChangesNothing) {
     EXPECT_EQ(app.t.LastEmpId, 2);
 }
 
+TEST(Employees, ACountThatCannotBeWrittenPutsTheRemovedRecordBack) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2), Person(u"Chen", u"Cy", 3)}, 3);
+    const QByteArray dat = test::FileBytes(app.t.DatFile);
+    app.t.CurEmp = 0;
+    {
+        // The employee file (1.5 kB) can be written, the configuration file
+        // (13 kB) cannot.
+        test::FileSizeLimit limit(2000);
+        ASSERT_TRUE(limit.active());
+        const Status removed = RemoveEmployee(app.ctx);
+        ASSERT_FALSE(removed);
+        EXPECT_TRUE(removed.error().what.contains(u"quorvant.cfg"_s));
+    }
+    EXPECT_EQ(test::FileBytes(app.t.DatFile), dat);
+    EXPECT_EQ(app.t.EmpCount, 3);
+}
+
+TEST(Employees, AFileThatWentMissingIsReportedAndNotMadeAnew) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2)}, 2);
+    const std::vector<EmployeeRecord> table = app.t.EmpTable;
+    ASSERT_TRUE(QFile::remove(app.t.DatFile));
+    EmployeeList list;
+    const Status filled = FillEmployeeList(app.ctx, list);
+    ASSERT_FALSE(filled);
+    EXPECT_TRUE(filled.error().what.contains(u"quorvant.dat"_s));
+    EXPECT_EQ(app.t.EmpTable, table);
+    app.t.CurEmp = 1;
+    EmployeeDialogs dialogs;
+    EXPECT_FALSE(LoadEmployeeDialog(app.ctx, dialogs));
+    EXPECT_FALSE(SaveEmployeeDialog(app.ctx, dialogs));
+    EXPECT_FALSE(RemoveEmployee(app.ctx));
+    EXPECT_FALSE(QFileInfo::exists(app.t.DatFile));
+
+    test::Hire(app, table, 2);
+    ASSERT_TRUE(QFile::remove(app.t.CfgFile));
+    const Status created = CreateEmployee(app.ctx, dialogs);
+    ASSERT_FALSE(created);
+    EXPECT_TRUE(created.error().what.contains(u"quorvant.cfg"_s));
+    EXPECT_FALSE(RemoveEmployee(app.ctx));
+    EXPECT_FALSE(SaveEmployeeDefaults(app.t, EmployeeDefaults{}));
+    EXPECT_FALSE(QFileInfo::exists(app.t.CfgFile));
+    EXPECT_EQ(app.t.EmpCount, 2);
+    EXPECT_EQ(test::FileBytes(app.t.DatFile).size(), 2 * 512);
+}
+
 TEST(Employees, RereadingTheTableKeepsTheOpenWeeksAvailability) {
     test::TestApp app;
     test::Hire(app, {Person(u"Adams", u"Ann", 1)}, 1);
