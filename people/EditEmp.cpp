@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,7 +74,10 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     if (!filled)
         ShowProblem(ctx_.prompts, filled.error());
     view_->setFocus();
-    resize(QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 40, sizeHint().height() * 3 / 2);
+    // Wide enough for the longest name the fields hold.
+    view_->setMinimumWidth(QFontMetrics(view_->font()).horizontalAdvance(kWidestName) +
+                           view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 8);
+    resize(sizeHint().width(), sizeHint().height() * 3 / 2);
     setFixedSize(size());
 }
 

@@ -19,6 +19,9 @@ namespace qv {
 
 class Prompts;
 
+// A display name as long as the name fields allow.
+inline const QString kWidestName = QStringLiteral("Mmmmmmmmmmmmmmmmmmmm, Mmmmmmmmmmmmmmm Mm");
+
 // The look the employee and department dialogs share: a grey background,
 // and for the fixed ones no system menu and no maximize button.
 void GreyDialog(QDialog* dialog, bool fixed);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -65,7 +66,10 @@ TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     if (!loaded)
         ShowProblem(ctx_.prompts, loaded.error());
     view_->setFocus();
-    resize(QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 36, sizeHint().height() * 3 / 2);
+    // Wide enough for the longest name the fields hold.
+    view_->setMinimumWidth(QFontMetrics(view_->font()).horizontalAdvance(kWidestName) +
+                           view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 8);
+    resize(sizeHint().width(), sizeHint().height() * 3 / 2);
     setFixedSize(size());
 }
 

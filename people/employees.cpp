@@ -80,7 +80,7 @@ Status RereadEmployeeTable(Tables& t) {
 }
 
 Status FillEmployeeList(Context& ctx, EmployeeList& list) {
-    const Status read = RereadEmployeeTable(ctx.t);
+    Status read = RereadEmployeeTable(ctx.t);
     // A table that could not be reread is still listed as it is.
     list.fill(ctx.t.EmpTable, ctx.t.EmpCount);
     return read;
@@ -260,7 +260,7 @@ Status RemoveEmployee(Context& ctx) {
 }
 
 Status LoadEmployeeDefaults(Tables& t, EmployeeDefaults& shown) {
-    const Status read = LoadEmployeeDefaults(t);
+    Status read = LoadEmployeeDefaults(t);
     shown = t.EmpDefaults;
     return read;
 }
