@@ -72,6 +72,7 @@ void ShowRow(Context& ctx, int e) {
         ctx.grid.setText(row, d + 1,
                          t.AvailFlag[ei][static_cast<size_t>(d)] != 0 ? QString() : kUnavailableMark);
     }
+    ShowTerms(ctx, e);
 }
 
 // The rows of the week from the tables, as opening it would show them.

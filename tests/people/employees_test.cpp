@@ -130,6 +130,9 @@ TEST(Employees, AnOpenWeekFollowsAnAddAndACancelledAdd) {
     EXPECT_EQ(t.SchedEmpCount, 3);
     EXPECT_EQ(t.SchedEmp[2].empId, t.EmpTable[2].empId);
     EXPECT_EQ(app.grid.text(row, 0), u"Chen, Cy "_s);
+    EXPECT_EQ(app.grid.text(row, 9), app.regional.money(0));
+    EXPECT_EQ(app.grid.text(row, 13), u"Auto"_s);
+    EXPECT_EQ(app.grid.text(row, 8), u"0"_s);  // its hours
     EXPECT_TRUE(t.Dirty);
 }
 
