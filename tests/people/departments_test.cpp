@@ -113,7 +113,14 @@ struct ThreeDepartments {
 TEST(Departments, RemovingTheFirstOfThreeMovesEverythingOfTheOthersUp) {
     ThreeDepartments three;
     test::TestApp& app = three.app;
+    // The open week is the bar's, with a copy of one of its employees.
+    app.t.WeekOpen = true;
+    app.t.SchedDept = 2;
+    app.t.SchedEmp = {app.t.EmpTable[1]};
     ASSERT_TRUE(RemoveDepartment(app.ctx, 0));
+    EXPECT_EQ(app.t.SchedDept, 1);
+    EXPECT_EQ(app.t.SchedEmp[0].dept, 1);
+    EXPECT_TRUE(app.t.Dirty);
 
     EXPECT_EQ(app.t.DeptNames, (std::vector<QString>{u"Kitchen"_s, u"Bar"_s}));
     EXPECT_EQ(test::CfgRecord(app, CfgRec::DeptCount).toInt16(), 2);
