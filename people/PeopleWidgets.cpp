@@ -39,7 +39,6 @@ void GreyDialog(QDialog* dialog, bool fixed) {
 QPushButton* CommandButton(QWidget* parent, int index, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QStringLiteral("Command1_%1").arg(index));
-    b->setAutoDefault(false);
     return b;
 }
 

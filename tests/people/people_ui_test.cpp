@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,20 @@ void ClickRow(QListView* view, int row) {
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// Answers the modal dialog of type D once it shows, however long that takes.
+template <class D>
+void WhenShown(std::function<void(D&)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            answer(*dialog);
+        }
+    });
+    timer->start(10);
 }
 
 QString Row(QListView* view, int row) {
@@ -194,6 +212,41 @@ TEST(PeopleUi, EditAndDeleteActOnTheChosenOfTwoEmployeesOfOneName) {
     EXPECT_EQ(stored[1].empId, 3);
     EXPECT_EQ(view->model()->rowCount(), 2);
     EXPECT_FALSE(Find<QPushButton>(list, u"Command1_2"_s)->isEnabled());
+}
+
+TEST(PeopleUi, TheEmployeeListWorksByKeyboard) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Baker", u"Bob", 1), Person(u"Adams", u"Ann", 2)}, 2);
+    EditEmp list(app.ctx);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    auto* view = Find<QListView>(list, u"List1"_s);
+    auto* edit = Find<QPushButton>(list, u"Command1_3"_s);
+    ASSERT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_TRUE(edit->isEnabled());
+    const int chosen = list.selectedEntry();
+    EXPECT_GE(chosen, 0);
+
+    // The access key, then Enter on the focused button, open the chosen one.
+    int sheets = 0;
+    QString shownName;
+    const auto answer = [&](EmpData& sheet) {
+        ++sheets;
+        shownName = Find<QLineEdit>(sheet, u"Text1_0"_s)->text().trimmed();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+    };
+    WhenShown<EmpData>(answer);
+    QTest::keyClick(&list, Qt::Key_E, Qt::AltModifier);
+    // An access key clicks its button a moment later, as a mouse click shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheets == 1; }));
+    EXPECT_EQ(shownName, app.t.EmpTable[static_cast<size_t>(chosen)].lastName.text());
+    edit->setFocus();
+    WhenShown<EmpData>(answer);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(list.isVisible());
 }
 
 TEST(PeopleUi, CancelOnTheDataSheetOfANewEmployeeLeavesNoEntry) {
