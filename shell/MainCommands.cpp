@@ -9,6 +9,7 @@
 #include "program/context.h"
 #include "program/platform.h"
 #include "program/prompts.h"
+#include "reports/Payroll.h"
 #include "reports/PrnList.h"
 #include "reports/QtPrinter.h"
 #include "reports/printouts.h"
@@ -99,7 +100,10 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         }
         case Command::Dept: {
-            Depart dialog(ctx_, window_);
+            Depart dialog(ctx_, window_, [this](QWidget* parent) {
+                Payroll payroll(ctx_, parent);
+                payroll.exec();
+            });
             dialog.exec();
             break;
         }

@@ -9,6 +9,8 @@
 #include "people/WorkRule.h"
 
 #include "people/AddJob.h"
+#include "people/departments.h"
+#include "reports/Payroll.h"
 #include "support/UiTestApp.h"
 #include "support/people_fixture.h"
 
@@ -308,6 +310,31 @@ TEST(PeopleUi, DepartmentsAddRefusesAnEmptyNameAndDeleteAsksNamingIt) {
     EXPECT_EQ(app.prompts.asked.back().text, u"Delete the department \"Sales\"?"_s);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(test::CfgRecord(app, CfgRec::DeptCount).toInt16(), 0);
+}
+
+TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment) {
+    test::UiTestApp ui;
+    test::Hire(ui.app, {}, 0);
+    ASSERT_TRUE(AddDepartment(ui.app.ctx, u"Front"_s));
+    ASSERT_TRUE(AddDepartment(ui.app.ctx, u"Kitchen"_s));
+    bool listShown = false;
+    bool payrollShown = false;
+    test::WhenModal<Depart>(listShown, [&](Depart& dialog) {
+        auto* list = Find<QListWidget>(dialog, u"List1"_s);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        WhenShown<Payroll>([&](Payroll& payroll) {
+            payrollShown = true;
+            QTest::keyClick(&payroll, Qt::Key_Escape);
+        });
+        Click(dialog, u"Command1_3"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return payrollShown; }));
+        Click(dialog, u"Command1_1"_s);
+    });
+    ui.main.action(u"mnuDept"_s)->trigger();
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(payrollShown);
+    EXPECT_EQ(ui.app.t.SelectedDept, 1);
 }
 
 TEST(PeopleUi, TemporaryAvailabilityIsWrittenAndTheWeekMarkedChanged) {
