@@ -5,6 +5,7 @@
 #include "model/number_text.h"
 #include "model/tables.h"
 #include "people/employees.h"
+#include "people/week_rows.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
@@ -119,6 +120,8 @@ Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 2
     if (ctx.t.WeekOpen && ctx.t.SchedDept == dept) {
         ctx.t.ShiftReq = values;
         ShowRequirements(ctx);
+        // An undone step must not bring back the old requirements.
+        RestartWeekHistory(ctx);
     }
     return {};
 }
@@ -272,6 +275,7 @@ Status RemoveDepartment(Context& ctx, int s) {
     if (t.WeekOpen && t.SchedDept > s) {
         t.SchedDept = static_cast<std::int16_t>(t.SchedDept - 1);
         t.Dirty = true;
+        RestartWeekHistory(ctx);
     }
     t.DeptCount = count;
     LoadDepartments(ctx);

@@ -174,7 +174,9 @@ void CancelEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
             t.EmpTable.erase(t.EmpTable.begin() + t.CurEmp);
             t.EmpCount -= 1;
             RemoveWeekRow(ctx, id);
+            // The week is as it was: so are its state and its history.
             t.Dirty = dialogs.dirtyBefore;
+            t.WeekNumber = dialogs.weekNumberBefore;
         }
         dialogs.adding = false;
         return;
@@ -228,6 +230,7 @@ Status CreateEmployee(Context& ctx, EmployeeDialogs& dialogs) {
     dialogs.loaded = entry;
     dialogs.adding = true;
     dialogs.dirtyBefore = t.Dirty;
+    dialogs.weekNumberBefore = t.WeekNumber;
     AddWeekRow(ctx, entry);
     return {};
 }

@@ -45,7 +45,8 @@ struct EmployeeDialogs {
     Availability permanent{};
     bool adding = false;
     EmployeeRecord loaded;
-    bool dirtyBefore = false;  // the week's Dirty before an Add
+    bool dirtyBefore = false;            // the week's Dirty before an Add
+    std::uint64_t weekNumberBefore = 0;  // and its number, which a cancelled Add gives back
 };
 
 // The most employees the files hold (a 16-bit count).

@@ -103,6 +103,10 @@ void RebuildGrid(Context& ctx) {
 
 }  // namespace
 
+void RestartWeekHistory(Context& ctx) {
+    ++ctx.t.WeekNumber;
+}
+
 void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     Tables& t = ctx.t;
     if (!WeekShown(t)) {
@@ -126,6 +130,7 @@ void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     t.AvailEnd.emplace_back();
     SetAvailability(t, e, record);
     t.SchedEmpCount += 1;
+    RestartWeekHistory(ctx);
     SizeGridForWeek(ctx);
     ShowRow(ctx, static_cast<int>(e));
     RecalcTotals(ctx);
@@ -163,6 +168,7 @@ void RemoveWeekRow(Context& ctx, std::int16_t empId) {
     t.AvailStart.erase(t.AvailStart.begin() + at);
     t.AvailEnd.erase(t.AvailEnd.begin() + at);
     t.SchedEmpCount -= 1;
+    RestartWeekHistory(ctx);
     if (e == t.SchedEmpCount) {
         // The last row: only its cells go.
         const int row = t.FirstEmpRow + e;

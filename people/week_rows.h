@@ -18,6 +18,11 @@ void AddWeekRow(Context& ctx, const EmployeeRecord& record);
 // Shows the row of employee id as record now reads (name, terms, the days
 // it is not available). Nothing for an id without a row.
 void RefreshWeekRow(Context& ctx, const EmployeeRecord& record);
+// The steps kept for undoing edits of the week name rows and departments by
+// position: once rows or department indexes moved, the week starts a history
+// of its own.
+void RestartWeekHistory(Context& ctx);
+
 // Takes the row of employee id out of the week with its shifts, hours and
 // coverage; later rows move up.
 void RemoveWeekRow(Context& ctx, std::int16_t empId);

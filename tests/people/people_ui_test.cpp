@@ -7,6 +7,9 @@
 #include "people/TemAvail.h"
 #include "people/TempList.h"
 #include "people/WorkRule.h"
+#include "schedule/SchdInfo.h"
+#include "shell/startup.h"
+#include "support/small_business.h"
 
 #include "people/AddJob.h"
 #include "people/departments.h"
@@ -310,6 +313,46 @@ TEST(PeopleUi, DepartmentsAddRefusesAnEmptyNameAndDeleteAsksNamingIt) {
     EXPECT_EQ(app.prompts.asked.back().text, u"Delete the department \"Sales\"?"_s);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(test::CfgRecord(app, CfgRec::DeptCount).toInt16(), 0);
+}
+
+// Undo steps name rows by position: a cancelled Add keeps the week's
+// history, a removed employee's row starts a new one.
+TEST(PeopleUi, AnEmployeeRemovedFromTheOpenWeekEndsItsUndoHistory) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    bool shown = false;
+    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) { Click(d, u"Command1_0"_s); });
+    ui.main.action(u"mnuNew"_s)->trigger();
+    ASSERT_TRUE(shown);
+    ui.app.prompts.answer(Msg::IdOk);  // the week will be cleared
+    ui.main.action(u"mnuAutoSched"_s)->trigger();
+    QAction* undo = ui.main.findChild<QAction*>(u"mnuUndo"_s);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+
+    test::WhenModal<EditEmp>(shown, [](EditEmp& list) {
+        WhenShown<EmpData>([](EmpData& sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); });
+        Click(list, u"Command1_4"_s);
+        Click(list, u"Command1_0"_s);
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(ui.app.t.SchedEmpCount, 3);
+
+    test::WhenModal<EditEmp>(shown, [&ui](EditEmp& list) {
+        ClickRow(Find<QListView>(list, u"List1"_s), 0);
+        ui.app.prompts.answer(Msg::IdYes);
+        Click(list, u"Command1_2"_s);
+        Click(list, u"Command1_0"_s);
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ui.app.t.SchedEmpCount, 2);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(ui.app.t.Dirty);
 }
 
 TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment) {
