@@ -78,7 +78,11 @@ void WeekUndo::record(const QString& text, const std::function<void()>& change) 
 
 void WeekUndo::reset() {
     week_ = ctx_.t.WeekNumber;
+    // Clearing a history moves the stack to its clean point, which would
+    // otherwise mark a changed week unchanged.
+    const bool dirty = ctx_.t.Dirty;
     stack_->clear();
+    ctx_.t.Dirty = dirty;
     stack_->setUndoLimit(HistoryLimit(ctx_.t.SchedEmpCount));
     // A week that was never saved has no state to come back to unchanged.
     if (ctx_.t.Dirty)

@@ -2,10 +2,15 @@
 
 #include "graphs/TestGrap.h"
 #include "model/tables.h"
+#include "people/Depart.h"
+#include "people/EditEmp.h"
+#include "people/EmpDef.h"
+#include "people/TempList.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
 #include "program/prompts.h"
+#include "reports/Payroll.h"
 #include "reports/PrnList.h"
 #include "reports/QtPrinter.h"
 #include "reports/printouts.h"
@@ -85,6 +90,29 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::Delete:
             undo_->record(QStringLiteral("Delete"), [this] { DeleteShift(ctx_); });
             break;
+        case Command::EditEmp: {
+            EditEmp dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::TempAvail: {
+            TempList dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::Dept: {
+            Depart dialog(ctx_, window_, [this](QWidget* parent) {
+                Payroll payroll(ctx_, parent);
+                payroll.exec();
+            });
+            dialog.exec();
+            break;
+        }
+        case Command::EmpDefaults: {
+            EmpDef dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
         case Command::AutoSched:
             undo_->record(QStringLiteral("Auto Schedule"), [this] { AutoScheduleCommand(ctx_); });
             break;
@@ -141,8 +169,7 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         }
         default:
-            // The employee and department dialogs, graphs and the
-            // program settings come with their own windows.
+            // The graphs come with their own windows.
             break;
     }
 }

@@ -1,0 +1,150 @@
+#include "people/Depart.h"
+
+#include "model/tables.h"
+#include "people/AddJob.h"
+#include "people/PeopleWidgets.h"
+#include "people/Shiftreq.h"
+#include "people/departments.h"
+#include "program/context.h"
+#include "program/prompts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
+    : QDialog(parent), ctx_(ctx), payroll_(std::move(payroll)) {
+    setObjectName(QStringLiteral("Depart"));
+    setWindowTitle(QStringLiteral("Departments"));
+    GreyDialog(this, true);
+
+    auto* label = new QLabel(QStringLiteral("&Departments:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("List1"));
+    list_->setAccessibleName(QStringLiteral("Departments"));
+    label->setBuddy(list_);
+
+    auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
+    shiftReq_ = CommandButton(this, 2, QStringLiteral("&Shift Req..."));
+    payrollButton_ = CommandButton(this, 3, QStringLiteral("&Payroll..."));
+    delete_ = CommandButton(this, 5, QStringLiteral("&Delete"));
+    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
+    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{shiftReq_, 2},
+                                 std::pair{payrollButton_, 3}, std::pair{add, 4}, std::pair{delete_, 5}})
+        connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
+    connect(list_, &QListWidget::itemClicked, this, &Depart::List1_Click);
+    connect(list_, &QListWidget::itemSelectionChanged, this,
+            [this] { enableDepartmentButtons(!list_->selectedItems().isEmpty()); });
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {add, shiftReq_, payrollButton_, delete_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label);
+    left->addWidget(list_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    setTabOrder(list_, add);
+    setTabOrder(add, shiftReq_);
+    setTabOrder(shiftReq_, payrollButton_);
+    setTabOrder(payrollButton_, delete_);
+    setTabOrder(delete_, ok);
+    setTabOrder(ok, cancel);
+
+    LoadDepartments(ctx_);
+    showDepartments();
+    list_->setFocus();
+    resize(QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 32, sizeHint().height() * 5 / 4);
+    setFixedSize(size());
+}
+
+Depart::~Depart() = default;
+
+void Depart::showDepartments() {
+    list_->clear();
+    const Tables& t = ctx_.t;
+    for (int i = 0; i < std::min(t.DeptCount, static_cast<int>(t.DeptNames.size())); ++i)
+        list_->addItem(t.DeptNames[static_cast<size_t>(i)]);
+    enableDepartmentButtons(false);
+}
+
+void Depart::enableDepartmentButtons(bool on) {
+    shiftReq_->setEnabled(on);
+    payrollButton_->setEnabled(on && payroll_);
+    delete_->setEnabled(on);
+}
+
+void Depart::List1_Click() {
+    enableDepartmentButtons(!list_->selectedItems().isEmpty());
+}
+
+void Depart::Command1_Click(int index) {
+    const int row = list_->selectedItems().isEmpty() ? -1 : list_->currentRow();
+    switch (index) {
+        case 0:
+            if (Status saved = SaveDepartments(ctx_); !saved) {
+                ShowProblem(ctx_.prompts, saved.error());
+                return;
+            }
+            accept();
+            break;
+        case 1:
+            reject();
+            break;
+        case 2:
+            if (row >= 0) {
+                ctx_.t.SelectedDept = row;
+                Shiftreq dialog(ctx_, row, this);
+                dialog.exec();
+            }
+            break;
+        case 3:
+            if (row >= 0 && payroll_) {
+                ctx_.t.SelectedDept = row;
+                payroll_(this);
+            }
+            break;
+        case 4: {
+            AddJob dialog(ctx_, this);
+            if (dialog.exec() == QDialog::Accepted) {
+                showDepartments();
+                list_->setCurrentRow(list_->count() - 1);
+            }
+            break;
+        }
+        case 5:
+            if (row >= 0)
+                remove(row);
+            break;
+        default:
+            break;
+    }
+}
+
+void Depart::remove(int dept) {
+    if (const QString problem = RemoveDepartmentProblem(ctx_, dept); !problem.isEmpty()) {
+        ctx_.prompts.messageBox(problem, Msg::Exclamation);
+        return;
+    }
+    const QString name = ctx_.t.DeptNames[static_cast<size_t>(dept)];
+    if (ctx_.prompts.messageBox(QStringLiteral("Delete the department \"%1\"?").arg(name),
+                                Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
+        return;
+    if (Status removed = RemoveDepartment(ctx_, dept); !removed)
+        ShowProblem(ctx_.prompts, removed.error());
+    showDepartments();
+    list_->setFocus();
+}
+
+}  // namespace qv

@@ -1,0 +1,195 @@
+#include "people/EditEmp.h"
+
+#include "model/format.h"
+#include "people/EmpData.h"
+#include "people/EmployeeListModel.h"
+#include "people/PeopleWidgets.h"
+#include "program/context.h"
+#include "program/prompts.h"
+#include "program/status_panel.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+
+EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("EditEmp"));
+    setWindowTitle(QStringLiteral("Edit Employees"));
+    GreyDialog(this, true);
+
+    auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    model_ = new EmployeeListModel(list_, this);
+    view_ = new QListView(this);
+    view_->setObjectName(QStringLiteral("List1"));
+    SetUpListView(view_, QStringLiteral("Employees"));
+    view_->setModel(model_);
+    label->setBuddy(view_);
+
+    auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
+    edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
+    delete_ = CommandButton(this, 2, QStringLiteral("&Delete"));
+    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
+    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{delete_, 2},
+                                 std::pair{edit_, 3}, std::pair{add, 4}})
+        connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
+    connect(view_, &QListView::clicked, this, &EditEmp::List1_Click);
+    connect(view_, &QListView::doubleClicked, this, [this] { Command1_Click(3); });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { enableEntryButtons(selectedEntry() >= 0); });
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {add, edit_, delete_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label);
+    left->addWidget(view_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(view_, add);
+    setTabOrder(add, edit_);
+    setTabOrder(edit_, delete_);
+    setTabOrder(delete_, ok);
+    setTabOrder(ok, cancel);
+
+    ctx_.status.setBusy(true);
+    const Status filled = FillEmployeeList(ctx_, list_);
+    model_->reload();
+    enableEntryButtons(false);
+    ctx_.status.setBusy(false);
+    if (!filled)
+        ShowProblem(ctx_.prompts, filled.error());
+    view_->setFocus();
+    // Wide enough for the longest name the fields hold.
+    view_->setMinimumWidth(QFontMetrics(view_->font()).horizontalAdvance(kWidestName) +
+                           view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 8);
+    resize(sizeHint().width(), sizeHint().height() * 3 / 2);
+    setFixedSize(size());
+}
+
+EditEmp::~EditEmp() = default;
+
+int EditEmp::selectedEntry() const {
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : list_.entry(rows.first().row());
+}
+
+void EditEmp::selectEntry(int entry) {
+    const int row = list_.rowOf(entry);
+    if (row < 0)
+        return;
+    const QModelIndex index = model_->index(row);
+    view_->setCurrentIndex(index);
+    view_->scrollTo(index);
+    enableEntryButtons(selectedEntry() >= 0);
+}
+
+void EditEmp::enableEntryButtons(bool on) {
+    edit_->setEnabled(on);
+    delete_->setEnabled(on);
+}
+
+void EditEmp::List1_Click() {
+    enableEntryButtons(selectedEntry() >= 0);
+    if (edit_->isEnabled())
+        edit_->setFocus();
+}
+
+void EditEmp::Command1_Click(int index) {
+    switch (index) {
+        case 0:
+            accept();
+            break;
+        case 1:
+            reject();
+            break;
+        case 2:
+            remove();
+            break;
+        case 3:
+            edit();
+            break;
+        case 4:
+            add();
+            break;
+        default:
+            break;
+    }
+}
+
+void EditEmp::add() {
+    ctx_.status.setBusy(true);
+    const Status created = CreateEmployee(ctx_, dialogs_);
+    if (!created) {
+        ctx_.status.setBusy(false);
+        ShowProblem(ctx_.prompts, created.error());
+        return;
+    }
+    const int entry = ctx_.t.CurEmp;
+    EmpData sheet(ctx_, dialogs_, this);
+    ctx_.status.setBusy(false);
+    if (sheet.exec() != QDialog::Accepted)
+        return;
+    list_.add(entry, ctx_.t.EmpTable[static_cast<size_t>(entry)]);
+    model_->reload();
+    enableEntryButtons(false);
+    selectEntry(entry);
+}
+
+void EditEmp::edit() {
+    const int entry = selectedEntry();
+    if (entry < 0)
+        return;
+    ctx_.status.setBusy(true);
+    ctx_.t.CurEmp = entry;
+    const Status loaded = LoadEmployeeDialog(ctx_, dialogs_);
+    if (!loaded) {
+        ctx_.status.setBusy(false);
+        ShowProblem(ctx_.prompts, loaded.error());
+        return;
+    }
+    EmpData sheet(ctx_, dialogs_, this);
+    ctx_.status.setBusy(false);
+    if (sheet.exec() != QDialog::Accepted)
+        return;
+    // A changed name takes its place in the sorted list at once.
+    list_.rename(entry, ctx_.t.EmpTable[static_cast<size_t>(entry)]);
+    model_->reload();
+    enableEntryButtons(false);
+    selectEntry(entry);
+}
+
+void EditEmp::remove() {
+    const int entry = selectedEntry();
+    if (entry < 0)
+        return;
+    const QString name = DisplayName(ctx_.t.EmpTable[static_cast<size_t>(entry)]).trimmed();
+    if (ctx_.prompts.messageBox(QStringLiteral("Delete the employee \"%1\"?").arg(name),
+                                Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
+        return;
+    ctx_.t.CurEmp = entry;
+    if (Status removed = RemoveEmployee(ctx_); !removed) {
+        ShowProblem(ctx_.prompts, removed.error());
+        return;
+    }
+    list_.remove(entry);
+    model_->reload();
+    enableEntryButtons(false);
+    view_->setFocus();
+}
+
+}  // namespace qv

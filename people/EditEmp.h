@@ -1,0 +1,46 @@
+#pragma once
+
+#include "people/employee_list.h"
+#include "people/employees.h"
+
+#include <QDialog>
+
+class QListView;
+class QPushButton;
+
+namespace qv {
+
+struct Context;
+class EmployeeListModel;
+
+// Edit Employees: the sorted list of every employee with Add, Edit and
+// Delete. Each list entry stands for its own employee, whatever its name.
+class EditEmp final : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditEmp(Context& ctx, QWidget* parent = nullptr);
+    ~EditEmp() override;
+
+    // The table entry of the selected list entry, -1 for none.
+    int selectedEntry() const;
+    // Selects the list entry of a table entry.
+    void selectEntry(int entry);
+
+private:
+    void Command1_Click(int index);
+    void List1_Click();
+    void add();
+    void edit();
+    void remove();
+    void enableEntryButtons(bool on);
+
+    Context& ctx_;
+    EmployeeList list_;
+    EmployeeDialogs dialogs_;
+    EmployeeListModel* model_ = nullptr;
+    QListView* view_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QPushButton* delete_ = nullptr;
+};
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/result.h"
+#include "people/employees.h"
+
+#include <QString>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGridLayout;
+class QListView;
+class QPushButton;
+class QWidget;
+
+namespace qv {
+
+class Prompts;
+
+// A display name as long as the name fields allow.
+inline const QString kWidestName = QStringLiteral("Mmmmmmmmmmmmmmmmmmmm, Mmmmmmmmmmmmmmm Mm");
+
+// The look the employee and department dialogs share: a grey background,
+// and for the fixed ones no system menu and no maximize button.
+void GreyDialog(QDialog* dialog, bool fixed);
+// A push button of the dialog's Command1 array.
+QPushButton* CommandButton(QWidget* parent, int index, const QString& caption);
+// What went wrong, in a message box with the exclamation icon.
+void ShowProblem(Prompts& prompts, const Error& error);
+// A list view of many rows that stays quick: every row one line high.
+void SetUpListView(QListView* view, const QString& accessibleName);
+
+// The seven day rows of the two availability dialogs: Check3D1(d) with the
+// day's name, "From:" Combo1(d) and "To:" Combo2(d), Sunday at the top.
+class AvailabilityRows {
+public:
+    AvailabilityRows(QDialog* dialog, QGridLayout* grid);
+    void show(const Availability& days);
+    Availability value() const;
+    QWidget* first() const;
+    QWidget* last() const;
+
+private:
+    std::array<QCheckBox*, 7> check_{};
+    std::array<QComboBox*, 7> from_{};
+    std::array<QComboBox*, 7> to_{};
+    Availability shown_{};
+};
+
+}  // namespace qv

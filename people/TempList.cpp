@@ -1,0 +1,120 @@
+#include "people/TempList.h"
+
+#include "model/tables.h"
+#include "people/EmployeeListModel.h"
+#include "people/PeopleWidgets.h"
+#include "people/TemAvail.h"
+#include "people/availability.h"
+#include "program/context.h"
+#include "program/status_panel.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace qv {
+
+TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("TempList"));
+    setWindowTitle(QStringLiteral("Temporary Availabilities"));
+    GreyDialog(this, true);
+
+    auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    model_ = new EmployeeListModel(list_, this);
+    view_ = new QListView(this);
+    view_->setObjectName(QStringLiteral("List1"));
+    SetUpListView(view_, QStringLiteral("Employees"));
+    view_->setModel(model_);
+    label->setBuddy(view_);
+
+    edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
+    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
+    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{edit_, 3}})
+        connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
+    connect(view_, &QListView::clicked, this, &TempList::List1_Click);
+    connect(view_, &QListView::doubleClicked, this, [this] { Command1_Click(3); });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { edit_->setEnabled(selectedEntry() >= 0); });
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(edit_);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label);
+    left->addWidget(view_);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    setTabOrder(view_, edit_);
+    setTabOrder(edit_, ok);
+    setTabOrder(ok, cancel);
+
+    ctx_.status.setBusy(true);
+    const Status loaded = LoadAvailabilityList(ctx_, list_);
+    model_->reload();
+    edit_->setEnabled(false);
+    ctx_.status.setBusy(false);
+    if (!loaded)
+        ShowProblem(ctx_.prompts, loaded.error());
+    view_->setFocus();
+    // Wide enough for the longest name the fields hold.
+    view_->setMinimumWidth(QFontMetrics(view_->font()).horizontalAdvance(kWidestName) +
+                           view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 8);
+    resize(sizeHint().width(), sizeHint().height() * 3 / 2);
+    setFixedSize(size());
+}
+
+TempList::~TempList() = default;
+
+int TempList::selectedEntry() const {
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : list_.entry(rows.first().row());
+}
+
+void TempList::selectEntry(int entry) {
+    const int row = list_.rowOf(entry);
+    if (row < 0)
+        return;
+    const QModelIndex index = model_->index(row);
+    view_->setCurrentIndex(index);
+    view_->scrollTo(index);
+}
+
+void TempList::List1_Click() {
+    edit_->setEnabled(selectedEntry() >= 0);
+    if (edit_->isEnabled())
+        edit_->setFocus();
+}
+
+void TempList::Command1_Click(int index) {
+    if (index == 0) {
+        accept();
+    } else if (index == 1) {
+        reject();
+    } else if (index == 3) {
+        const int entry = selectedEntry();
+        if (entry < 0)
+            return;
+        ctx_.status.setBusy(true);
+        ctx_.t.CurEmp = entry;
+        TemAvail dialog(ctx_, this);
+        ctx_.status.setBusy(false);
+        dialog.exec();
+    }
+}
+
+void TempList::done(int result) {
+    ctx_.t.Dirty = true;
+    QDialog::done(result);
+}
+
+}  // namespace qv

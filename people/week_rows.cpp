@@ -1,0 +1,188 @@
+#include "people/week_rows.h"
+
+#include "model/format.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "program/context.h"
+#include "program/schedule_grid.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+// The week's row of an employee id, -1 when it has none.
+int RowOf(const Tables& t, std::int16_t empId) {
+    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+    for (int e = n - 1; e >= 0; --e)
+        if (t.SchedEmp[static_cast<size_t>(e)].empId == empId)
+            return e;
+    return -1;
+}
+
+bool WeekShown(const Tables& t) {
+    const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
+    return t.WeekOpen && t.SchedEmp.size() >= n && t.Sched.size() >= n && t.EmpHours.size() >= n &&
+           t.EmpDays.size() >= n && t.AvailFlag.size() >= n && t.AvailStart.size() >= n &&
+           t.AvailEnd.size() >= n;
+}
+
+void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
+    for (size_t d = 0; d < 7; ++d) {
+        t.AvailFlag[e][d] = r.weekAvail[d].flag;
+        t.AvailStart[e][d] = r.weekAvail[d].from;
+        t.AvailEnd[e][d] = r.weekAvail[d].to;
+    }
+}
+
+// The terms columns of one row, as ShowEmployeeTerms writes them for all:
+// one employee must not cost a rewrite of every row of a large week.
+void ShowTerms(Context& ctx, int e) {
+    constexpr int kWageCol = 9;
+    constexpr int kFullPartCol = 11;
+    constexpr int kPayTypeCol = 12;
+    constexpr int kSchedTypeCol = 13;
+    const EmployeeRecord& r = ctx.t.SchedEmp[static_cast<size_t>(e)];
+    const int row = ctx.t.FirstEmpRow + e;
+    ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));
+    ctx.grid.setText(row, kFullPartCol, r.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part"));
+    ctx.grid.setText(row, kPayTypeCol,
+                     r.hourly != 0     ? QStringLiteral("Hourly")
+                     : r.salaried != 0 ? QStringLiteral("Salaried")
+                                       : QStringLiteral("Commission"));
+    ctx.grid.setText(row, kSchedTypeCol,
+                     r.autoSched != 0 ? QStringLiteral("Auto") : QStringLiteral("Manual"));
+}
+
+// Name, terms and the unavailable marks of one row; cells holding a shift
+// keep it.
+void ShowRow(Context& ctx, int e) {
+    Tables& t = ctx.t;
+    const auto ei = static_cast<size_t>(e);
+    const int row = t.FirstEmpRow + e;
+    const EmployeeRecord& r = t.SchedEmp[ei];
+    ctx.grid.setText(row, 0, GridName(r, t.SchedDept));
+    for (int d = 0; d < 7; ++d) {
+        const ShiftCell& cell = t.Sched[ei][static_cast<size_t>(d)];
+        if (cell.flag != 0)
+            continue;
+        ctx.grid.setText(row, d + 1,
+                         t.AvailFlag[ei][static_cast<size_t>(d)] != 0 ? QString() : kUnavailableMark);
+    }
+    ShowTerms(ctx, e);
+}
+
+// The rows of the week from the tables, as opening it would show them.
+void RebuildGrid(Context& ctx) {
+    Tables& t = ctx.t;
+    ScheduleGrid::Batch batch(ctx.grid);
+    SizeGridForWeek(ctx);
+    ClearGrid(ctx);
+    ShowRowLabels(ctx);
+    ShowWeekDates(ctx);
+    ShowEmployeeNames(ctx);
+    MarkUnavailableDays(ctx);
+    for (int e = 0; e < t.SchedEmpCount; ++e) {
+        const WeekCells& week = t.Sched[static_cast<size_t>(e)];
+        for (int d = 0; d < 7; ++d) {
+            const ShiftCell& c = week[static_cast<size_t>(d)];
+            if (c.flag != 0)
+                ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, c.start, c.end));
+        }
+    }
+    ShowRequirements(ctx);
+    for (auto& day : t.Coverage)
+        day.fill(0);
+    RecountCoverage(t);
+    ShowEmployeeTerms(ctx);
+    RecalcTotals(ctx);
+}
+
+}  // namespace
+
+void RestartWeekHistory(Context& ctx) {
+    ++ctx.t.WeekNumber;
+}
+
+void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return;
+    }
+    const auto e = static_cast<size_t>(t.SchedEmpCount);
+    t.SchedEmp.resize(e);
+    t.Sched.resize(e);
+    t.EmpHours.resize(e);
+    t.EmpDays.resize(e);
+    t.AvailFlag.resize(e);
+    t.AvailStart.resize(e);
+    t.AvailEnd.resize(e);
+    t.SchedEmp.push_back(record);
+    t.Sched.push_back(WeekCells{});
+    t.EmpHours.push_back(0.0F);
+    t.EmpDays.push_back(0);
+    t.AvailFlag.emplace_back();
+    t.AvailStart.emplace_back();
+    t.AvailEnd.emplace_back();
+    SetAvailability(t, e, record);
+    t.SchedEmpCount += 1;
+    RestartWeekHistory(ctx);
+    SizeGridForWeek(ctx);
+    ShowRow(ctx, static_cast<int>(e));
+    RecalcTotals(ctx);
+    t.Dirty = true;
+}
+
+void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t))
+        return;
+    const int e = RowOf(t, record.empId);
+    if (e < 0)
+        return;
+    t.SchedEmp[static_cast<size_t>(e)] = record;
+    SetAvailability(t, static_cast<size_t>(e), record);
+    ShowRow(ctx, e);
+    RecalcTotals(ctx);
+}
+
+void RemoveWeekRow(Context& ctx, std::int16_t empId) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return;
+    }
+    const int e = RowOf(t, empId);
+    if (e < 0)
+        return;
+    const auto at = static_cast<std::ptrdiff_t>(e);
+    t.SchedEmp.erase(t.SchedEmp.begin() + at);
+    t.Sched.erase(t.Sched.begin() + at);
+    t.EmpHours.erase(t.EmpHours.begin() + at);
+    t.EmpDays.erase(t.EmpDays.begin() + at);
+    t.AvailFlag.erase(t.AvailFlag.begin() + at);
+    t.AvailStart.erase(t.AvailStart.begin() + at);
+    t.AvailEnd.erase(t.AvailEnd.begin() + at);
+    t.SchedEmpCount -= 1;
+    RestartWeekHistory(ctx);
+    if (e == t.SchedEmpCount) {
+        // The last row: only its cells go.
+        const int row = t.FirstEmpRow + e;
+        for (int col = 0; col < ScheduleGrid::kColumns; ++col)
+            ctx.grid.setText(row, col, QString());
+        ctx.totals.rows.resize(std::min(ctx.totals.rows.size(), static_cast<size_t>(t.SchedEmpCount)));
+        for (auto& day : t.Coverage)
+            day.fill(0);
+        RecountCoverage(t);
+        RecalcTotals(ctx);
+    } else {
+        RebuildGrid(ctx);
+    }
+    t.Dirty = true;
+}
+
+}  // namespace qv

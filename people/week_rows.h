@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/employee_record.h"
+
+#include <cstdint>
+
+namespace qv {
+
+struct Context;
+
+// How the open week follows the employee table: one row per employee, in
+// step with EmpCount, so that its file's availability blocks (one per
+// table entry) stay where a reader looks for them. Without an open week only
+// the count follows.
+
+// A new employee's row at the end of the week: no shifts, its availability.
+void AddWeekRow(Context& ctx, const EmployeeRecord& record);
+// Shows the row of employee id as record now reads (name, terms, the days
+// it is not available). Nothing for an id without a row.
+void RefreshWeekRow(Context& ctx, const EmployeeRecord& record);
+// The steps kept for undoing edits of the week name rows and departments by
+// position: once rows or department indexes moved, the week starts a history
+// of its own.
+void RestartWeekHistory(Context& ctx);
+
+// Takes the row of employee id out of the week with its shifts, hours and
+// coverage; later rows move up.
+void RemoveWeekRow(Context& ctx, std::int16_t empId);
+
+}  // namespace qv

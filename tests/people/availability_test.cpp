@@ -1,0 +1,115 @@
+#include "people/availability.h"
+
+#include "model/schedule_file.h"
+#include "people/employee_list.h"
+#include "schedule/week_build.h"
+#include "support/people_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::Person;
+
+TEST(WorkRules, LimitsAreTheWholeLeadingNumberOfTheirTexts) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1, 2)}, 1);
+    app.t.CurEmp = 0;
+    WorkRules rules;
+    LoadWorkRules(app.t, rules);
+    EXPECT_EQ(rules.dept, 2);
+    EXPECT_EQ(rules.autoSched, kTrue);
+    EXPECT_EQ(rules.limits, (std::array<QString, 5>{u"0"_s, u"40"_s, u"0"_s, u"8"_s, u"5"_s}));
+
+    rules.limits = {u"12 hours"_s, u"none"_s, u"3.5"_s, u"-2"_s, u"99999"_s};
+    rules.dept = -1;  // a list without a selection
+    rules.autoSched = kFalse;
+    StoreWorkRules(app.t, rules);
+    const EmployeeRecord& e = app.t.EmpTable[0];
+    EXPECT_EQ((std::array{e.minWeekHours, e.maxWeekHours, e.minDayHours, e.maxDayHours, e.maxDays}),
+              (std::array<std::int16_t, 5>{12, 0, 4, -2, 32767}));
+    EXPECT_EQ(e.dept, 2);
+    EXPECT_EQ(e.autoSched, kFalse);
+}
+
+TEST(WeekAvailability, SavingRewritesEveryEmployeeRecord) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2)}, 2);
+    // The table holds the open week's availability of both employees.
+    app.t.EmpTable[0].weekAvail[0] = {kFalse, 1, 2};
+    app.t.CurEmp = 1;
+    Availability days{};
+    LoadWeekAvailability(app.t, days);
+    EXPECT_EQ(days, app.t.EmpTable[1].weekAvail);
+    days[6] = {kTrue, 0, 48};
+    ASSERT_TRUE(SaveWeekAvailability(app.ctx, days));
+    const auto stored = test::Stored(app, 2);
+    EXPECT_EQ(stored[0].weekAvail[0], (DayAvailability{kFalse, 1, 2}));
+    EXPECT_EQ(stored[1].weekAvail[6], (DayAvailability{kTrue, 0, 48}));
+    EXPECT_EQ(stored[1].permAvail[6], (DayAvailability{kTrue, 16, 36}));
+}
+
+// The list's week availability before and after the week has a file.
+TEST(AvailabilityList, ShowsTheEmployeeFileUntilTheWeekHasAFileAndTheFileAfter) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2), Person(u"Chen", u"Cy", 3)}, 3);
+    Tables& t = app.t;
+    t.DeptCount = 1;
+    t.DeptNames = {u"Main"_s};
+    t.DeptBudgets = {0};
+    t.WeekStart = u"03/01/26"_s;
+    NewSchedule(app.ctx);
+    ASSERT_FALSE(t.HasFile);
+
+    EmployeeList list;
+    ASSERT_TRUE(LoadAvailabilityList(app.ctx, list));
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(t.EmpTable[0].weekAvail, Person(u"", u"", 0).weekAvail);
+
+    // The week saved with other availability (the second employee's early
+    // days lie where the file keeps its ids and hours), then the table
+    // changed behind it.
+    t.EmpTable[0].weekAvail[1] = {kFalse, 0, 0};
+    t.EmpTable[1].weekAvail[1] = {kFalse, 3, 9};
+    t.EmpTable[1].weekAvail[2] = {kTrue, 4, 11};
+    t.EmpTable[2].weekAvail[6] = {kTrue, 20, 30};
+    const QString file = app.path(u"week.sch"_s);
+    ASSERT_TRUE(WriteScheduleFile(t, file));
+    t.SchedFile = file;
+    t.HasFile = true;
+    t.Dirty = false;
+    const std::vector<EmployeeRecord> saved = t.EmpTable;
+    t.EmpTable[0].weekAvail[1] = {kTrue, 2, 3};
+    t.EmpTable[1].weekAvail[1] = {kTrue, 2, 3};
+    t.EmpTable[2].weekAvail[6] = {kTrue, 4, 5};
+    ASSERT_TRUE(LoadAvailabilityList(app.ctx, list));
+    EXPECT_EQ(t.EmpTable[0].weekAvail, saved[0].weekAvail);
+    EXPECT_EQ(t.EmpTable[1].weekAvail, saved[1].weekAvail);
+    EXPECT_EQ(t.EmpTable[2].weekAvail, saved[2].weekAvail);
+
+    // Changes since the last save stay: the file holds older values.
+    t.EmpTable[2].weekAvail[6] = {kTrue, 4, 5};
+    t.Dirty = true;
+    ASSERT_TRUE(LoadAvailabilityList(app.ctx, list));
+    EXPECT_EQ(t.EmpTable[2].weekAvail[6], (DayAvailability{kTrue, 4, 5}));
+}
+
+TEST(AvailabilityList, AWeekFileThatCannotBeReadIsReportedAndChangesNothing) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1)}, 1);
+    app.t.WeekOpen = true;
+    app.t.HasFile = true;
+    app.t.SchedFile = app.path(u"gone.sch"_s);
+    app.t.EmpTable[0].weekAvail[3] = {kFalse, 7, 8};
+    EmployeeList list;
+    const Status loaded = LoadAvailabilityList(app.ctx, list);
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().what.contains(u"gone.sch"_s));
+    EXPECT_EQ(app.t.EmpTable[0].weekAvail[3], (DayAvailability{kFalse, 7, 8}));
+    EXPECT_EQ(list.size(), 1);
+}
+
+}  // namespace
+}  // namespace qv

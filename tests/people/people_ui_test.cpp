@@ -1,0 +1,443 @@
+#include "people/Depart.h"
+#include "people/EditEmp.h"
+#include "people/EmpData.h"
+#include "people/EmpDef.h"
+#include "people/PerAvail.h"
+#include "people/Shiftreq.h"
+#include "people/TemAvail.h"
+#include "people/TempList.h"
+#include "people/WorkRule.h"
+#include "schedule/SchdInfo.h"
+#include "shell/startup.h"
+#include "support/small_business.h"
+
+#include "people/AddJob.h"
+#include "people/departments.h"
+#include "reports/Payroll.h"
+#include "support/UiTestApp.h"
+#include "support/people_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+using test::Person;
+
+template <class W>
+W* Find(QWidget& dialog, const QString& name) {
+    W* w = dialog.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+void Click(QWidget& dialog, const QString& button) {
+    auto* b = Find<QPushButton>(dialog, button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << button.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void ClickRow(QListView* view, int row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// Answers the modal dialog of type D once it shows, however long that takes.
+template <class D>
+void WhenShown(std::function<void(D&)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->deleteLater();
+            timer->stop();
+            answer(*dialog);
+        }
+    });
+    timer->start(10);
+}
+
+QString Row(QListView* view, int row) {
+    return view->model()->index(row, 0).data().toString();
+}
+
+// Ctrl+E and the toolbar's employees button open the list; Add opens the
+// data sheet, which opens the scheduling options and the permanent
+// availability of the new employee; OK on all of them keeps it.
+TEST(PeopleUi, AnEmployeeIsAddedThroughTheWindowsFromTheMainWindow) {
+    test::UiTestApp ui;
+    test::Hire(ui.app, {Person(u"Young", u"Yan", 1)}, 1);
+    Tables& t = ui.app.t;
+    t.DeptCount = 2;
+    t.DeptNames = {u"Front"_s, u"Kitchen"_s};
+    t.DeptBudgets = {0, 0};
+    t.EmpDefaults.texts = {u"8.50"_s, u"0"_s, u"30"_s, u"2"_s, u"6"_s, u"4"_s};
+    t.EmpDefaults.dept = 1;
+    t.EmpDefaults.options = {kTrue, kFalse, kTrue, kFalse, kFalse};
+
+    bool listShown = false, sheetShown = false, rulesShown = false, availShown = false;
+    test::WhenModal<EditEmp>(listShown, [&](EditEmp& list) {
+        auto* view = Find<QListView>(list, u"List1"_s);
+        EXPECT_EQ(view->model()->rowCount(), 1);
+        EXPECT_FALSE(Find<QPushButton>(list, u"Command1_3"_s)->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(list, u"Command1_2"_s)->isEnabled());
+        test::WhenModal<EmpData>(sheetShown, [&](EmpData& sheet) {
+            EXPECT_EQ(sheet.windowTitle(), u"Employee Data Sheet"_s);
+            EXPECT_EQ(Find<QLineEdit>(sheet, u"Text1_12"_s)->text(), u"8.50"_s);
+            EXPECT_TRUE(Find<QRadioButton>(sheet, u"Option3D1_0"_s)->isChecked());
+            EXPECT_TRUE(Find<QRadioButton>(sheet, u"Option3D2_0"_s)->isChecked());
+            EXPECT_EQ(Find<QGroupBox>(sheet, u"Frame3D2_0"_s)->title(), u"&Last Name"_s);
+            Find<QLineEdit>(sheet, u"Text1_0"_s)->setText(u"Adams"_s);
+            Find<QLineEdit>(sheet, u"Text1_1"_s)->setText(u"Ann"_s);
+            test::WhenModal<WorkRule>(rulesShown, [&](WorkRule& rules) {
+                EXPECT_TRUE(Find<QCheckBox>(rules, u"Check3D1_0"_s)->isChecked());
+                EXPECT_EQ(Find<QComboBox>(rules, u"Combo1"_s)->currentText(), u"Kitchen"_s);
+                EXPECT_EQ(Find<QLineEdit>(rules, u"Text1_1"_s)->text(), u"30"_s);
+                EXPECT_EQ(Find<QLineEdit>(rules, u"Text1_5"_s)->text(), u"4"_s);
+                EXPECT_EQ(rules.findChild<QLineEdit*>(u"Text1_4"_s), nullptr);
+                Find<QLineEdit>(rules, u"Text1_5"_s)->setText(u"3"_s);
+                Click(rules, u"Command1_0"_s);
+            });
+            Click(sheet, u"Command1_3"_s);
+            test::WhenModal<PerAvail>(availShown, [&](PerAvail& avail) {
+                for (int d = 0; d < 7; ++d) {
+                    EXPECT_FALSE(Find<QCheckBox>(avail, u"Check3D1_%1"_s.arg(d))->isChecked());
+                    EXPECT_EQ(Find<QComboBox>(avail, u"Combo1_%1"_s.arg(d))->currentText(), u"9:00a"_s);
+                    EXPECT_EQ(Find<QComboBox>(avail, u"Combo2_%1"_s.arg(d))->currentText(), u"5:00p"_s);
+                }
+                // The last entry of a To list is the midnight that ends the day.
+                Find<QCheckBox>(avail, u"Check3D1_0"_s)->setChecked(true);
+                Find<QComboBox>(avail, u"Combo1_0"_s)->setCurrentIndex(0);
+                auto* to = Find<QComboBox>(avail, u"Combo2_0"_s);
+                ASSERT_EQ(to->count(), 49);
+                EXPECT_EQ(to->itemText(48), u"12:00a"_s);
+                to->setCurrentIndex(48);
+                Click(avail, u"Command1_0"_s);
+            });
+            Click(sheet, u"Command1_4"_s);
+            Click(sheet, u"Command1_0"_s);
+        });
+        Click(list, u"Command1_4"_s);
+        // The new employee is listed, sorted, at once.
+        EXPECT_EQ(view->model()->rowCount(), 2);
+        EXPECT_EQ(Row(view, 0), u"Adams, Ann "_s);
+        Click(list, u"Command1_0"_s);
+    });
+    QTest::keyClick(&ui.main, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(listShown && sheetShown && rulesShown && availShown);
+
+    const auto stored = test::Stored(ui.app, 2);
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[1].lastName.text(), u"Adams"_s);
+    EXPECT_EQ(stored[1].wage, 8.5F);
+    EXPECT_EQ(stored[1].dept, 1);
+    EXPECT_EQ(stored[1].maxDays, 3);
+    EXPECT_EQ(stored[1].permAvail[0], (DayAvailability{kTrue, 0, 48}));
+    EXPECT_EQ(stored[1].weekAvail[0], (DayAvailability{kFalse, 18, 34}));
+    EXPECT_EQ(stored[1].empId, 2);
+    EXPECT_EQ(test::CfgRecord(ui.app, CfgRec::EmpCount).toInt16(), 2);
+
+    // The toolbar button opens the same list.
+    bool again = false;
+    test::WhenModal<EditEmp>(again, [](EditEmp& list) { Click(list, u"Command1_1"_s); });
+    auto* button = ui.find<QAbstractButton>(u"GroupPush3D1_7"_s);
+    ASSERT_NE(button, nullptr);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_TRUE(again);
+}
+
+// Of two employees of one name, Edit and Delete act on the entry chosen.
+TEST(PeopleUi, EditAndDeleteActOnTheChosenOfTwoEmployeesOfOneName) {
+    test::TestApp app;
+    EmployeeRecord first = Person(u"Smith", u"Ann", 1);
+    first.socialSecurity.set(u"111-11-1111");
+    EmployeeRecord second = Person(u"Smith", u"Ann", 2);
+    second.socialSecurity.set(u"222-22-2222");
+    test::Hire(app, {first, Person(u"Baker", u"Bob", 3), second}, 3);
+
+    EditEmp list(app.ctx);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto* view = Find<QListView>(list, u"List1"_s);
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    EXPECT_EQ(Row(view, 1), u"Smith, Ann "_s);
+    EXPECT_EQ(Row(view, 2), u"Smith, Ann "_s);
+
+    ClickRow(view, 1);
+    EXPECT_EQ(list.selectedEntry(), 0);
+    EXPECT_TRUE(Find<QPushButton>(list, u"Command1_3"_s)->hasFocus());
+    bool shown = false;
+    test::WhenModal<EmpData>(shown, [](EmpData& sheet) {
+        EXPECT_EQ(Find<QLineEdit>(sheet, u"Text1_3"_s)->text(), u"111-11-1111"_s);
+        Find<QLineEdit>(sheet, u"Text1_1"_s)->setText(u"Anna"_s);
+        Click(sheet, u"Command1_0"_s);
+    });
+    Click(list, u"Command1_3"_s);
+    ASSERT_TRUE(shown);
+    auto stored = test::Stored(app, 3);
+    EXPECT_EQ(stored[0].firstName.text(), u"Anna"_s);
+    EXPECT_EQ(stored[2].firstName.text(), u"Ann"_s);
+    // The changed name shows at once, in its sorted place, still chosen.
+    EXPECT_EQ(Row(view, 1), u"Smith, Ann "_s);
+    EXPECT_EQ(Row(view, 2), u"Smith, Anna "_s);
+    EXPECT_EQ(list.selectedEntry(), 0);
+
+    // Delete asks first, naming the employee; No keeps it.
+    ClickRow(view, 1);
+    app.prompts.answer(Msg::IdNo);
+    Click(list, u"Command1_2"_s);
+    EXPECT_EQ(app.t.EmpCount, 3);
+    app.prompts.answer(Msg::IdYes);
+    Click(list, u"Command1_2"_s);
+    ASSERT_EQ(app.prompts.asked.size(), 2U);
+    EXPECT_EQ(app.prompts.asked[0].text, u"Delete the employee \"Smith, Ann\"?"_s);
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::YesNo | Msg::Question | Msg::DefaultButton2);
+    stored = test::Stored(app, 2);
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[0].empId, 1);
+    EXPECT_EQ(stored[1].empId, 3);
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_FALSE(Find<QPushButton>(list, u"Command1_2"_s)->isEnabled());
+}
+
+TEST(PeopleUi, TheEmployeeListWorksByKeyboard) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Baker", u"Bob", 1), Person(u"Adams", u"Ann", 2)}, 2);
+    EditEmp list(app.ctx);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    auto* view = Find<QListView>(list, u"List1"_s);
+    auto* edit = Find<QPushButton>(list, u"Command1_3"_s);
+    ASSERT_TRUE(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_TRUE(edit->isEnabled());
+    const int chosen = list.selectedEntry();
+    EXPECT_GE(chosen, 0);
+
+    // The access key, then Enter on the focused button, open the chosen one.
+    int sheets = 0;
+    QString shownName;
+    const auto answer = [&](EmpData& sheet) {
+        ++sheets;
+        shownName = Find<QLineEdit>(sheet, u"Text1_0"_s)->text().trimmed();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+    };
+    WhenShown<EmpData>(answer);
+    QTest::keyClick(&list, Qt::Key_E, Qt::AltModifier);
+    // An access key clicks its button a moment later, as a mouse click shows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheets == 1; }));
+    EXPECT_EQ(shownName, app.t.EmpTable[static_cast<size_t>(chosen)].lastName.text());
+    edit->setFocus();
+    WhenShown<EmpData>(answer);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(list.isVisible());
+}
+
+TEST(PeopleUi, CancelOnTheDataSheetOfANewEmployeeLeavesNoEntry) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Baker", u"Bob", 1)}, 1);
+    const QByteArray dat = test::FileBytes(app.t.DatFile);
+    EditEmp list(app.ctx);
+    list.show();
+    bool shown = false;
+    test::WhenModal<EmpData>(shown, [](EmpData& sheet) {
+        Find<QLineEdit>(sheet, u"Text1_0"_s)->setText(u"Gone"_s);
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+    });
+    Click(list, u"Command1_4"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Find<QListView>(list, u"List1"_s)->model()->rowCount(), 1);
+    EXPECT_EQ(app.t.EmpCount, 1);
+    EXPECT_EQ(test::FileBytes(app.t.DatFile), dat);
+    EXPECT_EQ(test::CfgRecord(app, CfgRec::LastEmpId).toInt16(), 2);
+}
+
+TEST(PeopleUi, DepartmentsAddRefusesAnEmptyNameAndDeleteAsksNamingIt) {
+    test::TestApp app;
+    test::Hire(app, {}, 0);
+    Depart dialog(app.ctx);
+    dialog.show();
+    auto* list = Find<QListWidget>(dialog, u"List1"_s);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(Find<QPushButton>(dialog, u"Command1_3"_s)->isEnabled());
+
+    bool shown = false;
+    test::WhenModal<AddJob>(shown, [&app](AddJob& add) {
+        EXPECT_EQ(add.windowTitle(), u"Add Department"_s);
+        app.prompts.answer(Msg::IdOk);
+        Click(add, u"Command1_0"_s);  // no name yet: refused, the dialog stays
+        EXPECT_TRUE(add.isVisible());
+        QTest::keyClicks(Find<QLineEdit>(add, u"Text1"_s), u"Sales"_s);
+        QTest::keyClick(Find<QLineEdit>(add, u"Text1"_s), Qt::Key_Return);
+    });
+    Click(dialog, u"Command1_4"_s);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(app.prompts.asked.size(), 1U);
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), u"Sales"_s);
+
+    list->setCurrentRow(0);
+    test::WhenModal<Shiftreq>(shown = false, [](Shiftreq& req) {
+        EXPECT_EQ(req.windowTitle(), u"Shift Requirements - Sales"_s);
+        EXPECT_EQ(Find<QGroupBox>(req, u"Frame3D1_4"_s)->title(), u"T&hursday"_s);
+        Find<QLineEdit>(req, u"Text1_10"_s)->setText(u"3"_s);
+        Click(req, u"Command1_0"_s);
+    });
+    Click(dialog, u"Command1_2"_s);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 11"_s, {}), u"3"_s);
+
+    app.prompts.answer(Msg::IdYes);
+    Click(dialog, u"Command1_5"_s);
+    EXPECT_EQ(app.prompts.asked.back().text, u"Delete the department \"Sales\"?"_s);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(test::CfgRecord(app, CfgRec::DeptCount).toInt16(), 0);
+}
+
+// Undo steps name rows by position: a cancelled Add keeps the week's
+// history, a removed employee's row starts a new one.
+TEST(PeopleUi, AnEmployeeRemovedFromTheOpenWeekEndsItsUndoHistory) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    bool shown = false;
+    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) { Click(d, u"Command1_0"_s); });
+    ui.main.action(u"mnuNew"_s)->trigger();
+    ASSERT_TRUE(shown);
+    ui.app.prompts.answer(Msg::IdOk);  // the week will be cleared
+    ui.main.action(u"mnuAutoSched"_s)->trigger();
+    QAction* undo = ui.main.findChild<QAction*>(u"mnuUndo"_s);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+
+    test::WhenModal<EditEmp>(shown, [](EditEmp& list) {
+        WhenShown<EmpData>([](EmpData& sheet) { QTest::keyClick(&sheet, Qt::Key_Escape); });
+        Click(list, u"Command1_4"_s);
+        Click(list, u"Command1_0"_s);
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(ui.app.t.SchedEmpCount, 3);
+
+    test::WhenModal<EditEmp>(shown, [&ui](EditEmp& list) {
+        ClickRow(Find<QListView>(list, u"List1"_s), 0);
+        ui.app.prompts.answer(Msg::IdYes);
+        Click(list, u"Command1_2"_s);
+        Click(list, u"Command1_0"_s);
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ui.app.t.SchedEmpCount, 2);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(ui.app.t.Dirty);
+}
+
+TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment) {
+    test::UiTestApp ui;
+    test::Hire(ui.app, {}, 0);
+    ASSERT_TRUE(AddDepartment(ui.app.ctx, u"Front"_s));
+    ASSERT_TRUE(AddDepartment(ui.app.ctx, u"Kitchen"_s));
+    bool listShown = false;
+    bool payrollShown = false;
+    test::WhenModal<Depart>(listShown, [&](Depart& dialog) {
+        auto* list = Find<QListWidget>(dialog, u"List1"_s);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        WhenShown<Payroll>([&](Payroll& payroll) {
+            payrollShown = true;
+            QTest::keyClick(&payroll, Qt::Key_Escape);
+        });
+        Click(dialog, u"Command1_3"_s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return payrollShown; }));
+        Click(dialog, u"Command1_1"_s);
+    });
+    ui.main.action(u"mnuDept"_s)->trigger();
+    EXPECT_TRUE(listShown);
+    EXPECT_TRUE(payrollShown);
+    EXPECT_EQ(ui.app.t.SelectedDept, 1);
+}
+
+TEST(PeopleUi, TemporaryAvailabilityIsWrittenAndTheWeekMarkedChanged) {
+    test::UiTestApp ui;
+    test::BuildWeek(ui.app, 2);
+    ASSERT_TRUE(EmployeeFile(ui.app.t.DatFile).write(0, ui.app.t.EmpTable));
+    ASSERT_TRUE(ConfigFile(ui.app.t.CfgFile).write(CfgRec::EmpCount, TaggedValue::FromInt16(2)));
+    // The week's file does not exist: the list keeps the table's availability.
+    bool listShown = false, availShown = false;
+    test::WhenModal<TempList>(listShown, [&](TempList& list) {
+        auto* view = Find<QListView>(list, u"List1"_s);
+        ASSERT_EQ(view->model()->rowCount(), 2);
+        EXPECT_EQ(Row(view, 0), u"Jones, Ann "_s);
+        EXPECT_FALSE(Find<QPushButton>(list, u"Command1_3"_s)->isEnabled());
+        ClickRow(view, 0);
+        test::WhenModal<TemAvail>(availShown, [](TemAvail& avail) {
+            EXPECT_EQ(avail.windowTitle(), u"Temporary Availability"_s);
+            EXPECT_FALSE(Find<QCheckBox>(avail, u"Check3D1_5"_s)->isChecked());
+            EXPECT_EQ(Find<QComboBox>(avail, u"Combo2_0"_s)->currentIndex(), 48);
+            Find<QCheckBox>(avail, u"Check3D1_5"_s)->setChecked(true);
+            Find<QComboBox>(avail, u"Combo1_5"_s)->setCurrentIndex(20);
+            Click(avail, u"Command1_0"_s);
+        });
+        Click(list, u"Command1_3"_s);
+        Click(list, u"Command1_0"_s);
+    });
+    ui.app.prompts.answer(Msg::IdOk);  // the week file that cannot be read
+    ui.main.action(u"mnuTempAvail"_s)->trigger();
+    ASSERT_TRUE(listShown && availShown);
+    EXPECT_TRUE(ui.app.t.Dirty);
+    const auto stored = test::Stored(ui.app, 2);
+    EXPECT_EQ(stored[1].weekAvail[5], (DayAvailability{kTrue, 20, 48}));
+    EXPECT_EQ(stored[0].weekAvail[5], (DayAvailability{kFalse, 0, 48}));
+}
+
+TEST(PeopleUi, EmployeeDefaultsShowAndWriteAllTwelveValues) {
+    test::TestApp app;
+    app.t.DeptCount = 2;
+    app.t.DeptNames = {u"Front"_s, u"Kitchen"_s};
+    app.t.EmpDefaults.texts = {u"9"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
+    app.t.EmpDefaults.dept = 1;
+    app.t.EmpDefaults.options = {kFalse, kTrue, kFalse, kTrue, kFalse};
+    ASSERT_TRUE(SaveEmployeeDefaults(static_cast<const Tables&>(app.t)));
+
+    EmpDef dialog(app.ctx);
+    EXPECT_EQ(Find<QLineEdit>(dialog, u"Text1_5"_s)->text(), u"5"_s);
+    EXPECT_EQ(Find<QComboBox>(dialog, u"Combo1"_s)->currentText(), u"Kitchen"_s);
+    EXPECT_TRUE(Find<QRadioButton>(dialog, u"Option3D1_1"_s)->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(dialog, u"Option3D1_3"_s)->isChecked());
+    Find<QLineEdit>(dialog, u"Text1_5"_s)->setText(u"6"_s);
+    Find<QComboBox>(dialog, u"Combo1"_s)->setCurrentIndex(0);
+    Find<QRadioButton>(dialog, u"Option3D1_0"_s)->setChecked(true);
+    Click(dialog, u"Command1_0"_s);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(test::CfgRecord(app, 8).toText(), u"6"_s);
+    EXPECT_EQ(test::CfgRecord(app, CfgRec::DefaultDept).toInt16(), 0);
+    EXPECT_EQ(test::CfgRecord(app, 13).toInt16(), kTrue);
+    EXPECT_EQ(test::CfgRecord(app, 14).toInt16(), kFalse);
+    EXPECT_EQ(app.t.EmpDefaults.texts[5], u"6"_s);
+}
+
+}  // namespace
+}  // namespace qv
