@@ -153,7 +153,15 @@ QtPrinter::QtPrinter(QWidget* parent, QObject* owner)
 
 QtPrinter::~QtPrinter() = default;
 
+void QtPrinter::printToPdfUnattended(const QString& path) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(path);
+    unattended_ = true;
+}
+
 std::optional<PrintChoice> QtPrinter::printDialog() {
+    if (unattended_)
+        return PrintChoice{};
     QPrintDialog dialog(&printer_, parent_);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     // Whole printouts only: no page ranges, no selection.
@@ -252,6 +260,8 @@ Status QtPrinter::finish() {
 }
 
 bool QtPrinter::progress(int percent) {
+    if (unattended_)
+        return true;
     if (!progress_) {
         progress_ = std::make_unique<QProgressDialog>(tr("Printing..."), tr("Cancel"), 0, 100, parent_);
         progress_->setObjectName(QStringLiteral("PrintProgress"));

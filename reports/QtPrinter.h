@@ -82,6 +82,9 @@ public:
     void printSetup() override;
 
     QPrinter& printer() { return printer_; }
+    // From now on every printout goes, one copy, to the PDF file at path,
+    // with no dialog and no progress window: the commands without a window.
+    void printToPdfUnattended(const QString& path);
 
 private:
     bool toFile() const;
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<PainterTarget> target_;
     std::unique_ptr<QProgressDialog> progress_;
     bool aborted_ = false;
+    bool unattended_ = false;
 };
 
 }  // namespace qv

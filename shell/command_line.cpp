@@ -1,8 +1,13 @@
 #include "shell/command_line.h"
 
+#include "graphs/graph_data.h"
+#include "graphs/graph_options.h"
 #include "model/tables.h"
 #include "program/headless.h"
 #include "program/random_source.h"
+#include "reports/employee_list.h"
+#include "reports/printer.h"
+#include "reports/printouts.h"
 #include "reports/week_export.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
@@ -37,9 +42,10 @@ struct OptionSpec {
 
 struct CommandSpec {
     const char* name;
-    int files;  // how many arguments that are no options it takes
+    int files;  // how many arguments that are no options it takes at least
     const char* fileName;
     std::vector<OptionSpec> options;
+    int moreFiles = 0;  // how many more it may take
 };
 
 const std::vector<CommandSpec>& Commands() {
@@ -55,6 +61,16 @@ const std::vector<CommandSpec>& Commands() {
           {"--seed", true, false}}},
         {"autoschedule", 1, "WEEK.sch", {{"-o", true, false}, {"--seed", true, false}}},
         {"export", 1, "WEEK.sch", {{"--csv", true, false}, {"--ics", true, false}}},
+        {"print",
+         1,
+         "schedule|report WEEK.sch, or employees",
+         {{"--pdf", true, true}, {"--dept", true, false}, {"--all", false, false}, {"--fields", true, false}},
+         1},
+        {"graph",
+         1,
+         "a graph kind",
+         {{"--type", true, false}, {"--wmf", true, false}, {"--bmp", true, false}, {"--png", true, false}},
+         1},
     };
     return commands;
 }
@@ -81,6 +97,57 @@ const OptionSpec* FindOption(const CommandSpec* command, const QString& name) {
         }
     }
     return nullptr;
+}
+
+struct Named {
+    const char* name;
+    int value;
+};
+
+// The graphs by the names of the Graphs menu; the first two need no week.
+constexpr Named kGraphKinds[] = {{"budgets", GraphKind::DeptBudgets},
+                                 {"departments", GraphKind::DeptEmployees},
+                                 {"hours", GraphKind::EmpHours},
+                                 {"pay", GraphKind::EmpPay},
+                                 {"coverage", GraphKind::ShiftCoverage},
+                                 {"requirements", GraphKind::ShiftRequirements},
+                                 {"reqcoverage", GraphKind::ShiftReqVsCoverage}};
+constexpr Named kChartTypes[] = {{"pie", ChartType::Pie2D}, {"pie3d", ChartType::Pie3D},
+                                 {"bar", ChartType::Bar2D}, {"bar3d", ChartType::Bar3D},
+                                 {"line", ChartType::Line}, {"area", ChartType::Area}};
+// The employee list's details, in the order of its check boxes.
+constexpr Named kListFields[] = {
+    {"ssn", ListCheck::SocialSecurity},   {"address", ListCheck::Address},   {"city", ListCheck::City},
+    {"state", ListCheck::State},          {"zip", ListCheck::Zip},           {"phone", ListCheck::Phone},
+    {"birth", ListCheck::BirthDate},      {"hire", ListCheck::HireDate},     {"wage", ListCheck::Wage},
+    {"id", ListCheck::IdNumber},          {"type", ListCheck::EmployeeType}, {"paytype", ListCheck::PayType},
+    {"department", ListCheck::Department}};
+
+template <size_t N>
+std::optional<int> Lookup(const Named (&table)[N], const QString& name) {
+    for (const Named& n : table) {
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return n.value;
+    }
+    return std::nullopt;
+}
+
+template <size_t N>
+QString Names(const Named (&table)[N]) {
+    QStringList names;
+    for (const Named& n : table)
+        names << QLatin1String(n.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// The graph output asked for: format and file.
+std::optional<std::pair<QString, QString>> GraphOutput(const Invocation& inv) {
+    for (const char* format : {"wmf", "bmp", "png"}) {
+        const QString option = QStringLiteral("--") + QLatin1String(format);
+        if (inv.has(option))
+            return std::pair{QLatin1String(format), inv.value(option)};
+    }
+    return std::nullopt;
 }
 
 Invocation Refused(const QString& why) {
@@ -139,8 +206,8 @@ QString Absolute(const QString& path) {
 class CommandRun {
 public:
     CommandRun(const Invocation& inv, const QProcessEnvironment& env, QTextStream& out, QTextStream& err,
-               const PasswordReader& readPassword)
-        : inv_(inv), out_(out), err_(err), readPassword_(readPassword), prompts_(err) {
+               const PasswordReader& readPassword, const CommandDrawing* drawing)
+        : inv_(inv), out_(out), err_(err), readPassword_(readPassword), drawing_(drawing), prompts_(err) {
         if (inv.has(QStringLiteral("--seed")))
             seeded_ = std::make_unique<SeededRandom>(inv.value(QStringLiteral("--seed")).toULongLong());
         app_ = std::make_unique<Headless>(env, &prompts_, seeded_.get());
@@ -160,6 +227,8 @@ public:
         const QString& c = inv_.command;
         if (c == QLatin1String("new"))
             return newWeek();
+        if (c == QLatin1String("print") || c == QLatin1String("graph"))
+            return draw();
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("show")) {
@@ -244,6 +313,67 @@ private:
         return saved && !prompts_.failed() ? kExitOk : kExitFailed;
     }
 
+    int draw() {
+        if (!drawing_ || !drawing_->pdfPrinter || !drawing_->saveGraph)
+            return fail(QStringLiteral("%1 cannot draw in this run").arg(inv_.command));
+        Context& ctx = app_->ctx;
+        if (inv_.files.size() == 2 && !openWeek(inv_.files[1]))
+            return kExitFailed;
+        if (inv_.command == QLatin1String("graph")) {
+            const int kind = *Lookup(kGraphKinds, inv_.files[0]);
+            const int type = inv_.has(QStringLiteral("--type"))
+                                 ? *Lookup(kChartTypes, inv_.value(QStringLiteral("--type")))
+                                 : ChartType::Bar2D;
+            const auto [format, file] = *GraphOutput(inv_);
+            const Status saved = drawing_->saveGraph(ctx.t, kind, type, format, Absolute(file));
+            return saved ? kExitOk : fail(saved.error().message());
+        }
+        const std::unique_ptr<Printer> printer =
+            drawing_->pdfPrinter(Absolute(inv_.value(QStringLiteral("--pdf"))));
+        const QString& what = inv_.files[0];
+        if (what == QLatin1String("schedule")) {
+            PrintSchedule(ctx, *printer);
+        } else if (what == QLatin1String("report")) {
+            PrintWeeklyReport(ctx, *printer);
+        } else {
+            const std::vector<EmployeeListRow> rows = EmployeeListRows(ctx.t);
+            std::vector<bool> selected(rows.size(), true);
+            if (inv_.has(QStringLiteral("--dept"))) {
+                const int dept = DepartmentIndex(inv_.value(QStringLiteral("--dept")));
+                if (dept < 0)
+                    return kExitFailed;
+                selected = DepartmentSelection(ctx.t, rows, dept);
+            }
+            ListChecks checks{};
+            if (inv_.has(QStringLiteral("--fields"))) {
+                for (const QString& f :
+                     inv_.value(QStringLiteral("--fields")).split(u',', Qt::SkipEmptyParts))
+                    checks[static_cast<size_t>(*Lookup(kListFields, f.trimmed()))] = true;
+            } else {
+                checks.fill(true);
+            }
+            if (!PrintEmployeeList(ctx, *printer, rows, selected, checks))
+                return kExitFailed;
+        }
+        return prompts_.failed() ? kExitFailed : kExitOk;
+    }
+
+    // The department of that name, without regard to case; -1, said, when
+    // there is none.
+    int DepartmentIndex(const QString& name) {
+        const Tables& t = app_->t;
+        const auto n = std::min(static_cast<size_t>(std::max(t.DeptCount, 0)), t.DeptNames.size());
+        QStringList names;
+        for (size_t i = 0; i < n; ++i) {
+            if (t.DeptNames[i].compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+            names << t.DeptNames[i];
+        }
+        fail(QStringLiteral("No department is named \"%1\"; the departments are: %2")
+                 .arg(name, names.join(QStringLiteral(", "))));
+        return -1;
+    }
+
     int exportWeek() {
         const Context& ctx = app_->ctx;
         if (inv_.has(QStringLiteral("--csv"))) {
@@ -264,6 +394,7 @@ private:
     QTextStream& out_;
     QTextStream& err_;
     const PasswordReader& readPassword_;
+    const CommandDrawing* drawing_;
     TerminalPrompts prompts_;
     std::unique_ptr<SeededRandom> seeded_;
     std::unique_ptr<Headless> app_;
@@ -330,7 +461,7 @@ Invocation ParseCommandLine(const QStringList& arguments) {
             return Refused(QStringLiteral("the windows open one week at a time"));
         return inv;
     }
-    if (inv.files.size() != command->files) {
+    if (inv.files.size() < command->files || inv.files.size() > command->files + command->moreFiles) {
         return command->files == 0
                    ? Refused(QStringLiteral("%1 takes no file name").arg(inv.command))
                    : Refused(
@@ -351,6 +482,41 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     if (inv.command == QLatin1String("export") && !inv.has(QStringLiteral("--csv")) &&
         !inv.has(QStringLiteral("--ics")))
         return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"));
+    if (inv.command == QLatin1String("print")) {
+        const QString what = inv.files[0];
+        const bool week = what == QLatin1String("schedule") || what == QLatin1String("report");
+        if (!week && what != QLatin1String("employees"))
+            return Refused(QStringLiteral("print needs schedule, report or employees"));
+        if (week && inv.files.size() != 2)
+            return Refused(QStringLiteral("print %1 needs WEEK.sch").arg(what));
+        if (!week && inv.files.size() != 1)
+            return Refused(QStringLiteral("print employees takes no week"));
+        if (week && (inv.has(QStringLiteral("--dept")) || inv.has(QStringLiteral("--all")) ||
+                     inv.has(QStringLiteral("--fields"))))
+            return Refused(QStringLiteral("--dept, --all and --fields are for print employees"));
+        if (inv.has(QStringLiteral("--dept")) && inv.has(QStringLiteral("--all")))
+            return Refused(QStringLiteral("print employees takes --dept or --all, not both"));
+        if (inv.has(QStringLiteral("--fields"))) {
+            for (const QString& f : inv.value(QStringLiteral("--fields")).split(u',', Qt::SkipEmptyParts)) {
+                if (!Lookup(kListFields, f.trimmed()))
+                    return Refused(QStringLiteral("--fields knows %1").arg(Names(kListFields)));
+            }
+        }
+    }
+    if (inv.command == QLatin1String("graph")) {
+        const auto kind = Lookup(kGraphKinds, inv.files[0]);
+        if (!kind)
+            return Refused(QStringLiteral("graph knows %1").arg(Names(kGraphKinds)));
+        if (*kind >= GraphKind::EmpHours && inv.files.size() != 2)
+            return Refused(QStringLiteral("graph %1 needs WEEK.sch").arg(inv.files[0]));
+        if (inv.has(QStringLiteral("--type")) && !Lookup(kChartTypes, inv.value(QStringLiteral("--type"))))
+            return Refused(QStringLiteral("--type knows %1").arg(Names(kChartTypes)));
+        int outputs = 0;
+        for (const char* o : {"--wmf", "--bmp", "--png"})
+            outputs += inv.has(QLatin1String(o)) ? 1 : 0;
+        if (outputs != 1)
+            return Refused(QStringLiteral("graph needs one of --wmf, --bmp or --png and a file"));
+    }
     return inv;
 }
 
@@ -369,6 +535,15 @@ QString UsageText() {
         "                               fill a saved week automatically again\n"
         "  export WEEK.sch [--csv OUT.csv] [--ics FOLDER]\n"
         "                               the grid as CSV; each employee's shifts as iCalendar\n"
+        "  print schedule|report WEEK.sch --pdf OUT.pdf\n"
+        "  print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf\n"
+        "                               the printouts, into a PDF file; LIST is made of\n"
+        "                               ssn,address,city,state,zip,phone,birth,hire,wage,\n"
+        "                               id,type,paytype,department (all when not given)\n"
+        "  graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png OUT\n"
+        "                               KIND: budgets, departments (no week needed), hours,\n"
+        "                               pay, coverage, requirements, reqcoverage;\n"
+        "                               TYPE: pie, pie3d, bar (the default), bar3d, line, area\n"
         "\n"
         "Options:\n"
         "  --data FOLDER   use this data folder instead of the settings file's\n"
@@ -378,6 +553,11 @@ QString UsageText() {
         "  --version       show the program's version\n"
         "\n"
         "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
+}
+
+bool DrawsOutput(const Invocation& invocation) {
+    return invocation.kind == Invocation::Kind::Command &&
+           (invocation.command == QLatin1String("print") || invocation.command == QLatin1String("graph"));
 }
 
 std::optional<QString> ReadPasswordFromTerminal(bool fromStdin) {
@@ -411,7 +591,7 @@ std::optional<QString> ReadPasswordFromTerminal(bool fromStdin) {
 }
 
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
-                  QTextStream& err, const PasswordReader& readPassword) {
+                  QTextStream& err, const PasswordReader& readPassword, const CommandDrawing* drawing) {
     switch (invocation.kind) {
         case Invocation::Kind::Help:
             out << UsageText();
@@ -427,7 +607,7 @@ int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, 
         case Invocation::Kind::Command:
             break;
     }
-    return CommandRun(invocation, env, out, err, readPassword).run();
+    return CommandRun(invocation, env, out, err, readPassword, drawing).run();
 }
 
 }  // namespace qv

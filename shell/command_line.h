@@ -8,9 +8,16 @@
 #include <functional>
 #include <optional>
 
+#include "model/result.h"
+
+#include <memory>
+
 class QTextStream;
 
 namespace qv {
+
+class Printer;
+struct Tables;
 
 // Exit codes of a command: done, failed (the message says why), or arguments
 // that make no command.
@@ -28,7 +35,7 @@ struct Invocation {
         Usage,  // arguments that make no sense: error says why
     };
     Kind kind = Kind::Windows;
-    QString command;                 // show, new, autoschedule, export
+    QString command;                 // show, new, autoschedule, export, print, graph
     QStringList files;               // the arguments that are no options
     QMap<QString, QString> options;  // "--dept" -> "Sales"; a switch maps to ""
     QString dataDir;                 // --data, as an absolute path
@@ -43,6 +50,21 @@ Invocation ParseCommandLine(const QStringList& arguments);
 // The text of --help.
 QString UsageText();
 
+// What the commands that draw (print, graph) need of the windows' layer,
+// which alone draws: a printer whose printouts go to a PDF file without a
+// dialog, and a graph written as a file ("wmf", "bmp" or "png"). A run
+// without them refuses those commands.
+struct CommandDrawing {
+    std::function<std::unique_ptr<Printer>(const QString& pdfPath)> pdfPrinter;
+    std::function<Status(const Tables& t, int kind, int chartType, const QString& format,
+                         const QString& path)>
+        saveGraph;
+};
+
+// True for the commands that need a CommandDrawing (and so a screen, which
+// may be the offscreen one).
+bool DrawsOutput(const Invocation& invocation);
+
 // Where a command gets the password of a protected program: from standard
 // input (--password-stdin), else asked on the terminal without echo; nothing
 // when there is no terminal to ask on. Never from an argument, which other
@@ -55,6 +77,7 @@ std::optional<QString> ReadPasswordFromTerminal(bool fromStdin);
 // routines the windows use. Messages the windows would show go to err; what
 // a command prints (show) goes to out. Returns one of the exit codes.
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
-                  QTextStream& err, const PasswordReader& readPassword = ReadPasswordFromTerminal);
+                  QTextStream& err, const PasswordReader& readPassword = ReadPasswordFromTerminal,
+                  const CommandDrawing* drawing = nullptr);
 
 }  // namespace qv

@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "shell/CommandDrawing.h"
 #include "shell/Resources.h"
 #include "shell/command_line.h"
 
@@ -16,6 +17,17 @@ int main(int argc, char** argv) {
     const qv::Invocation invocation = qv::ParseCommandLine(arguments);
     const auto env = QProcessEnvironment::systemEnvironment();
 
+    if (qv::DrawsOutput(invocation)) {
+        // Printouts and graphs are drawn by Qt Gui, on a screen of their own
+        // that shows nothing.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication gui(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Quorvant"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const qv::CommandDrawing drawing = qv::QtCommandDrawing();
+        return qv::RunInvocation(invocation, env, out, err, qv::ReadPasswordFromTerminal, &drawing);
+    }
     if (invocation.kind != qv::Invocation::Kind::Windows) {
         // Commands, --help and the usage message never need a display.
         QCoreApplication core(argc, argv);

@@ -1,0 +1,57 @@
+#include "shell/CommandDrawing.h"
+
+#include "graphs/ChartCanvas.h"
+#include "graphs/WmfCanvas.h"
+#include "graphs/graph_data.h"
+#include "model/save_file.h"
+#include "model/tables.h"
+#include "reports/QtPrinter.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace qv {
+
+namespace {
+
+// The graph window's chart at its first size, in pixels.
+constexpr QSize kGraphSize{640, 480};
+
+Status SaveGraph(const Tables& t, int kind, int chartType, const QString& format, const QString& path) {
+    const ChartData data = BuildGraph(t, kind);
+    ChartLook look;
+    look.chartType = chartType;
+    QByteArray bytes;
+    if (format == QLatin1String("wmf")) {
+        bytes = ChartMetafile(data, look, kGraphSize);
+    } else {
+        bytes = ChartBitmap(data, look, kGraphSize);
+        if (format == QLatin1String("png")) {
+            QImage image;
+            image.loadFromData(bytes, "BMP");
+            QBuffer png(&bytes);
+            bytes.clear();
+            png.open(QIODevice::WriteOnly);
+            if (image.isNull() || !image.save(&png, "PNG"))
+                return Error{QStringLiteral("Cannot draw the graph as a PNG image"), {}};
+        }
+    }
+    if (bytes.isEmpty())
+        return Error{QStringLiteral("Cannot draw the graph"), {}};
+    return SaveWholeFile(path, bytes);
+}
+
+}  // namespace
+
+CommandDrawing QtCommandDrawing() {
+    CommandDrawing drawing;
+    drawing.pdfPrinter = [](const QString& pdf) -> std::unique_ptr<Printer> {
+        auto printer = std::make_unique<QtPrinter>(nullptr);
+        printer->printToPdfUnattended(pdf);
+        return printer;
+    };
+    drawing.saveGraph = SaveGraph;
+    return drawing;
+}
+
+}  // namespace qv

@@ -1,0 +1,142 @@
+// The commands without a window that draw: the printouts into PDF files and
+// the graphs into metafiles, bitmaps and PNG images, as `quorvant print` and
+// `quorvant graph` run them.
+
+#include "shell/CommandDrawing.h"
+#include "shell/command_line.h"
+#include "support/small_business.h"
+#include "support/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTextStream>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString PdfText(const QString& path) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class CommandDrawingTest : public ::testing::Test {
+protected:
+    CommandDrawingTest() {
+        test::WriteSmallBusiness(app);
+        EXPECT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"07/14/96"_s, u"-o"_s, week,
+                       u"--auto"_s, u"--seed"_s, u"1"_s}),
+                  kExitOk)
+            << err.toStdString();
+    }
+
+    int run(const QStringList& args, bool withDrawing = true) {
+        err.clear();
+        QString out;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const CommandDrawing drawing = QtCommandDrawing();
+        return RunInvocation(ParseCommandLine(args), app.env, o, e, ReadPasswordFromTerminal,
+                             withDrawing ? &drawing : nullptr);
+    }
+
+    test::TestApp app;
+    QString week = app.path(u"week.sch"_s);
+    QString err;
+};
+
+TEST_F(CommandDrawingTest, PrintoutsGoIntoPdfFiles) {
+    const QString schedule = app.path(u"schedule.pdf"_s);
+    ASSERT_EQ(run({u"print"_s, u"schedule"_s, week, u"--pdf"_s, schedule}), kExitOk) << err.toStdString();
+    const QString text = PdfText(schedule);
+    EXPECT_TRUE(text.contains(u"SALES"_s)) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(u"Adams, Pat"_s));
+    EXPECT_TRUE(text.contains(u"7:00a-"_s));
+
+    const QString report = app.path(u"report.pdf"_s);
+    ASSERT_EQ(run({u"print"_s, u"report"_s, week, u"--pdf"_s, report}), kExitOk) << err.toStdString();
+    EXPECT_FALSE(PdfText(report).isEmpty());
+
+    const QString list = app.path(u"list.pdf"_s);
+    ASSERT_EQ(run({u"print"_s, u"employees"_s, u"--dept"_s, u"sales"_s, u"--fields"_s, u"wage"_s, u"--pdf"_s,
+                   list}),
+              kExitOk)
+        << err.toStdString();
+    const QString names = PdfText(list);
+    for (const QString& name : {u"Adams, Pat"_s, u"Baker, Pat"_s, u"Chen, Pat"_s})
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_TRUE(names.contains(u"Wage"_s));
+}
+
+TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
+    const QString wmf = app.path(u"hours.wmf"_s);
+    ASSERT_EQ(run({u"graph"_s, u"hours"_s, week, u"--type"_s, u"line"_s, u"--wmf"_s, wmf}), kExitOk)
+        << err.toStdString();
+    QFile f(wmf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(4), QByteArray("\xD7\xCD\xC6\x9A", 4));  // the placeable header's key
+
+    for (const char* format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const QString file = app.path(u"budgets."_s + QLatin1String(format));
+        ASSERT_EQ(
+            run({u"graph"_s, u"budgets"_s, u"--type"_s, u"pie3d"_s, u"--"_s + QLatin1String(format), file}),
+            kExitOk)
+            << err.toStdString();
+        const QImage image(file);
+        EXPECT_EQ(image.size(), QSize(640, 480));
+    }
+}
+
+TEST_F(CommandDrawingTest, DrawingCommandsFailClearlyAndWriteNothing) {
+    const QString pdf = app.path(u"out.pdf"_s);
+    const struct {
+        QStringList args;
+        bool withDrawing;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{u"print"_s, u"schedule"_s, week, u"--pdf"_s, pdf},
+         false,
+         kExitFailed,
+         "print cannot draw in this run"},
+        {{u"print"_s, u"schedule"_s, app.path(u"gone.sch"_s), u"--pdf"_s, pdf},
+         true,
+         kExitFailed,
+         "no such file"},
+        {{u"print"_s, u"employees"_s, u"--dept"_s, u"Deli"_s, u"--pdf"_s, pdf},
+         true,
+         kExitFailed,
+         "No department is named \"Deli\""},
+        {{u"print"_s, u"schedule"_s, u"--pdf"_s, pdf}, true, kExitUsage, "print schedule needs WEEK.sch"},
+        {{u"print"_s, u"poster"_s, u"--pdf"_s, pdf},
+         true,
+         kExitUsage,
+         "print needs schedule, report or employees"},
+        {{u"print"_s, u"employees"_s, u"--fields"_s, u"shoe"_s, u"--pdf"_s, pdf},
+         true,
+         kExitUsage,
+         "--fields knows"},
+        {{u"graph"_s, u"pay"_s, u"--png"_s, pdf}, true, kExitUsage, "graph pay needs WEEK.sch"},
+        {{u"graph"_s, u"budgets"_s, u"--type"_s, u"donut"_s, u"--png"_s, pdf},
+         true,
+         kExitUsage,
+         "--type knows"},
+        {{u"graph"_s, u"budgets"_s, u"--png"_s, pdf, u"--bmp"_s, pdf}, true, kExitUsage, "one of --wmf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(run(c.args, c.withDrawing), c.code);
+        EXPECT_TRUE(err.contains(QLatin1String(c.message))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+}  // namespace
+}  // namespace qv
