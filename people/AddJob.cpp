@@ -2,6 +2,7 @@
 
 #include "people/PeopleWidgets.h"
 #include "people/departments.h"
+#include "program/DialogButtons.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -16,7 +17,7 @@ namespace qv {
 AddJob::AddJob(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("AddJob"));
     setWindowTitle(QStringLiteral("Add Department"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("&Enter Department Name:"), this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -27,15 +28,9 @@ AddJob::AddJob(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     text_->setMaxLength(254);
     label->setBuddy(text_);
 
-    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
-    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(text_);

@@ -20,7 +20,7 @@ Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
     : QDialog(parent), ctx_(ctx), payroll_(std::move(payroll)) {
     setObjectName(QStringLiteral("Depart"));
     setWindowTitle(QStringLiteral("Departments"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("&Departments:"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -22,7 +22,7 @@ namespace qv {
 EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("EditEmp"));
     setWindowTitle(QStringLiteral("Edit Employees"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -53,7 +53,7 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
     : QDialog(parent), ctx_(ctx), dialogs_(dialogs) {
     setObjectName(QStringLiteral("EmpData"));
     setWindowTitle(QStringLiteral("Employee Data Sheet"));
-    GreyDialog(this, false);
+    FixedDialog(this, false);
 
     auto* info = new QGroupBox(QStringLiteral("Employee Information"), this);
     info->setObjectName(QStringLiteral("Frame3D1"));

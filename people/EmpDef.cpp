@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "people/PeopleWidgets.h"
 #include "people/employees.h"
+#include "program/DialogButtons.h"
 #include "program/context.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ const std::array<QString, 5> kOptions{QStringLiteral("Full Time"), QStringLitera
 EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("EmpDef"));
     setWindowTitle(QStringLiteral("Employee Defaults"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* grid = new QGridLayout;
     for (size_t i = 0; i < text_.size(); ++i) {
@@ -74,15 +75,9 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     frames->addWidget(type);
     frames->addWidget(pay);
 
-    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
-    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

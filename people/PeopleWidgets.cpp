@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
-#include <QPalette>
 #include <QPushButton>
 
 namespace qv {
@@ -27,13 +26,9 @@ QString Plain(QString caption) {
 
 }  // namespace
 
-void GreyDialog(QDialog* dialog, bool fixed) {
+void FixedDialog(QDialog* dialog, bool fixed) {
     if (fixed)
         dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QPalette pal = dialog->palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    dialog->setPalette(pal);
-    dialog->setAutoFillBackground(true);
 }
 
 QPushButton* CommandButton(QWidget* parent, int index, const QString& caption) {

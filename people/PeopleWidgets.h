@@ -22,9 +22,10 @@ class Prompts;
 // A display name as long as the name fields allow.
 inline const QString kWidestName = QStringLiteral("Mmmmmmmmmmmmmmmmmmmm, Mmmmmmmmmmmmmmm Mm");
 
-// The look the employee and department dialogs share: a grey background,
-// and for the fixed ones no system menu and no maximize button.
-void GreyDialog(QDialog* dialog, bool fixed);
+// The frame of the employee and department dialogs: for the fixed ones no
+// system menu and no maximize button. They keep the desktop's palette, as
+// every dialog of the program does.
+void FixedDialog(QDialog* dialog, bool fixed);
 // A push button of the dialog's Command1 array.
 QPushButton* CommandButton(QWidget* parent, int index, const QString& caption);
 // What went wrong, in a message box with the exclamation icon.

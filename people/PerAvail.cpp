@@ -1,6 +1,7 @@
 #include "people/PerAvail.h"
 
 #include "people/availability.h"
+#include "program/DialogButtons.h"
 #include "program/context.h"
 
 #include <QGridLayout>
@@ -13,19 +14,14 @@ namespace qv {
 PerAvail::PerAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("PerAvail"));
     setWindowTitle(QStringLiteral("Permanent Availability"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* grid = new QGridLayout;
     rows_ = std::make_unique<AvailabilityRows>(this, grid);
-    auto* ok = CommandButton(this, 0, QStringLiteral("&OK"));
-    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelButtons(
+        this, [this](int index) { Command1_Click(index); }, QStringLiteral("&OK"));
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "people/PeopleWidgets.h"
 #include "people/departments.h"
+#include "program/DialogButtons.h"
 #include "program/context.h"
 
 #include <QFormLayout>
@@ -31,7 +32,7 @@ Shiftreq::Shiftreq(Context& ctx, int dept, QWidget* parent) : QDialog(parent), c
                              ? ctx_.t.DeptNames[static_cast<size_t>(dept)]
                              : QString();
     setWindowTitle(QStringLiteral("Shift Requirements - ") + name);
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     // Four days in the upper row, three in the lower.
     auto* grid = new QGridLayout;
@@ -56,15 +57,9 @@ Shiftreq::Shiftreq(Context& ctx, int dept, QWidget* parent) : QDialog(parent), c
         grid->addWidget(frame, d < 4 ? 0 : 1, d < 4 ? d : d - 4);
     }
 
-    auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
-    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -21,7 +21,7 @@ namespace qv {
 TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TempList"));
     setWindowTitle(QStringLiteral("Temporary Availabilities"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "people/PeopleWidgets.h"
 #include "people/availability.h"
+#include "program/DialogButtons.h"
 #include "program/context.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ constexpr std::array<LimitDef, 5> kLimits{{
 WorkRule::WorkRule(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("WorkRule"));
     setWindowTitle(QStringLiteral("Scheduling Options"));
-    GreyDialog(this, true);
+    FixedDialog(this, true);
 
     check_ = new QCheckBox(QStringLiteral("&Automatic Scheduling"), this);
     check_->setObjectName(QStringLiteral("Check3D1_0"));
@@ -70,15 +71,10 @@ WorkRule::WorkRule(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
         limits_[i] = box;
     }
 
-    auto* ok = CommandButton(this, 0, QStringLiteral("&OK"));
-    auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(1); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = OkCancelButtons(
+        this, [this](int index) { Command1_Click(index); }, QStringLiteral("&OK"));
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

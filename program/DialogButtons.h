@@ -9,9 +9,11 @@
 namespace qv {
 
 // The OK (Command1_0, default) and Cancel (Command1_1) buttons of a dialog,
-// right-aligned in a row; click receives the button's index.
-inline QHBoxLayout* OkCancelButtons(QWidget* dialog, std::function<void(int)> click) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+// right-aligned in a row; click receives the button's index. Some dialogs
+// give OK an access key ("&OK").
+inline QHBoxLayout* OkCancelButtons(QWidget* dialog, std::function<void(int)> click,
+                                    const QString& okCaption = QStringLiteral("OK")) {
+    auto* ok = new QPushButton(okCaption, dialog);
     ok->setObjectName(QStringLiteral("Command1_0"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
