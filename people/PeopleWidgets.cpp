@@ -1,6 +1,7 @@
 #include "people/PeopleWidgets.h"
 
 #include "people/availability.h"
+#include "program/DialogButtons.h"
 #include "program/prompts.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qv {
 
@@ -119,6 +121,24 @@ QWidget* AvailabilityRows::first() const {
 
 QWidget* AvailabilityRows::last() const {
     return to_[6];
+}
+
+std::unique_ptr<AvailabilityRows> AvailabilityDialog(QDialog* dialog, const Availability& days,
+                                                     std::function<void(int)> click) {
+    FixedDialog(dialog, true);
+    auto* grid = new QGridLayout;
+    auto rows = std::make_unique<AvailabilityRows>(dialog, grid);
+    auto* buttons = OkCancelButtons(dialog, std::move(click), QStringLiteral("&OK"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    QWidget::setTabOrder(rows->last(), ok);
+    QWidget::setTabOrder(ok, dialog->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    rows->show(days);
+    rows->first()->setFocus();
+    dialog->setFixedSize(dialog->sizeHint());
+    return rows;
 }
 
 }  // namespace qv

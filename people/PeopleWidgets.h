@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -49,5 +51,11 @@ private:
     std::array<QComboBox*, 7> to_{};
     Availability shown_{};
 };
+
+// What the two availability dialogs share: the fixed frame, the seven day
+// rows showing days, OK ("&OK") and Cancel (click gets the index) and the
+// keyboard order, the first day's box holding the focus.
+std::unique_ptr<AvailabilityRows> AvailabilityDialog(QDialog* dialog, const Availability& days,
+                                                     std::function<void(int)> click);
 
 }  // namespace qv

@@ -1,39 +1,17 @@
 #include "people/TemAvail.h"
 
 #include "people/availability.h"
-#include "program/DialogButtons.h"
 #include "program/context.h"
 #include "program/prompts.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qv {
 
 TemAvail::TemAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TemAvail"));
     setWindowTitle(QStringLiteral("Temporary Availability"));
-    FixedDialog(this, true);
-
-    auto* grid = new QGridLayout;
-    rows_ = std::make_unique<AvailabilityRows>(this, grid);
-    auto* buttons = OkCancelButtons(
-        this, [this](int index) { Command1_Click(index); }, QStringLiteral("&OK"));
-    auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
-    auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    setTabOrder(rows_->last(), ok);
-    setTabOrder(ok, cancel);
-
     Availability days{};
     LoadWeekAvailability(ctx_.t, days);
-    rows_->show(days);
-    rows_->first()->setFocus();
-    setFixedSize(sizeHint());
+    rows_ = AvailabilityDialog(this, days, [this](int index) { Command1_Click(index); });
 }
 
 TemAvail::~TemAvail() = default;
