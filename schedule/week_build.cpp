@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -87,20 +89,35 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     Tables& t = ctx.t;
     const auto ei = static_cast<size_t>(e);
     const auto di = static_cast<size_t>(d);
-    const EmployeeRecord& emp = t.SchedEmp[ei];
-    if (!IsSet(emp.autoSched) || !IsSet(t.AvailFlag[ei][di]) || IsSet(t.Sched[ei][di].flag) ||
-        emp.dept != t.SchedDept)
+    if (!TakesPart(t, e, d) || IsSet(t.Sched[ei][di].flag))
         return;
 
     LoadDayShiftTimes(t, d);
-    const int S = t.ShiftStart[static_cast<size_t>(s)] - 1;
-    const int E = t.ShiftEnd[static_cast<size_t>(s)] - 1;
-    const int a = t.AvailStart[ei][di];
-    const int b = t.AvailEnd[ei][di];
-    const double maxWeek = emp.maxWeekHours;
-    const double hours = t.EmpHours[ei];
-    if (!(hours < maxWeek))
+    const std::optional<ShiftOffer> offer = OfferShift(
+        t.SchedEmp[ei], t.AvailStart[ei][di], t.AvailEnd[ei][di], t.ShiftStart[static_cast<size_t>(s)] - 1,
+        t.ShiftEnd[static_cast<size_t>(s)] - 1, t.EmpHours[ei], t.EmpDays[ei]);
+    if (!offer)
         return;
+
+    ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, offer->start, offer->end));
+    AddShift(t, e, d, offer->start, offer->end, s + 1);
+    t.EmpDays[ei] += 1;
+}
+
+}  // namespace
+
+bool TakesPart(const Tables& t, int e, int d) {
+    const auto ei = static_cast<size_t>(e);
+    const auto di = static_cast<size_t>(d);
+    const EmployeeRecord& emp = t.SchedEmp[ei];
+    return IsSet(emp.autoSched) && IsSet(t.AvailFlag[ei][di]) && emp.dept == t.SchedDept;
+}
+
+std::optional<ShiftOffer> OfferShift(const EmployeeRecord& emp, int a, int b, int S, int E, double hours,
+                                     int days) {
+    const double maxWeek = emp.maxWeekHours;
+    if (!(hours < maxWeek))
+        return std::nullopt;
 
     // Available up to an hour after the shift starts, or later but at least
     // four hours before it ends: from then. Available from at most an hour
@@ -112,10 +129,10 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     else if ((a <= S && S - a <= 2) || (a < S && E - b <= 8))
         start = S;
     else
-        return;
+        return std::nullopt;
 
-    if (t.EmpDays[ei] >= emp.maxDays)
-        return;
+    if (days >= emp.maxDays)
+        return std::nullopt;
 
     int end = std::min(b, kLastSlot);
     // The limits only ever shorten the shift; the week's remainder is a whole
@@ -130,16 +147,11 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     // the start) or one outside the day's slots is no shift: it would count
     // as coverage without anyone working.
     if (start < 0 || start >= kLastSlot || end <= start || end > kLastSlot)
-        return;
+        return std::nullopt;
     if ((end - start) * 0.5 < emp.minDayHours)
-        return;
-
-    ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, start, end));
-    AddShift(t, e, d, start, end, s + 1);
-    t.EmpDays[ei] += 1;
+        return std::nullopt;
+    return ShiftOffer{start, end};
 }
-
-}  // namespace
 
 void ResetWeekArrays(Tables& t) {
     const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
@@ -301,57 +313,58 @@ void NewSchedule(Context& ctx) {
     ctx.status.setBusy(false);
 }
 
+Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
+    Tables& t = ctx.t;
+    Status read;
+    ScheduleGrid::Batch batch(ctx.grid);
+    t.SchedEmpCount = t.EmpCount;
+    SizeGridForWeek(ctx);
+    ClearGrid(ctx);
+    ResetWeekArrays(t);
+    ShowRowLabels(ctx);
+    ShowWeekDates(ctx);
+    read = ReadEmployeeFile(t);
+    progress(10);
+    OrderEmployees(t, ctx.random);
+    ShowEmployeeNames(ctx);
+    FillAvailability(t);
+    MarkUnavailableDays(ctx);
+    progress(20);
+    ShuffleDays(t, ctx.random);
+    ShowRequirements(ctx);
+    progress(30);
+
+    const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
+    int done = 30;
+    for (int i = 0; i < 7; ++i) {
+        const int d = t.DayOrder[static_cast<size_t>(i)];
+        for (int s = 0; s < 3; ++s) {
+            // The count is compared with the requirement as written, so
+            // "2.5" asks for 3; a requirement beyond the employees ends
+            // with the last of them.
+            const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
+            t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
+            for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
+                TryEmployee(ctx, e, d, s);
+        }
+        progress(done += 10);
+    }
+
+    ShowEmployeeTerms(ctx);
+    RecalcTotals(ctx);
+    return read;
+}
+
 bool AutoSchedule(Context& ctx) {
     const int answer = ctx.prompts.messageBox(
         kClearQuestion, Msg::OkCancel + Msg::Exclamation + Msg::DefaultButton2, QStringLiteral("Quorvant"));
     if (answer != Msg::IdOk)
         return false;
 
-    Tables& t = ctx.t;
     ctx.status.setBusy(true);
     ctx.status.setProgressVisible(true);
     ctx.status.setProgress(0);
-    Status read;
-    {
-        ScheduleGrid::Batch batch(ctx.grid);
-        t.SchedEmpCount = t.EmpCount;
-        SizeGridForWeek(ctx);
-        ClearGrid(ctx);
-        ResetWeekArrays(t);
-        ShowRowLabels(ctx);
-        ShowWeekDates(ctx);
-        read = ReadEmployeeFile(t);
-        ctx.status.setProgress(10);
-        OrderEmployees(t, ctx.random);
-        ShowEmployeeNames(ctx);
-        FillAvailability(t);
-        MarkUnavailableDays(ctx);
-        ctx.status.setProgress(20);
-        ShuffleDays(t, ctx.random);
-        ShowRequirements(ctx);
-        ctx.status.setProgress(30);
-
-        const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
-        int progress = 30;
-        for (int i = 0; i < 7; ++i) {
-            const int d = t.DayOrder[static_cast<size_t>(i)];
-            for (int s = 0; s < 3; ++s) {
-                // The count is compared with the requirement as written, so
-                // "2.5" asks for 3; a requirement beyond the employees ends
-                // with the last of them.
-                const double req =
-                    LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
-                t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
-                for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows;
-                     ++e)
-                    TryEmployee(ctx, e, d, s);
-            }
-            ctx.status.setProgress(progress += 10);
-        }
-
-        ShowEmployeeTerms(ctx);
-        RecalcTotals(ctx);
-    }
+    const Status read = ScheduleWeek(ctx, [&ctx](int percent) { ctx.status.setProgress(percent); });
     ctx.status.setProgressVisible(false);
     // The cleared grid left the current cell on no day cell.
     UpdateEditCommands(ctx);

@@ -2,10 +2,14 @@
 
 #include "model/result.h"
 
+#include <functional>
+#include <optional>
+
 namespace qv {
 
 struct Context;
 struct Tables;
+struct EmployeeRecord;
 class RandomSource;
 
 void ResetWeekArrays(Tables& t);
@@ -21,5 +25,25 @@ void LoadShiftRequirements(Context& ctx, int dept);
 void NewSchedule(Context& ctx);
 // Asks first; false when the user declined and nothing changed.
 bool AutoSchedule(Context& ctx);
+// Automatic scheduling after its question: the week rebuilt from the
+// employee file and filled by the rules below. progress(percent) hears 10
+// to 100. Returns the employee file's read; on failure the week is built
+// from the employee table as it was.
+Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress);
+
+// The rules of automatic scheduling, shared by everything that fills a week.
+// Employee e takes part on day d: marked for automatic scheduling, of the
+// schedule department and available that day.
+bool TakesPart(const Tables& t, int e, int d);
+struct ShiftOffer {
+    int start = 0;
+    int end = 0;
+};
+// The shift the rules give an employee available from slot a to slot b for
+// a shift from slot S to slot E, with hours and days already given this
+// week: the start slot rules, then the end at the availability's end, cut to
+// the week's and the day's limits; nothing when a limit or a rule refuses.
+std::optional<ShiftOffer> OfferShift(const EmployeeRecord& emp, int a, int b, int S, int E, double hours,
+                                     int days);
 
 }  // namespace qv
