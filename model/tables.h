@@ -98,6 +98,10 @@ struct Tables {
 
     // ---- automatic scheduling
     std::array<int, 7> DayOrder{0, 1, 2, 3, 4, 5, 6};
+
+    // ---- the coverage row marks the shifts still short of their requirement
+    // once the week was filled automatically; a rebuilt week starts without them
+    bool MarkShortCoverage = false;
 };
 
 }  // namespace qv

@@ -14,6 +14,11 @@ public:
     // Switches the panel between text and a progress bar.
     virtual void setProgressVisible(bool visible) = 0;
     virtual void setProgress(int percent) = 0;
+    // Long work that the user may stop: while on, a Cancel is offered and
+    // the rest of the program takes no input.
+    virtual void setCancellable(bool /*on*/) {}
+    // Lets the screen follow long work; true once the user chose Cancel.
+    virtual bool cancelRequested() { return false; }
 };
 
 // The system clipboard's text.

@@ -72,12 +72,25 @@ void RecalcTotals(Context& ctx) {
     grid.setSummary(1, regional.money(t.WeekPay));
     grid.setSummary(2, regional.money(t.WeekPay - budget));
 
-    for (int d = 0; d < 7; ++d) {
-        const auto& c = t.Coverage[static_cast<size_t>(d)];
-        grid.setText(kCoverageRow, d + 1,
-                     QLatin1Char(' ') + NumberForm(c[0]) + QStringLiteral(" /") + NumberForm(c[1]) +
-                         QStringLiteral(" /") + NumberForm(c[2]));
+    for (int d = 0; d < 7; ++d)
+        grid.setText(kCoverageRow, d + 1, CoverageText(t, d));
+}
+
+QString CoverageText(const Tables& t, int day) {
+    const auto& c = t.Coverage[static_cast<size_t>(day)];
+    QString text = QStringLiteral(" ");
+    for (size_t s = 0; s < 3; ++s) {
+        if (s > 0)
+            text += QStringLiteral(" /");
+        text += NumberForm(c[s]);
+        if (t.MarkShortCoverage && c[s] < LeadingNumber(t.ShiftReq[static_cast<size_t>(day) * 3 + s]))
+            text += kShortMark;
     }
+    return text;
+}
+
+bool IsShortCoverageCell(const ScheduleGrid& grid, int row, int col) {
+    return row == kCoverageRow && col >= 1 && col <= 7 && grid.text(row, col).contains(kShortMark);
 }
 
 void RecountCoverage(Tables& t) {

@@ -2,10 +2,14 @@
 
 #include "model/employee_record.h"
 
+#include <QChar>
+#include <QString>
+
 namespace qv {
 
 struct Context;
 struct Tables;
+class ScheduleGrid;
 
 // Shift length in hours: (end - start) * 0.5; negative when end is before start.
 double ShiftLength(int startSlot, int endSlot);
@@ -17,6 +21,13 @@ double Pay(double hours, const EmployeeRecord& e);
 // Pay of every employee and WeekPay; writes the hours and pay columns (only
 // of rows whose figures changed), the summary line and the coverage row.
 void RecalcTotals(Context& ctx);
+
+// Coverage row text of a day: " 3 / 2 / 1"; once MarkShortCoverage is set,
+// each count below its requirement is followed by the mark.
+inline constexpr QChar kShortMark = QLatin1Char('!');
+QString CoverageText(const Tables& t, int day);
+// A coverage cell whose text shows a shift short of its requirement.
+bool IsShortCoverageCell(const ScheduleGrid& grid, int row, int col);
 
 // Adds every counted cell of Sched into Coverage (the caller zeroes it).
 void RecountCoverage(Tables& t);

@@ -100,6 +100,10 @@ void ShowHeadings(Context& ctx) {
         ctx.grid.setText(0, col, kHeadings[static_cast<size_t>(col)]);
 }
 
+QString GridHeading(int col) {
+    return col >= 0 && col < ScheduleGrid::kColumns ? kHeadings[static_cast<size_t>(col)] : QString();
+}
+
 int GridColumnWidth(int col) {
     if (col == 0)
         return 1600;

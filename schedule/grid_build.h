@@ -10,6 +10,8 @@ struct Context;
 // Row 0 of the grid: "Employee", the seven day names, "Hours" ... "Sched
 // Type"; column 14 has no heading. The window writes it once at load.
 void ShowHeadings(Context& ctx);
+// The heading of a column ("Sunday" for column 1); empty outside the grid.
+QString GridHeading(int col);
 // The column table of the window: width in twips (0 for the control's
 // default) and whether the column is right-aligned.
 int GridColumnWidth(int col);

@@ -164,6 +164,7 @@ void ResetWeekArrays(Tables& t) {
     t.AvailEnd.assign(n, WeekInts{});
     for (auto& day : t.Coverage)
         day.fill(0);
+    t.MarkShortCoverage = false;
 }
 
 Status ReadEmployeeFile(Tables& t) {
@@ -355,10 +356,14 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
     return read;
 }
 
-bool AutoSchedule(Context& ctx) {
+bool AskToClearWeek(Context& ctx) {
     const int answer = ctx.prompts.messageBox(
         kClearQuestion, Msg::OkCancel + Msg::Exclamation + Msg::DefaultButton2, QStringLiteral("Quorvant"));
-    if (answer != Msg::IdOk)
+    return answer == Msg::IdOk;
+}
+
+bool AutoSchedule(Context& ctx) {
+    if (!AskToClearWeek(ctx))
         return false;
 
     ctx.status.setBusy(true);

@@ -25,6 +25,8 @@ void LoadShiftRequirements(Context& ctx, int dept);
 void NewSchedule(Context& ctx);
 // Asks first; false when the user declined and nothing changed.
 bool AutoSchedule(Context& ctx);
+// The question both ways of filling the week ask first; true for OK.
+bool AskToClearWeek(Context& ctx);
 // Automatic scheduling after its question: the week rebuilt from the
 // employee file and filled by the rules below. progress(percent) hears 10
 // to 100. Returns the employee file's read; on failure the week is built

@@ -59,6 +59,9 @@ public:
     }
     void setProgressVisible(bool v) override { progressVisible = v; }
     void setProgress(int percent) override { progress.push_back(percent); }
+    void setCancellable(bool on) override { cancellable = on; }
+    // Cancels once it has been asked cancelAfter times (never when negative).
+    bool cancelRequested() override { return cancelAfter >= 0 && ++cancelChecks > cancelAfter; }
 
     QString text() const { return texts.empty() ? QString() : texts.back(); }
 
@@ -67,6 +70,9 @@ public:
     bool busy = false;
     bool progressVisible = false;
     std::vector<int> progress;
+    bool cancellable = false;
+    int cancelAfter = -1;
+    int cancelChecks = 0;
 };
 
 class MemoryClipboard final : public Clipboard {

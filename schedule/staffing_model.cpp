@@ -1,0 +1,557 @@
+#include "schedule/staffing_model.h"
+
+#include <Cbc_C_Interface.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// CBC reads bounds at or beyond this as none.
+constexpr double kInfinity = std::numeric_limits<double>::max();
+constexpr int kDaySlots = 48;
+constexpr int kWeekSlotsMost = 7 * kDaySlots;
+constexpr int kOvertimeSlots = 80;  // 40 hours
+
+double PayOf(const StaffingEmployee& e, int worked) {
+    const double h = worked * 0.5;
+    if (e.hourly)
+        return h > 40 ? (h + (h - 40) * 0.5) * e.wage : h * e.wage;
+    return h > 0 ? e.wage : 0;
+}
+
+// The hours each employee works in a week.
+std::vector<int> WeekSlots(const StaffingProblem& p, const StaffingWeek& week) {
+    std::vector<int> worked(p.staff.size(), 0);
+    for (size_t c = 0; c < p.choices.size() && c < week.size(); ++c)
+        worked[static_cast<size_t>(p.choices[c].emp)] += week[c];
+    return worked;
+}
+
+// The linear program, filled row by row, handed to the solver column-wise.
+class Program {
+public:
+    int addCol(double lower, double upper, bool integer) {
+        lower_.push_back(lower);
+        upper_.push_back(upper);
+        integer_.push_back(integer);
+        return static_cast<int>(lower_.size()) - 1;
+    }
+    void addRow(const std::vector<std::pair<int, double>>& terms, double lower, double upper) {
+        const int row = static_cast<int>(rowLower_.size());
+        for (const auto& [col, value] : terms)
+            entries_.push_back({col, row, value});
+        rowLower_.push_back(lower);
+        rowUpper_.push_back(upper);
+    }
+    int cols() const { return static_cast<int>(lower_.size()); }
+
+    struct Row {
+        std::vector<std::pair<int, double>> terms;
+        double lower;
+        double upper;
+    };
+
+    // A new solver model with this program, an objective and more rows.
+    Cbc_Model* load(const std::vector<double>& objective, const std::vector<Row>& extra) const {
+        std::vector<Entry> entries = entries_;
+        std::vector<double> rowLower = rowLower_;
+        std::vector<double> rowUpper = rowUpper_;
+        for (const Row& r : extra) {
+            const int row = static_cast<int>(rowLower.size());
+            for (const auto& [col, value] : r.terms)
+                entries.push_back({col, row, value});
+            rowLower.push_back(r.lower);
+            rowUpper.push_back(r.upper);
+        }
+        std::vector<int> starts(static_cast<size_t>(cols()) + 1, 0);
+        for (const Entry& e : entries)
+            ++starts[static_cast<size_t>(e.col) + 1];
+        for (size_t c = 1; c < starts.size(); ++c)
+            starts[c] += starts[c - 1];
+        std::vector<int> next(starts.begin(), starts.end() - 1);
+        std::vector<int> rows(entries.size());
+        std::vector<double> values(entries.size());
+        for (const Entry& e : entries) {
+            const auto at = static_cast<size_t>(next[static_cast<size_t>(e.col)]++);
+            rows[at] = e.row;
+            values[at] = e.value;
+        }
+        std::vector<CoinBigIndex> bigStarts(starts.begin(), starts.end());
+
+        Cbc_Model* model = Cbc_newModel();
+        Cbc_loadProblem(model, cols(), static_cast<int>(rowLower.size()), bigStarts.data(), rows.data(),
+                        values.data(), lower_.data(), upper_.data(), objective.data(), rowLower.data(),
+                        rowUpper.data());
+        for (int c = 0; c < cols(); ++c) {
+            if (integer_[static_cast<size_t>(c)])
+                Cbc_setInteger(model, c);
+        }
+        Cbc_setObjSense(model, 1);
+        Cbc_setLogLevel(model, 0);
+        return model;
+    }
+
+private:
+    struct Entry {
+        int col;
+        int row;
+        double value;
+    };
+    std::vector<double> lower_;
+    std::vector<double> upper_;
+    std::vector<bool> integer_;
+    std::vector<Entry> entries_;
+    std::vector<double> rowLower_;
+    std::vector<double> rowUpper_;
+};
+
+// The columns of the problem: for each choice a whole shift, and for those
+// the week may cut, a cut shift with its length; per employee the overtime
+// hours and whether a weekly wage is paid; the fairness measures.
+struct Columns {
+    std::vector<int> whole;   // per choice
+    std::vector<int> cut;     // per choice, -1 when it cannot be cut
+    std::vector<int> cutLen;  // per choice, -1 likewise
+    std::vector<int> overtime;
+    std::vector<int> paid;
+    std::vector<int> shortfall;
+    int longest = -1;
+};
+
+struct Built {
+    Program program;
+    Columns cols;
+    std::vector<std::pair<int, double>> heads;
+    std::vector<std::pair<int, double>> pay;
+    std::vector<std::pair<int, double>> fairness;
+};
+
+Built Build(const StaffingProblem& p) {
+    Built b;
+    Program& lp = b.program;
+    Columns& cols = b.cols;
+    const size_t n = p.staff.size();
+
+    std::vector<std::vector<int>> byEmp(n);
+    for (size_t c = 0; c < p.choices.size(); ++c)
+        byEmp[static_cast<size_t>(p.choices[c].emp)].push_back(static_cast<int>(c));
+
+    // An employee whose longest possible week stays within his hours is
+    // never cut, and never reaches overtime beyond that week.
+    std::vector<int> longestWeek(n, 0);
+    for (size_t e = 0; e < n; ++e) {
+        std::array<int, 7> day{};
+        for (int c : byEmp[e]) {
+            const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+            day[static_cast<size_t>(ch.day)] = std::max(day[static_cast<size_t>(ch.day)], ch.length);
+        }
+        std::sort(day.begin(), day.end(), std::greater<>());
+        const int days = std::clamp(p.staff[e].maxDays, 0, 7);
+        for (int d = 0; d < days; ++d)
+            longestWeek[e] += day[static_cast<size_t>(d)];
+    }
+
+    cols.whole.assign(p.choices.size(), -1);
+    cols.cut.assign(p.choices.size(), -1);
+    cols.cutLen.assign(p.choices.size(), -1);
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        cols.whole[c] = lp.addCol(0, 1, true);
+        if (ch.minCut > 0 && ch.minCut < ch.length &&
+            longestWeek[static_cast<size_t>(ch.emp)] > p.staff[static_cast<size_t>(ch.emp)].weekSlots) {
+            cols.cut[c] = lp.addCol(0, 1, true);
+            cols.cutLen[c] = lp.addCol(0, ch.length - 1, false);
+        }
+    }
+
+    cols.overtime.assign(n, -1);
+    cols.paid.assign(n, -1);
+    cols.shortfall.assign(n, -1);
+    cols.longest = lp.addCol(0, kWeekSlotsMost, false);
+    for (size_t e = 0; e < n; ++e) {
+        if (byEmp[e].empty())
+            continue;
+        const StaffingEmployee& emp = p.staff[e];
+        const int most = std::min(longestWeek[e], emp.weekSlots);
+        if (emp.hourly && most > kOvertimeSlots && emp.wage > 0)
+            cols.overtime[e] = lp.addCol(0, (most - kOvertimeSlots) * 0.5, false);
+        if (!emp.hourly && emp.wage > 0)
+            cols.paid[e] = lp.addCol(0, 1, true);
+        if (emp.minWeekSlots > 0)
+            cols.shortfall[e] = lp.addCol(0, emp.minWeekSlots, false);
+    }
+
+    using Terms = std::vector<std::pair<int, double>>;
+    const auto given = [&cols](int c, Terms& terms) {
+        terms.emplace_back(cols.whole[static_cast<size_t>(c)], 1);
+        if (cols.cut[static_cast<size_t>(c)] >= 0)
+            terms.emplace_back(cols.cut[static_cast<size_t>(c)], 1);
+    };
+    const auto hours = [&cols, &p](int c, Terms& terms, double factor) {
+        terms.emplace_back(cols.whole[static_cast<size_t>(c)],
+                           p.choices[static_cast<size_t>(c)].length * factor);
+        if (cols.cutLen[static_cast<size_t>(c)] >= 0)
+            terms.emplace_back(cols.cutLen[static_cast<size_t>(c)], factor);
+    };
+
+    for (size_t e = 0; e < n; ++e) {
+        const std::vector<int>& mine = byEmp[e];
+        if (mine.empty())
+            continue;
+        const StaffingEmployee& emp = p.staff[e];
+
+        // One shift a day; a weekly wage is paid once any day has a shift.
+        std::array<Terms, 7> day;
+        for (int c : mine)
+            given(c, day[static_cast<size_t>(p.choices[static_cast<size_t>(c)].day)]);
+        for (Terms& terms : day) {
+            if (terms.empty())
+                continue;
+            if (cols.paid[e] >= 0) {
+                terms.emplace_back(cols.paid[e], -1);
+                lp.addRow(terms, -kInfinity, 0);
+            } else if (terms.size() > 1) {
+                lp.addRow(terms, -kInfinity, 1);
+            }
+        }
+
+        Terms all;
+        Terms worked;
+        Terms cuts;
+        for (int c : mine) {
+            given(c, all);
+            hours(c, worked, 1);
+            if (cols.cut[static_cast<size_t>(c)] >= 0)
+                cuts.emplace_back(cols.cut[static_cast<size_t>(c)], 1);
+        }
+        lp.addRow(all, -kInfinity, std::max(emp.maxDays, 0));
+        if (longestWeek[e] > emp.weekSlots)
+            lp.addRow(worked, -kInfinity, std::max(emp.weekSlots, 0));
+
+        // A shift is cut only by the week's hours, so the week is full after
+        // it, and only one shift can be the one that fills it.
+        if (!cuts.empty()) {
+            lp.addRow(cuts, -kInfinity, 1);
+            Terms full = worked;
+            for (const auto& [col, one] : cuts)
+                full.emplace_back(col, -emp.weekSlots * one);
+            lp.addRow(full, 0, kInfinity);
+            for (int c : mine) {
+                const auto ci = static_cast<size_t>(c);
+                if (cols.cut[ci] < 0)
+                    continue;
+                const StaffingChoice& ch = p.choices[ci];
+                lp.addRow({{cols.cutLen[ci], 1}, {cols.cut[ci], -ch.minCut}}, 0, kInfinity);
+                lp.addRow({{cols.cutLen[ci], 1}, {cols.cut[ci], -(ch.length - 1)}}, -kInfinity, 0);
+            }
+        }
+
+        if (cols.overtime[e] >= 0) {
+            Terms over = {{cols.overtime[e], 1}};
+            for (const auto& [col, v] : worked)
+                over.emplace_back(col, -v * 0.5);
+            lp.addRow(over, -40, kInfinity);
+        }
+
+        // Pay, and the fairness measures.
+        if (emp.hourly && emp.wage > 0) {
+            for (const auto& [col, v] : worked)
+                b.pay.emplace_back(col, v * 0.5 * emp.wage);
+            if (cols.overtime[e] >= 0)
+                b.pay.emplace_back(cols.overtime[e], 0.5 * emp.wage);
+        } else if (cols.paid[e] >= 0) {
+            b.pay.emplace_back(cols.paid[e], emp.wage);
+        }
+        if (cols.shortfall[e] >= 0) {
+            Terms below = worked;
+            below.emplace_back(cols.shortfall[e], 1);
+            lp.addRow(below, emp.minWeekSlots, kInfinity);
+            b.fairness.emplace_back(cols.shortfall[e], kWeekSlotsMost + 1);
+        }
+        Terms longest = {{cols.longest, 1}};
+        for (const auto& [col, v] : worked)
+            longest.emplace_back(col, -v);
+        lp.addRow(longest, 0, kInfinity);
+    }
+    b.fairness.emplace_back(cols.longest, 1);
+
+    std::array<Terms, 21> cover;
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        given(static_cast<int>(c), cover[static_cast<size_t>(ch.day * 3 + ch.shift)]);
+    }
+    for (size_t k = 0; k < cover.size(); ++k) {
+        if (static_cast<int>(cover[k].size()) > p.heads[k])
+            lp.addRow(cover[k], -kInfinity, std::max(p.heads[k], 0));
+        for (const auto& term : cover[k])
+            b.heads.push_back(term);
+    }
+    return b;
+}
+
+// The integer columns' values of a week, for the solver's first solution.
+void StartFrom(Cbc_Model* model, const StaffingProblem& p, const Columns& cols, const StaffingWeek& week) {
+    std::vector<int> index;
+    std::vector<double> value;
+    std::vector<bool> paid(p.staff.size(), false);
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const int given = c < week.size() ? week[c] : 0;
+        if (given <= 0)
+            continue;
+        const bool whole = given == p.choices[c].length || cols.cut[c] < 0;
+        index.push_back(whole ? cols.whole[c] : cols.cut[c]);
+        value.push_back(1);
+        paid[static_cast<size_t>(p.choices[c].emp)] = true;
+    }
+    for (size_t e = 0; e < p.staff.size(); ++e) {
+        if (cols.paid[e] >= 0 && paid[e]) {
+            index.push_back(cols.paid[e]);
+            value.push_back(1);
+        }
+    }
+    Cbc_setMIPStartI(model, static_cast<int>(index.size()), index.data(), value.data());
+}
+
+StaffingWeek WeekOf(const StaffingProblem& p, const Columns& cols, const double* x) {
+    StaffingWeek week(p.choices.size(), 0);
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        if (x[cols.whole[c]] > 0.5)
+            week[c] = p.choices[c].length;
+        else if (cols.cut[c] >= 0 && x[cols.cut[c]] > 0.5)
+            week[c] = static_cast<int>(std::lround(x[cols.cutLen[c]]));
+    }
+    return week;
+}
+
+// What a solver run shares with the thread that waits for it.
+struct Run {
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
+
+// Called between the solver's rounds of cuts: once the user cancelled, a cut
+// no solution meets ends the search at once.
+void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
+    const auto* run = static_cast<const Run*>(data);
+    if (!run->cancel.load())
+        return;
+    const int col = 0;
+    const double one = 1;
+    OsiCuts_addRowCut(cuts, 1, &col, &one, 'G', 2);
+}
+
+struct Stage {
+    std::vector<double> objective;
+    std::vector<Program::Row> extra;
+    bool integerObjective = false;
+};
+
+enum class StageEnd { Optimal, Stopped, Cancelled };
+
+// One solve on its own thread, so that the caller keeps the screen alive.
+StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, StaffingWeek& week,
+               Clock::time_point deadline, const std::function<bool()>& keepGoing) {
+    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(stage.objective, stage.extra),
+                                                           &Cbc_deleteModel);
+    const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds, 0.05));
+    if (stage.integerObjective)
+        Cbc_setAllowableGap(model.get(), 0.99);
+    else
+        Cbc_setAllowableFractionGap(model.get(), 1e-4);
+    StartFrom(model.get(), p, b.cols, week);
+    Run run;
+    Cbc_addCutCallback(model.get(), &StopWhenCancelled, "cancel", &run);
+
+    std::thread solver([&run, &model] {
+        Cbc_solve(model.get());
+        const std::lock_guard lock(run.mutex);
+        run.done = true;
+        run.finished.notify_all();
+    });
+    {
+        std::unique_lock lock(run.mutex);
+        while (!run.done) {
+            run.finished.wait_for(lock, std::chrono::milliseconds(50));
+            if (run.done)
+                break;
+            lock.unlock();
+            if (!run.cancel.load() && !keepGoing())
+                run.cancel.store(true);
+            lock.lock();
+        }
+    }
+    solver.join();
+
+    if (run.cancel.load())
+        return StageEnd::Cancelled;
+    const double* best = Cbc_bestSolution(model.get());
+    if (best) {
+        StaffingWeek found = WeekOf(p, b.cols, best);
+        if (KeepsLimits(p, found) && !Better(Score(p, week), Score(p, found)))
+            week = std::move(found);
+    }
+    return Cbc_isProvenOptimal(model.get()) ? StageEnd::Optimal : StageEnd::Stopped;
+}
+
+}  // namespace
+
+StaffingScore Score(const StaffingProblem& p, const StaffingWeek& week) {
+    StaffingScore s;
+    for (size_t c = 0; c < p.choices.size() && c < week.size(); ++c)
+        s.heads += week[c] > 0 ? 1 : 0;
+    const std::vector<int> worked = WeekSlots(p, week);
+    for (size_t e = 0; e < p.staff.size(); ++e) {
+        s.pay += PayOf(p.staff[e], worked[e]);
+        s.shortSlots += std::max(0, p.staff[e].minWeekSlots - worked[e]);
+        s.longestWeek = std::max(s.longestWeek, worked[e]);
+    }
+    return s;
+}
+
+bool Better(const StaffingScore& a, const StaffingScore& b) {
+    if (a.heads != b.heads)
+        return a.heads > b.heads;
+    // Sums of the same pays in another order differ in the last digits.
+    const double tolerance = 1e-9 * std::max({1.0, std::abs(a.pay), std::abs(b.pay)});
+    if (std::abs(a.pay - b.pay) > tolerance)
+        return a.pay < b.pay;
+    if (a.shortSlots != b.shortSlots)
+        return a.shortSlots < b.shortSlots;
+    return a.longestWeek < b.longestWeek;
+}
+
+bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
+    if (week.size() != p.choices.size())
+        return false;
+    const size_t n = p.staff.size();
+    std::vector<std::array<int, 7>> daysUsed(n, std::array<int, 7>{});
+    std::vector<int> days(n, 0);
+    std::vector<int> cuts(n, 0);
+    std::array<int, 21> heads{};
+    for (size_t c = 0; c < week.size(); ++c) {
+        if (week[c] == 0)
+            continue;
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        if (week[c] != ch.length) {
+            if (ch.minCut <= 0 || week[c] < ch.minCut || week[c] > ch.length)
+                return false;
+            ++cuts[e];
+        }
+        ++daysUsed[e][static_cast<size_t>(ch.day)];
+        ++days[e];
+        ++heads[static_cast<size_t>(ch.day * 3 + ch.shift)];
+    }
+    const std::vector<int> worked = WeekSlots(p, week);
+    for (size_t e = 0; e < n; ++e) {
+        const StaffingEmployee& emp = p.staff[e];
+        if (days[e] > emp.maxDays || worked[e] > emp.weekSlots || cuts[e] > 1 ||
+            (cuts[e] == 1 && worked[e] != emp.weekSlots))
+            return false;
+        for (int used : daysUsed[e]) {
+            if (used > 1)
+                return false;
+        }
+    }
+    for (size_t k = 0; k < heads.size(); ++k) {
+        if (heads[k] > std::max(p.heads[k], 0))
+            return false;
+    }
+    return true;
+}
+
+StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start,
+                             const StaffingLimits& limits, const std::function<bool(int)>& keepGoing) {
+    StaffingResult result;
+    result.week = start;
+    result.week.resize(p.choices.size(), 0);
+    if (static_cast<int>(p.choices.size()) > limits.maxChoices) {
+        result.outcome = StaffingOutcome::TooBig;
+        return result;
+    }
+    if (p.choices.empty())
+        return result;
+
+    const Clock::time_point begin = Clock::now();
+    const auto total =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+    const Clock::time_point deadline = begin + total;
+    const auto report = [&] {
+        const double part = std::chrono::duration<double>(Clock::now() - begin).count() / limits.seconds;
+        return keepGoing(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
+    };
+    // Each stage may take its share of what is left; time a stage does not
+    // need goes on to the next.
+    const auto stageDeadline = [&](double share) {
+        return Clock::now() + std::chrono::duration_cast<Clock::duration>((deadline - Clock::now()) * share);
+    };
+
+    Built b = Build(p);
+    const StaffingWeek greedy = result.week;
+    StaffingWeek week = result.week;
+    bool optimal = true;
+    const auto fail = [&] {
+        result.week = greedy;
+        result.outcome = StaffingOutcome::Cancelled;
+        return result;
+    };
+
+    const auto objective = [&b](const std::vector<std::pair<int, double>>& terms, double sign) {
+        std::vector<double> obj(static_cast<size_t>(b.program.cols()), 0.0);
+        for (const auto& [col, v] : terms)
+            obj[static_cast<size_t>(col)] += sign * v;
+        return obj;
+    };
+
+    // The caller hears of the work, and may stop it, before each stage too:
+    // a small week is solved before the first wait ends.
+    if (!report())
+        return fail();
+    Stage heads{objective(b.heads, -1), {}, true};
+    StageEnd end = Solve(b, p, heads, week, stageDeadline(0.4), report);
+    if (end == StageEnd::Cancelled)
+        return fail();
+    optimal = optimal && end == StageEnd::Optimal;
+
+    const Program::Row filled{b.heads, static_cast<double>(Score(p, week).heads), kInfinity};
+    Stage pay{objective(b.pay, 1), {filled}, false};
+    if (!report())
+        return fail();
+    end = Solve(b, p, pay, week, stageDeadline(0.75), report);
+    if (end == StageEnd::Cancelled)
+        return fail();
+    optimal = optimal && end == StageEnd::Optimal;
+
+    // The fairest of the weeks that fill as many heads for as little pay.
+    const double least = Score(p, week).pay;
+    const Program::Row cheapest{b.pay, -kInfinity, least + std::max(1e-6, std::abs(least) * 1e-9)};
+    Stage fair{objective(b.fairness, 1), {filled, cheapest}, true};
+    if (!report())
+        return fail();
+    end = Solve(b, p, fair, week, deadline, report);
+    if (end == StageEnd::Cancelled)
+        return fail();
+    optimal = optimal && end == StageEnd::Optimal;
+
+    result.week = Better(Score(p, greedy), Score(p, week)) ? greedy : week;
+    result.outcome = optimal ? StaffingOutcome::Optimal : StaffingOutcome::TimeLimit;
+    return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+// The week as a staffing problem: every shift the rules of automatic
+// scheduling allow, and the limits that bind them together. It knows nothing
+// of the tables, so it can be built and solved on its own.
+struct StaffingChoice {
+    int emp = 0;     // index into StaffingProblem::staff
+    int day = 0;     // 0 to 6
+    int shift = 0;   // 0 to 2
+    int start = 0;   // slot
+    int length = 0;  // the shift's length when nothing of the week cuts it
+    // Shortest length the week's hours may cut it to (the employee's minimum
+    // for a day); 0 when it can never be cut.
+    int minCut = 0;
+};
+
+struct StaffingEmployee {
+    int weekSlots = 0;     // max. hours per week, in half hours
+    int maxDays = 0;       // max. days per week
+    int minWeekSlots = 0;  // min. hours per week, in half hours
+    double wage = 0;       // never negative
+    bool hourly = false;
+};
+
+struct StaffingProblem {
+    std::vector<StaffingEmployee> staff;
+    std::vector<StaffingChoice> choices;
+    // The most heads day d and shift s can take, at d * 3 + s.
+    std::array<int, 21> heads{};
+};
+
+// A week: for every choice, the half hours given (0 = not given).
+using StaffingWeek = std::vector<int>;
+
+// What is compared, in this order: more heads, then less pay, then less
+// time below the employees' weekly minimums, then a smaller longest week.
+struct StaffingScore {
+    int heads = 0;
+    double pay = 0;
+    int shortSlots = 0;
+    int longestWeek = 0;
+};
+StaffingScore Score(const StaffingProblem& problem, const StaffingWeek& week);
+bool Better(const StaffingScore& a, const StaffingScore& b);
+
+// True when the week keeps every limit of the problem: one shift a day, the
+// days, the week's hours (a cut only for the shift that fills them), the
+// heads of each day and shift.
+bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
+
+enum class StaffingOutcome {
+    Optimal,    // proven best
+    TimeLimit,  // the best found in the time allowed
+    Cancelled,  // the caller stopped it; the week is the start
+    TooBig,     // more choices than the solver is given; the week is the start
+};
+
+struct StaffingResult {
+    StaffingWeek week;
+    StaffingOutcome outcome = StaffingOutcome::Optimal;
+};
+
+struct StaffingLimits {
+    double seconds = 5;
+    int maxChoices = 400000;
+};
+
+// The best week the solver finds, never worse than start (which must keep
+// the limits). keepGoing(percent) is called from this thread several times
+// a second while the solver works; returning false cancels.
+StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek& start,
+                             const StaffingLimits& limits, const std::function<bool(int)>& keepGoing);
+
+}  // namespace qv

@@ -1,0 +1,271 @@
+#include "schedule/week_optimize.h"
+
+#include "model/format.h"
+#include "model/number_text.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "program/context.h"
+#include "program/prompts.h"
+#include "program/schedule_grid.h"
+#include "program/settings_file.h"
+#include "program/status_panel.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
+#include "schedule/week_build.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// A requirement that no week of a 16-bit employee count can reach.
+constexpr double kMostHeads = 1 << 20;
+
+int RowCount(const Tables& t) {
+    return static_cast<int>(std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(),
+                                      t.Sched.size(), t.AvailFlag.size(), t.AvailStart.size(),
+                                      t.AvailEnd.size(), t.EmpHours.size(), t.EmpDays.size()}));
+}
+
+// Heads asked for day d and shift s: automatic scheduling gives shifts while
+// the count is below the requirement, so "2.5" asks for 3.
+int RequiredHeads(const Tables& t, size_t k) {
+    const double req = LeadingNumber(t.ShiftReq[k]);
+    if (!(req > 0))
+        return 0;
+    return static_cast<int>(std::ceil(std::min(req, kMostHeads)));
+}
+
+int OptimizeSeconds(const SettingsFile& settings) {
+    const int seconds = settings.ReadINIInt(OptimizeSecondsKey(), kOptimizeSecondsDefault);
+    if (seconds <= 0)
+        return kOptimizeSecondsDefault;
+    return std::min(seconds, kOptimizeSecondsMost);
+}
+
+// Replaces the shifts of the week by those of the problem's week.
+void ApplyWeek(Context& ctx, const StaffingProblem& problem, const StaffingWeek& week) {
+    Tables& t = ctx.t;
+    const int rows = RowCount(t);
+    for (int e = 0; e < rows; ++e) {
+        for (int d = 0; d < 7; ++d) {
+            if (t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag == 0)
+                continue;
+            RemoveShift(t, e, d);
+            ctx.grid.setText(t.FirstEmpRow + e, d + 1, QString());
+        }
+        t.EmpDays[static_cast<size_t>(e)] = 0;
+    }
+    for (size_t c = 0; c < problem.choices.size() && c < week.size(); ++c) {
+        if (week[c] <= 0)
+            continue;
+        const StaffingChoice& ch = problem.choices[c];
+        const int end = ch.start + week[c];
+        AddShift(t, ch.emp, ch.day, ch.start, end, ch.shift + 1);
+        t.EmpDays[static_cast<size_t>(ch.emp)] += 1;
+        ctx.grid.setText(t.FirstEmpRow + ch.emp, ch.day + 1, ShiftText(t.TimeLabel, ch.start, end));
+    }
+    RecalcTotals(ctx);
+}
+
+// Puts the week built aside into the program: tables, grid and totals.
+void TakeWeek(Context& ctx, Tables& t, const ScheduleGrid& grid, TotalsCache& totals) {
+    ctx.t = std::move(t);
+    ScheduleGrid::Batch batch(ctx.grid);
+    if (grid.rowCount() > ctx.grid.rowCount())
+        ctx.grid.setRowCount(grid.rowCount());
+    // Row 0, the headings, belongs to the window.
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        for (int col = 0; col < ScheduleGrid::kColumns; ++col)
+            ctx.grid.setText(row, col, grid.text(row, col));
+    }
+    for (int i = 0; i < 3; ++i)
+        ctx.grid.setSummary(i, grid.summary(i));
+    ctx.totals = std::move(totals);
+}
+
+QString ShiftName(int s) {
+    static const std::array<QString, 3> names{QStringLiteral("1st Shift"), QStringLiteral("2nd Shift"),
+                                              QStringLiteral("3rd Shift")};
+    return names[static_cast<size_t>(s)];
+}
+
+}  // namespace
+
+QString OptimizeSecondsKey() {
+    return QStringLiteral("OptimizeSeconds");
+}
+
+StaffingProblem WeekProblem(const Tables& t) {
+    StaffingProblem p;
+    const int rows = RowCount(t);
+    p.staff.resize(static_cast<size_t>(rows));
+    for (int e = 0; e < rows; ++e) {
+        const auto ei = static_cast<size_t>(e);
+        const EmployeeRecord& emp = t.SchedEmp[ei];
+        StaffingEmployee& staff = p.staff[ei];
+        staff.weekSlots = std::max(0, emp.maxWeekHours * 2);
+        staff.maxDays = std::max<int>(0, emp.maxDays);
+        staff.minWeekSlots = std::max(0, emp.minWeekHours * 2);
+        // The solver weighs pay; a wage that is no amount weighs nothing.
+        staff.wage = std::isfinite(emp.wage) && emp.wage > 0 ? emp.wage : 0.0;
+        staff.hourly = emp.hourly != 0;
+
+        for (int d = 0; d < 7; ++d) {
+            if (!TakesPart(t, e, d))
+                continue;
+            const auto di = static_cast<size_t>(d);
+            const int a = t.AvailStart[ei][di];
+            const int b = t.AvailEnd[ei][di];
+            for (int s = 0; s < 3; ++s) {
+                const size_t at = di * 9 + static_cast<size_t>(s) * 3;
+                const int S = t.ShiftTimes[at] - 1;
+                const int E = t.ShiftTimes[at + 1] - 1;
+                const std::optional<ShiftOffer> whole = OfferShift(emp, a, b, S, E, 0.0, 0);
+                if (!whole)
+                    continue;
+                StaffingChoice choice{e, d, s, whole->start, whole->end - whole->start, 0};
+                // The shortest shift the week's last hours still give.
+                for (int r = 1; r < choice.length; ++r) {
+                    const std::optional<ShiftOffer> cut =
+                        OfferShift(emp, a, b, S, E, emp.maxWeekHours - r * 0.5, 0);
+                    if (cut && cut->start == choice.start && cut->end - cut->start == r) {
+                        choice.minCut = r;
+                        break;
+                    }
+                }
+                p.choices.push_back(choice);
+            }
+        }
+    }
+    for (size_t k = 0; k < p.heads.size(); ++k)
+        p.heads[k] = RequiredHeads(t, k);
+    return p;
+}
+
+StaffingWeek WeekOfTables(const Tables& t, const StaffingProblem& problem) {
+    StaffingWeek week(problem.choices.size(), 0);
+    const int rows = RowCount(t);
+    for (size_t c = 0; c < problem.choices.size(); ++c) {
+        const StaffingChoice& ch = problem.choices[c];
+        if (ch.emp >= rows)
+            continue;
+        const ShiftCell& cell = t.Sched[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)];
+        if (cell.flag != 0 && cell.shift == ch.shift + 1 && cell.start == ch.start)
+            week[c] = cell.end - cell.start;
+    }
+    return week;
+}
+
+OptimizeEnd OptimizeSchedule(Context& ctx) {
+    if (!AskToClearWeek(ctx))
+        return OptimizeEnd::Declined;
+
+    StatusPanel& status = ctx.status;
+    status.setBusy(true);
+    status.setText(QStringLiteral("Optimizing Schedule..."));
+    status.setProgressVisible(true);
+    status.setProgress(0);
+    status.setCancellable(true);
+
+    // The week is built aside, so that a Cancel leaves the open one as it was.
+    Tables t = ctx.t;
+    ScheduleGrid grid;
+    grid.setRowCount(ctx.grid.rowCount());
+    TotalsCache totals;
+    Context work{t,          grid,         ctx.commands, ctx.prompts,  status,     ctx.clipboard,
+                 ctx.random, ctx.settings, ctx.platform, ctx.regional, ctx.recent, totals};
+
+    bool cancelled = false;
+    const Status read = ScheduleWeek(work, [&status, &cancelled](int percent) {
+        status.setProgress(percent / 5);
+        cancelled = cancelled || status.cancelRequested();
+    });
+    StaffingResult result;
+    size_t choices = 0;
+    if (!cancelled) {
+        const StaffingProblem problem = WeekProblem(t);
+        choices = problem.choices.size();
+        StaffingLimits limits;
+        limits.seconds = OptimizeSeconds(ctx.settings);
+        result = SolveStaffing(problem, WeekOfTables(t, problem), limits, [&status](int percent) {
+            status.setProgress(20 + percent * 4 / 5);
+            return !status.cancelRequested();
+        });
+        cancelled = result.outcome == StaffingOutcome::Cancelled;
+        if (!cancelled)
+            ApplyWeek(work, problem, result.week);
+    }
+    status.setCancellable(false);
+    status.setProgressVisible(false);
+    if (cancelled) {
+        status.setText(QStringLiteral("Ready"));
+        status.setBusy(false);
+        return OptimizeEnd::Cancelled;
+    }
+
+    TakeWeek(ctx, t, grid, totals);
+    if (!read)
+        ctx.prompts.messageBox(read.error().message(), Msg::Exclamation);
+    if (result.outcome == StaffingOutcome::TooBig)
+        ctx.prompts.messageBox(
+            QStringLiteral("This week has too many possible shifts to optimize (%1; the most is "
+                           "%2). It has been scheduled automatically instead.")
+                .arg(ctx.regional.plainNumber(static_cast<float>(choices)),
+                     ctx.regional.plainNumber(static_cast<float>(StaffingLimits{}.maxChoices))),
+            Msg::Information, QStringLiteral("Quorvant"));
+    ShowShortage(ctx);
+    status.setBusy(false);
+    return OptimizeEnd::Done;
+}
+
+void ShowShortage(Context& ctx) {
+    ctx.t.MarkShortCoverage = true;
+    RecalcTotals(ctx);
+    ctx.status.setText(ShortageSummary(ctx.t, ctx.regional));
+}
+
+QString ShortageSummary(const Tables& t, const Regional& regional) {
+    constexpr int kListed = 4;
+    int missing = 0;
+    QStringList where;
+    int unlisted = 0;
+    for (size_t d = 0; d < 7; ++d) {
+        for (size_t s = 0; s < 3; ++s) {
+            const int need = RequiredHeads(t, d * 3 + s) - t.Coverage[d][s];
+            if (need <= 0)
+                continue;
+            missing += need;
+            if (where.size() < kListed)
+                where << GridHeading(static_cast<int>(d) + 1) + QLatin1Char(' ') +
+                             ShiftName(static_cast<int>(s)) + QLatin1Char(' ') + QString::number(need);
+            else
+                ++unlisted;
+        }
+    }
+    QString text;
+    if (missing == 0) {
+        text = QStringLiteral("Every required head is filled.");
+    } else {
+        text = QStringLiteral("%1 %2 short: %3")
+                   .arg(missing)
+                   .arg(missing == 1 ? QStringLiteral("head") : QStringLiteral("heads"),
+                        where.join(QStringLiteral(", ")));
+        if (unlisted > 0)
+            text += QStringLiteral(" and %1 more").arg(unlisted);
+        text += QLatin1Char('.');
+    }
+    const double budget = t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()
+                              ? t.DeptBudgets[static_cast<size_t>(t.SchedDept)]
+                              : 0.0;
+    text += QStringLiteral("  Pay %1 against a budget of %2")
+                .arg(regional.money(t.WeekPay), regional.money(budget));
+    text += t.WeekPay > budget ? QStringLiteral(", over budget.") : QStringLiteral(".");
+    return text;
+}
+
+}  // namespace qv

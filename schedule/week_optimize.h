@@ -1,0 +1,45 @@
+#pragma once
+
+#include "schedule/staffing_model.h"
+
+#include <QString>
+
+namespace qv {
+
+struct Context;
+struct Tables;
+class Regional;
+
+// The settings key of Optimize Schedule's time limit in seconds, its
+// default and its bounds.
+inline constexpr int kOptimizeSecondsDefault = 5;
+inline constexpr int kOptimizeSecondsMost = 600;
+QString OptimizeSecondsKey();
+
+// The week of the tables (employees, availability, limits, requirements of
+// the schedule department) as a staffing problem: every shift that the rules
+// of automatic scheduling allow. Employee i of the problem is row i.
+StaffingProblem WeekProblem(const Tables& t);
+// The shifts of the tables' week as a week of that problem.
+StaffingWeek WeekOfTables(const Tables& t, const StaffingProblem& problem);
+
+enum class OptimizeEnd {
+    Declined,   // the clearing question was not answered OK; nothing changed
+    Cancelled,  // the user cancelled; the week is as it was
+    Done,
+};
+
+// Optimize Schedule: asks the clearing question, fills the week as
+// automatic scheduling does, then lets the solver find the week that fills
+// the most heads, for the least pay, most fairly, within the time limit.
+OptimizeEnd OptimizeSchedule(Context& ctx);
+
+// After the week was filled: the coverage row marks what is short, and the
+// status panel sums it up.
+void ShowShortage(Context& ctx);
+
+// What is still short after the week was filled: the heads unfilled, on
+// which days and shifts, and the week's pay against the budget.
+QString ShortageSummary(const Tables& t, const Regional& regional);
+
+}  // namespace qv

@@ -1,0 +1,330 @@
+#include "schedule/week_optimize.h"
+
+#include "model/employee_file.h"
+#include "model/number_text.h"
+#include "schedule/calc.h"
+#include "schedule/grid_build.h"
+#include "schedule/week_build.h"
+#include "support/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace qv {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr std::int16_t kT = kTrue;
+
+void SetShift(Tables& t, int day, int shift, int startSlot, int endSlot) {
+    t.ShiftTimes[static_cast<size_t>(day * 9 + shift * 3)] = static_cast<std::int16_t>(startSlot + 1);
+    t.ShiftTimes[static_cast<size_t>(day * 9 + shift * 3 + 1)] = static_cast<std::int16_t>(endSlot + 1);
+}
+
+EmployeeRecord Worker(int id, const char* last, float wage = 10) {
+    EmployeeRecord r;
+    r.lastName.set(QString::fromUtf8(last));
+    r.firstName.set(u"Al"_s);
+    r.empId = static_cast<std::int16_t>(id);
+    r.autoSched = kT;
+    r.fullTime = kT;
+    r.hourly = kT;
+    r.wage = wage;
+    r.maxWeekHours = 40;
+    r.minDayHours = 4;
+    r.maxDayHours = 8;
+    r.maxDays = 5;
+    return r;
+}
+
+void Available(EmployeeRecord& r, int day, int from, int to) {
+    r.weekAvail[static_cast<size_t>(day)] = {kT, static_cast<std::int16_t>(from),
+                                             static_cast<std::int16_t>(to)};
+}
+
+// The rules of automatic scheduling, written out again from their
+// description so that they check the solver's weeks without sharing its
+// code: where a shift may start, how long it runs, and the limits of the
+// day and the week.
+testing::AssertionResult KeepsTheRules(const Tables& t) {
+    for (int e = 0; e < t.SchedEmpCount; ++e) {
+        const auto ei = static_cast<size_t>(e);
+        const EmployeeRecord& emp = t.SchedEmp[ei];
+        int days = 0;
+        int worked = 0;
+        int shortened = 0;
+        for (int d = 0; d < 7; ++d) {
+            const ShiftCell& cell = t.Sched[ei][static_cast<size_t>(d)];
+            if (cell.flag == 0)
+                continue;
+            const auto where = [&] {
+                return QStringLiteral("employee %1 day %2: ").arg(e).arg(d).toStdString();
+            };
+            if (emp.autoSched == 0 || emp.dept != t.SchedDept || t.AvailFlag[ei][static_cast<size_t>(d)] == 0)
+                return testing::AssertionFailure() << where() << "takes no part";
+            if (cell.shift < 1 || cell.shift > 3)
+                return testing::AssertionFailure() << where() << "counted for shift " << cell.shift;
+            const size_t at = static_cast<size_t>(d) * 9 + static_cast<size_t>(cell.shift - 1) * 3;
+            const int S = t.ShiftTimes[at] - 1;
+            const int E = t.ShiftTimes[at + 1] - 1;
+            const int a = t.AvailStart[ei][static_cast<size_t>(d)];
+            const int b = t.AvailEnd[ei][static_cast<size_t>(d)];
+            int start = -1;
+            if (a > S && (a - S <= 2 || E - a >= 8))
+                start = a;
+            else if (a <= S && S - a <= 2)
+                start = S;
+            else if (a < S && E - b <= 8)
+                start = S;
+            if (start < 0 || cell.start != start)
+                return testing::AssertionFailure()
+                       << where() << "starts at " << cell.start << ", not " << start;
+            const int longest = std::min({b, 48, start + emp.maxDayHours * 2});
+            const int length = cell.end - cell.start;
+            if (cell.end > longest || length < emp.minDayHours * 2 || length <= 0)
+                return testing::AssertionFailure() << where() << "runs " << cell.start << "-" << cell.end;
+            shortened += cell.end < longest ? 1 : 0;
+            worked += length;
+            ++days;
+        }
+        if (days > emp.maxDays || worked > emp.maxWeekHours * 2)
+            return testing::AssertionFailure()
+                   << "employee " << e << " works " << days << " days, " << worked;
+        // Only the week's hours cut a shift short, and only the shift that fills them.
+        if (shortened > 1 || (shortened == 1 && worked != emp.maxWeekHours * 2))
+            return testing::AssertionFailure() << "employee " << e << " has a shift cut short";
+        if (std::abs(t.EmpHours[ei] - worked * 0.5) > 1e-6)
+            return testing::AssertionFailure() << "employee " << e << " hours " << t.EmpHours[ei];
+    }
+    for (size_t d = 0; d < 7; ++d) {
+        for (size_t s = 0; s < 3; ++s) {
+            int count = 0;
+            for (const WeekCells& week : t.Sched)
+                count += week[d].flag != 0 && week[d].shift == static_cast<int>(s) + 1 ? 1 : 0;
+            const double req = LeadingNumber(t.ShiftReq[d * 3 + s]);
+            if (count != t.Coverage[d][s] || (count > 0 && count >= req + 1))
+                return testing::AssertionFailure() << "day " << d << " shift " << s << " has " << count;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+class OptimizeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tables& t = app.t;
+        t.DeptNames = {u"Sales"_s, u"Kitchen"_s};
+        t.DeptBudgets = {1000, 500};
+        t.DeptCount = 2;
+        t.SchedDept = 0;
+        t.WeekStart = u"07/14/96"_s;
+        t.ShiftReq.fill(u"0"_s);
+        t.WeekOpen = true;
+        // Sunday: 7:00a-3:00p and 3:00p-11:00p.
+        SetShift(t, 0, 0, 14, 30);
+        SetShift(t, 0, 1, 30, 46);
+    }
+
+    void Store(const std::vector<EmployeeRecord>& records) {
+        ASSERT_TRUE(EmployeeFile(app.t.DatFile).write(0, records).ok());
+        app.t.EmpCount = static_cast<int>(records.size());
+    }
+
+    void AutoSchedule() {
+        app.prompts.answer(Msg::IdOk);
+        ASSERT_TRUE(qv::AutoSchedule(app.ctx));
+    }
+
+    void Optimize() {
+        app.prompts.answer(Msg::IdOk);
+        ASSERT_EQ(OptimizeSchedule(app.ctx), OptimizeEnd::Done);
+    }
+
+    QString Cell(int e, int d) const { return app.grid.text(app.t.FirstEmpRow + e, d + 1); }
+    QString CoverageCell(int d) const { return app.grid.text(3, d + 1); }
+
+    test::TestApp app;
+};
+
+TEST_F(OptimizeTest, FillsTheHeadThatTheGreedyOrderLeavesOpen) {
+    // Ann could work either shift and comes first; Bob only the early one.
+    EmployeeRecord ann = Worker(1, "Ann");
+    Available(ann, 0, 14, 46);
+    EmployeeRecord bob = Worker(2, "Bob");
+    Available(bob, 0, 14, 30);
+    Store({ann, bob});
+    app.t.ShiftReq[0] = u"1"_s;
+    app.t.ShiftReq[1] = u"1"_s;
+
+    AutoSchedule();
+    EXPECT_EQ(app.t.Coverage[0], (std::array<std::int16_t, 3>{1, 0, 0}));
+
+    Optimize();
+    EXPECT_EQ(app.t.Coverage[0], (std::array<std::int16_t, 3>{1, 1, 0}));
+    EXPECT_EQ(Cell(0, 0), u"3:00p-11:00p"_s);
+    EXPECT_EQ(Cell(1, 0), u"7:00a-3:00p"_s);
+    EXPECT_EQ(app.t.EmpHours, (std::vector<float>{8, 8}));
+    EXPECT_EQ(app.t.EmpDays, (std::vector<std::int16_t>{1, 1}));
+    EXPECT_TRUE(KeepsTheRules(app.t));
+    EXPECT_EQ(CoverageCell(0), u"  1 / 1 / 0"_s);
+    EXPECT_TRUE(app.status.text().startsWith(u"Every required head is filled."_s))
+        << app.status.text().toStdString();
+    EXPECT_FALSE(app.status.cancellable);
+    EXPECT_FALSE(app.status.busy);
+}
+
+TEST_F(OptimizeTest, AmongEqualCoveragePicksTheCheaperWeek) {
+    EmployeeRecord dear = Worker(1, "Dear", 20);
+    Available(dear, 0, 14, 30);
+    EmployeeRecord cheap = Worker(2, "Cheap", 10);
+    Available(cheap, 0, 14, 30);
+    // A salaried employee costs his wage for any hours at all.
+    EmployeeRecord salaried = Worker(3, "Salaried", 500);
+    salaried.hourly = kFalse;
+    salaried.salaried = kT;
+    Available(salaried, 0, 14, 30);
+    Store({dear, salaried, cheap});
+    app.t.ShiftReq[0] = u"1"_s;
+
+    AutoSchedule();
+    EXPECT_DOUBLE_EQ(app.t.WeekPay, 160);
+    Optimize();
+    EXPECT_DOUBLE_EQ(app.t.WeekPay, 80);
+    EXPECT_EQ(Cell(2, 0), u"7:00a-3:00p"_s);
+    EXPECT_TRUE(KeepsTheRules(app.t));
+    EXPECT_TRUE(app.status.text().contains(u"Pay $80.00 against a budget of $1,000.00."_s))
+        << app.status.text().toStdString();
+}
+
+TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
+    EmployeeRecord ann = Worker(1, "Ann");
+    Available(ann, 0, 14, 46);
+    Store({ann});
+    app.t.ShiftReq[0] = u"2.5"_s;  // asks for three
+
+    Optimize();
+    EXPECT_EQ(CoverageCell(0), u"  1! / 0 / 0"_s);
+    EXPECT_TRUE(IsShortCoverageCell(app.grid, 3, 1));
+    EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 2));
+    EXPECT_TRUE(app.status.text().startsWith(u"2 heads short: Sunday 1st Shift 2."_s))
+        << app.status.text().toStdString();
+
+    // The marks follow the edits, and a week built again starts without.
+    app.grid.currentRow = app.t.FirstEmpRow;
+    app.grid.currentCol = 1;
+    DeleteShift(app.ctx);
+    EXPECT_EQ(CoverageCell(0), u"  0! / 0 / 0"_s);
+    NewSchedule(app.ctx);
+    EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 1));
+}
+
+TEST_F(OptimizeTest, CancelOrDecliningKeepsTheWeekAsItWas) {
+    EmployeeRecord ann = Worker(1, "Ann");
+    Available(ann, 0, 14, 46);
+    Store({ann});
+    app.t.ShiftReq[0] = u"1"_s;
+    AutoSchedule();
+    app.t.Dirty = false;
+    const std::vector<WeekCells> cells = app.t.Sched;
+    const QString shown = Cell(0, 0);
+    ASSERT_FALSE(shown.isEmpty());
+
+    app.t.ShiftReq[1] = u"1"_s;
+    // While the week is filled automatically, and at the solver's first check.
+    for (int checks : {0, 10}) {
+        app.status.cancelAfter = checks;
+        app.status.cancelChecks = 0;
+        app.prompts.answer(Msg::IdOk);
+        EXPECT_EQ(OptimizeSchedule(app.ctx), OptimizeEnd::Cancelled);
+        EXPECT_EQ(app.t.Sched, cells);
+        EXPECT_EQ(Cell(0, 0), shown);
+        EXPECT_EQ(app.status.text(), u"Ready"_s);
+        EXPECT_FALSE(app.status.progressVisible);
+        EXPECT_FALSE(app.status.cancellable);
+    }
+    app.status.cancelAfter = -1;
+    app.prompts.answer(Msg::IdCancel);
+    EXPECT_EQ(OptimizeSchedule(app.ctx), OptimizeEnd::Declined);
+    EXPECT_EQ(app.t.Sched, cells);
+    EXPECT_FALSE(app.t.Dirty);
+}
+
+TEST(StaffingModel, AWeekTooBigForTheSolverStaysAsItStarted) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
+    p.heads.fill(1);
+    const StaffingWeek start{16, 0};
+    StaffingLimits limits;
+    limits.maxChoices = 1;
+    const StaffingResult r = SolveStaffing(p, start, limits, [](int) { return true; });
+    EXPECT_EQ(r.outcome, StaffingOutcome::TooBig);
+    EXPECT_EQ(r.week, start);
+
+    limits.maxChoices = 10;
+    const StaffingResult solved = SolveStaffing(p, start, limits, [](int) { return true; });
+    EXPECT_EQ(solved.outcome, StaffingOutcome::Optimal);
+    EXPECT_EQ(solved.week, (StaffingWeek{16, 16}));
+}
+
+// Random businesses: the optimised week keeps every rule and never fills
+// fewer heads than automatic scheduling of the same data.
+TEST_F(OptimizeTest, RandomWeeksKeepTheRulesAndBeatTheGreedyWeek) {
+    std::mt19937 rng(20261220);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int gained = 0;
+    for (int round = 0; round < 12; ++round) {
+        Tables& t = app.t;
+        for (int d = 0; d < 7; ++d) {
+            SetShift(t, d, 0, 12 + pick(0, 4), 28 + pick(0, 4));
+            SetShift(t, d, 1, 26 + pick(0, 4), 40 + pick(0, 6));
+            SetShift(t, d, 2, 36 + pick(0, 4), 47);
+        }
+        for (QString& req : t.ShiftReq)
+            req = QString::number(pick(0, 3));
+        t.ShiftReq[static_cast<size_t>(pick(0, 20))] = u"1.5"_s;
+        std::vector<EmployeeRecord> staff;
+        const int n = pick(3, 14);
+        for (int i = 0; i < n; ++i) {
+            EmployeeRecord r = Worker(i + 1, "Worker", static_cast<float>(pick(8, 20)));
+            r.autoSched = pick(0, 6) ? kT : kFalse;
+            r.dept = static_cast<std::int16_t>(pick(0, 5) ? 0 : 1);
+            r.fullTime = pick(0, 1) ? kT : kFalse;
+            r.hourly = pick(0, 4) ? kT : kFalse;
+            r.minWeekHours = static_cast<std::int16_t>(pick(0, 30));
+            r.maxWeekHours = static_cast<std::int16_t>(pick(6, 48));
+            r.minDayHours = static_cast<std::int16_t>(pick(0, 5));
+            r.maxDayHours = static_cast<std::int16_t>(pick(4, 12));
+            r.maxDays = static_cast<std::int16_t>(pick(1, 6));
+            for (int d = 0; d < 7; ++d) {
+                if (pick(0, 4) == 0)
+                    continue;
+                const int from = pick(8, 40);
+                Available(r, d, from, std::min(48, from + pick(4, 24)));
+            }
+            staff.push_back(r);
+        }
+        Store(staff);
+
+        AutoSchedule();
+        int greedy = 0;
+        for (const auto& day : t.Coverage)
+            greedy += day[0] + day[1] + day[2];
+        Optimize();
+        int optimised = 0;
+        for (const auto& day : t.Coverage)
+            optimised += day[0] + day[1] + day[2];
+        EXPECT_TRUE(KeepsTheRules(t)) << "round " << round;
+        EXPECT_GE(optimised, greedy) << "round " << round;
+        gained += optimised - greedy;
+    }
+    // Not a promise for any one week, but over a dozen random ones the
+    // solver fills heads the greedy order misses.
+    EXPECT_GT(gained, 0);
+}
+
+}  // namespace
+}  // namespace qv
