@@ -21,9 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // CBC reads bounds at or beyond this as none.
 constexpr double kInfinity = std::numeric_limits<double>::max();
-constexpr int kDaySlots = 48;
-constexpr int kWeekSlotsMost = 7 * kDaySlots;
-constexpr int kOvertimeSlots = 80;  // 40 hours
+constexpr int kOvertimeSlots = 80;        // 40 hours
+constexpr double kFairnessWeight = 0.05;  // per half hour
+constexpr int kHeuristicColumnsMost = 20000;
 
 double PayOf(const StaffingEmployee& e, int worked) {
     const double h = worked * 0.5;
@@ -100,6 +100,23 @@ public:
                 Cbc_setInteger(model, c);
         }
         Cbc_setObjSense(model, 1);
+        // CBC 2.10's preprocessing can crash when it maps a solution back
+        // (CglPreProcess::postProcess); the models are small enough without.
+        Cbc_setParameter(model, "preprocess", "off");
+        // One round of cuts at the root, then the diving heuristics and the
+        // feasibility pump: on these weeks the default spends its whole time
+        // on cuts at the root without a better week.
+        Cbc_setParameter(model, "passC", "1");
+        Cbc_setParameter(model, "diveO", "2");
+        Cbc_setParameter(model, "pumpT", "1");
+        // On tens of thousands of shifts one pass of the pump, or of the
+        // search around the first week, takes longer than the whole time
+        // limit, and the solver does not look at the clock while they run.
+        if (cols() > kHeuristicColumnsMost) {
+            Cbc_setParameter(model, "feas", "off");
+            Cbc_setParameter(model, "heur", "off");
+            Cbc_setParameter(model, "cuts", "off");
+        }
         Cbc_setLogLevel(model, 0);
         return model;
     }
@@ -128,7 +145,6 @@ struct Columns {
     std::vector<int> overtime;
     std::vector<int> paid;
     std::vector<int> shortfall;
-    int longest = -1;
 };
 
 struct Built {
@@ -180,7 +196,6 @@ Built Build(const StaffingProblem& p) {
     cols.overtime.assign(n, -1);
     cols.paid.assign(n, -1);
     cols.shortfall.assign(n, -1);
-    cols.longest = lp.addCol(0, kWeekSlotsMost, false);
     for (size_t e = 0; e < n; ++e) {
         if (byEmp[e].empty())
             continue;
@@ -279,14 +294,9 @@ Built Build(const StaffingProblem& p) {
             Terms below = worked;
             below.emplace_back(cols.shortfall[e], 1);
             lp.addRow(below, emp.minWeekSlots, kInfinity);
-            b.fairness.emplace_back(cols.shortfall[e], kWeekSlotsMost + 1);
+            b.fairness.emplace_back(cols.shortfall[e], 1);
         }
-        Terms longest = {{cols.longest, 1}};
-        for (const auto& [col, v] : worked)
-            longest.emplace_back(col, -v);
-        lp.addRow(longest, 0, kInfinity);
     }
-    b.fairness.emplace_back(cols.longest, 1);
 
     std::array<Terms, 21> cover;
     for (size_t c = 0; c < p.choices.size(); ++c) {
@@ -339,16 +349,19 @@ StaffingWeek WeekOf(const StaffingProblem& p, const Columns& cols, const double*
 // What a solver run shares with the thread that waits for it.
 struct Run {
     std::atomic<bool> cancel{false};
+    Clock::time_point deadline;
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
 };
 
-// Called between the solver's rounds of cuts: once the user cancelled, a cut
-// no solution meets ends the search at once.
+// Called between the solver's rounds of cuts: once the user cancelled or the
+// time is up, a cut no solution meets ends the search; the best week found
+// so far stays.
 void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
     const auto* run = static_cast<const Run*>(data);
-    if (!run->cancel.load())
+    // The solver's own limit is only looked at between nodes of the search.
+    if (!run->cancel.load() && Clock::now() < run->deadline)
         return;
     const int col = 0;
     const double one = 1;
@@ -359,6 +372,7 @@ struct Stage {
     std::vector<double> objective;
     std::vector<Program::Row> extra;
     bool integerObjective = false;
+    double fractionGap = 0;
 };
 
 enum class StageEnd { Optimal, Stopped, Cancelled };
@@ -369,13 +383,16 @@ StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, Sta
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(stage.objective, stage.extra),
                                                            &Cbc_deleteModel);
     const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
-    Cbc_setMaximumSeconds(model.get(), std::max(seconds, 0.05));
+    // The solver overruns its limit by the step it is in; it is told less.
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.85, 0.05));
+    // Counts are whole, so a bound less than one away proves the best; pay
+    // and fairness are proven well enough within a fraction of the answer.
     if (stage.integerObjective)
         Cbc_setAllowableGap(model.get(), 0.99);
-    else
-        Cbc_setAllowableFractionGap(model.get(), 1e-4);
+    Cbc_setAllowableFractionGap(model.get(), stage.fractionGap);
     StartFrom(model.get(), p, b.cols, week);
     Run run;
+    run.deadline = deadline;
     Cbc_addCutCallback(model.get(), &StopWhenCancelled, "cancel", &run);
 
     std::thread solver([&run, &model] {
@@ -523,28 +540,32 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     // a small week is solved before the first wait ends.
     if (!report())
         return fail();
-    Stage heads{objective(b.heads, -1), {}, true};
-    StageEnd end = Solve(b, p, heads, week, stageDeadline(0.4), report);
-    if (end == StageEnd::Cancelled)
-        return fail();
-    optimal = optimal && end == StageEnd::Optimal;
+    // Most weeks already fill every head that some employee can take.
+    std::array<int, 21> takers{};
+    for (const StaffingChoice& ch : p.choices)
+        ++takers[static_cast<size_t>(ch.day * 3 + ch.shift)];
+    int most = 0;
+    for (size_t k = 0; k < takers.size(); ++k)
+        most += std::min(takers[k], std::max(p.heads[k], 0));
+    if (Score(p, week).heads < most) {
+        Stage heads{objective(b.heads, -1), {}, true, 0};
+        const StageEnd end = Solve(b, p, heads, week, stageDeadline(0.4), report);
+        if (end == StageEnd::Cancelled)
+            return fail();
+        optimal = optimal && end == StageEnd::Optimal;
+    }
 
     const Program::Row filled{b.heads, static_cast<double>(Score(p, week).heads), kInfinity};
-    Stage pay{objective(b.pay, 1), {filled}, false};
+    // Fairness weighs a tenth of a currency unit per hour below an employee's
+    // weekly minimum: enough to choose among weeks of the same pay, too
+    // little to buy it with pay.
+    std::vector<std::pair<int, double>> payAndFairness = b.pay;
+    for (const auto& [col, v] : b.fairness)
+        payAndFairness.emplace_back(col, v * kFairnessWeight);
+    Stage pay{objective(payAndFairness, 1), {filled}, false, 0.01};
     if (!report())
         return fail();
-    end = Solve(b, p, pay, week, stageDeadline(0.75), report);
-    if (end == StageEnd::Cancelled)
-        return fail();
-    optimal = optimal && end == StageEnd::Optimal;
-
-    // The fairest of the weeks that fill as many heads for as little pay.
-    const double least = Score(p, week).pay;
-    const Program::Row cheapest{b.pay, -kInfinity, least + std::max(1e-6, std::abs(least) * 1e-9)};
-    Stage fair{objective(b.fairness, 1), {filled, cheapest}, true};
-    if (!report())
-        return fail();
-    end = Solve(b, p, fair, week, deadline, report);
+    const StageEnd end = Solve(b, p, pay, week, deadline, report);
     if (end == StageEnd::Cancelled)
         return fail();
     optimal = optimal && end == StageEnd::Optimal;

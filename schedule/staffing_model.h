@@ -68,7 +68,7 @@ struct StaffingResult {
 
 struct StaffingLimits {
     double seconds = 5;
-    int maxChoices = 400000;
+    int maxChoices = 50000;
 };
 
 // The best week the solver finds, never worse than start (which must keep

@@ -1,0 +1,119 @@
+// Optimize Schedule must give its answer within its time limit, and a week
+// of 1,000 employees should be solved to the optimum well within 2 seconds,
+// one of 5,000 within 10. The week: three departments, mostly automatic,
+// mixed wages, limits and availability, and requirements of about a third
+// of what the department's employees can cover, so the solver has real
+// choices of who works and when. BM_OptimizeStaffing times the solver alone
+// with the limit that the command gives it; the counters say whether the
+// answer was proven optimal and how many heads it filled beyond the greedy
+// week.
+
+#include "bench/bench_app.h"
+#include "model/employee_file.h"
+#include "model/format.h"
+#include "schedule/staffing_model.h"
+#include "schedule/week_build.h"
+#include "schedule/week_optimize.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace qv {
+namespace {
+
+struct Business : bench::BenchApp {
+    explicit Business(int n) {
+        t.DeptNames = {QStringLiteral("Sales"), QStringLiteral("Kitchen"), QStringLiteral("Office")};
+        t.DeptBudgets = {25000.0 * n / 50, 10000, 5000};
+        t.DeptCount = 3;
+        t.WeekStart = QStringLiteral("07/14/96");
+        for (int d = 0; d < 7; ++d) {
+            for (int s = 0; s < 3; ++s) {
+                t.ShiftTimes[static_cast<size_t>(d * 9 + s * 3)] = static_cast<std::int16_t>(13 + s * 16);
+                t.ShiftTimes[static_cast<size_t>(d * 9 + s * 3 + 1)] = static_cast<std::int16_t>(29 + s * 16);
+            }
+        }
+        // About half of the employees are of the schedule department and
+        // automatic; each gives some 4 shifts a week, spread over 21.
+        const int heads = std::max(1, n / 20);
+        for (int k = 0; k < 21; ++k)
+            t.ShiftReq[static_cast<size_t>(k)] = QString::number(heads + (k % 5) * heads / 4);
+
+        std::vector<EmployeeRecord> staff(static_cast<size_t>(n));
+        for (int e = 0; e < n; ++e) {
+            EmployeeRecord& r = staff[static_cast<size_t>(e)];
+            r.lastName.set(QStringLiteral("Employee%1").arg(e));
+            r.firstName.set(QStringLiteral("Pat"));
+            r.empId = static_cast<std::int16_t>(e + 1);
+            r.dept = static_cast<std::int16_t>(e % 3 == 2 ? 1 : 0);
+            r.wage = 8.5f + static_cast<float>(e % 7) + static_cast<float>(e % 13) * 0.25f;
+            r.hourly = e % 11 ? kTrue : kFalse;
+            r.salaried = r.hourly ? kFalse : kTrue;
+            if (!r.hourly)
+                r.wage *= 38;
+            r.fullTime = e % 2 ? kTrue : kFalse;
+            r.autoSched = e % 5 ? kTrue : kFalse;
+            r.minWeekHours = static_cast<std::int16_t>(e % 4 * 5);
+            r.maxWeekHours = static_cast<std::int16_t>(20 + e % 3 * 10 + e % 2 * 5);
+            r.minDayHours = 4;
+            r.maxDayHours = static_cast<std::int16_t>(6 + e % 3 * 2);
+            r.maxDays = static_cast<std::int16_t>(3 + e % 3);
+            for (int d = 0; d < 7; ++d) {
+                const bool on = (e + d) % 6 != 0;
+                const auto from = static_cast<std::int16_t>(10 + (e * 7 + d * 3) % 30);
+                r.permAvail[static_cast<size_t>(d)] = {kTrue, 14, 46};
+                r.weekAvail[static_cast<size_t>(d)] = {
+                    on ? kTrue : kFalse, from, static_cast<std::int16_t>(std::min(48, from + 12 + e % 9))};
+            }
+        }
+        if (!EmployeeFile(t.DatFile).write(0, staff).ok())
+            std::abort();
+        t.EmpCount = n;
+        NewSchedule(ctx);
+        // NewSchedule read the requirements from the settings file.
+        for (int k = 0; k < 21; ++k)
+            t.ShiftReq[static_cast<size_t>(k)] = QString::number(heads + (k % 5) * heads / 4);
+    }
+};
+
+int Heads(const StaffingProblem& p, const StaffingWeek& w) {
+    return Score(p, w).heads;
+}
+
+void BM_OptimizeStaffing(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    if (!ScheduleWeek(b.ctx, [](int) {}))
+        state.SkipWithError("employee file");
+    const StaffingProblem problem = WeekProblem(b.t);
+    const StaffingWeek greedy = WeekOfTables(b.t, problem);
+    StaffingLimits limits;
+    limits.seconds = state.range(0) > 1000 ? 10 : 2;
+    int proven = 0;
+    int gained = 0;
+    for (auto _ : state) {
+        const StaffingResult r = SolveStaffing(problem, greedy, limits, [](int) { return true; });
+        proven = r.outcome == StaffingOutcome::Optimal ? 1 : 0;
+        gained = Heads(problem, r.week) - Heads(problem, greedy);
+        benchmark::DoNotOptimize(r.week.data());
+    }
+    state.counters["choices"] = static_cast<double>(problem.choices.size());
+    state.counters["optimal"] = proven;
+    state.counters["heads_gained"] = gained;
+}
+BENCHMARK(BM_OptimizeStaffing)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole command: the greedy week, the solve and the week put back.
+void BM_OptimizeSchedule(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    b.settings.WriteINIInt(OptimizeSecondsKey(), state.range(0) > 1000 ? 10 : 2);
+    for (auto _ : state) {
+        if (OptimizeSchedule(b.ctx) != OptimizeEnd::Done)
+            state.SkipWithError("not done");
+        benchmark::DoNotOptimize(b.t.Coverage.data());
+    }
+}
+BENCHMARK(BM_OptimizeSchedule)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace qv
