@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -250,6 +252,58 @@ void StatusPanelWidget::setProgressVisible(bool visible) {
 
 void StatusPanelWidget::setProgress(int percent) {
     bar_->setValue(std::clamp(percent, 0, 100));
+}
+
+void StatusPanelWidget::setCancellable(bool on) {
+    if (!on) {
+        if (cancelBox_)
+            cancelBox_->hide();
+        if (cancelCursor_)
+            QApplication::restoreOverrideCursor();
+        cancelCursor_ = false;
+        return;
+    }
+    cancelled_ = false;
+    if (!cancelBox_) {
+        cancelBox_ = new QDialog(window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        cancelBox_->setObjectName(QStringLiteral("WorkCancel"));
+        cancelBox_->setWindowTitle(kProgramTitle);
+        cancelBox_->setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(cancelBox_);
+        cancelText_ = new QLabel(cancelBox_);
+        cancelText_->setObjectName(QStringLiteral("WorkCancelText"));
+        cancelText_->setTextFormat(Qt::PlainText);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), cancelBox_);
+        cancel->setObjectName(QStringLiteral("Command1_1"));
+        cancel->setDefault(true);
+        cancel->setAccessibleName(QStringLiteral("Cancel"));
+        layout->addWidget(cancelText_);
+        layout->addWidget(cancel, 0, Qt::AlignCenter);
+        connect(cancel, &QPushButton::clicked, cancelBox_, &QDialog::reject);
+        // Esc and the button both end in rejected.
+        connect(cancelBox_, &QDialog::rejected, this, &StatusPanelWidget::cancelWork);
+    }
+    cancelText_->setText(label_->text());
+    if (!cancelCursor_) {
+        // The busy pointer stays, with an arrow that shows Cancel can be clicked.
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        cancelCursor_ = true;
+    }
+    cancelBox_->show();
+}
+
+bool StatusPanelWidget::cancelRequested() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return cancelled_;
+}
+
+QDialog* StatusPanelWidget::cancelBox() const {
+    return cancelBox_ && cancelBox_->isVisible() ? cancelBox_ : nullptr;
+}
+
+void StatusPanelWidget::cancelWork() {
+    cancelled_ = true;
+    cancelText_->setText(QStringLiteral("Cancelling..."));
 }
 
 QString StatusPanelWidget::text() const {

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QString>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QStackedLayout;
@@ -69,16 +70,27 @@ public:
     void setBusy(bool busy) override;
     void setProgressVisible(bool visible) override;
     void setProgress(int percent) override;
+    // A small modal box with the panel's text and a Cancel button.
+    void setCancellable(bool on) override;
+    bool cancelRequested() override;
 
     QString text() const;
     bool progressVisible() const;
     int progress() const;
+    // The Cancel box while cancellable work runs, else null.
+    QDialog* cancelBox() const;
 
 private:
+    void cancelWork();
+
     QStackedLayout* stack_;
     QLabel* label_;
     QProgressBar* bar_;
     bool busy_ = false;
+    QDialog* cancelBox_ = nullptr;
+    QLabel* cancelText_ = nullptr;
+    bool cancelled_ = false;
+    bool cancelCursor_ = false;
 };
 
 }  // namespace qv

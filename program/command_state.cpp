@@ -6,10 +6,11 @@ CommandState::CommandState() {
     enabled_.fill(true);
     // Commands that need an open week, or a shift on the paste buffer.
     for (Command c :
-         {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::Cut, Command::Copy,
-          Command::Paste, Command::Delete, Command::TempAvail, Command::AutoSched, Command::EmpHours,
-          Command::EmpPay, Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov,
-          Command::FindEmp, Command::NextWeek, Command::ExportCsv, Command::ExportIcs})
+         {Command::Save,          Command::SaveAs,        Command::Print,       Command::WeekStat,
+          Command::Cut,           Command::Copy,          Command::Paste,       Command::Delete,
+          Command::TempAvail,     Command::AutoSched,     Command::EmpHours,    Command::EmpPay,
+          Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp,
+          Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,   Command::OptimizeSched})
         enabled_[static_cast<size_t>(c)] = false;
 }
 

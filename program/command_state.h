@@ -43,6 +43,7 @@ enum class Command {
     NextWeek,
     ExportCsv,
     ExportIcs,
+    OptimizeSched,
     Count_
 };
 

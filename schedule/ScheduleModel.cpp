@@ -2,9 +2,11 @@
 
 #include "model/format.h"
 #include "program/schedule_grid.h"
+#include "schedule/calc.h"
 #include "schedule/grid_build.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStringList>
@@ -44,12 +46,19 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(
                 Qt::AlignVCenter | (GridColumnRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
         case Qt::ForegroundRole:
+            // Short coverage stands out in colour as well as by its mark.
+            if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
+                return QBrush(QColor(0xB0, 0x00, 0x00));
             // The "not available" mark is a hint, not an entry: muted.
             if (grid_.text(GridRow(index.row()), index.column()) == kUnavailableMark)
                 return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
             return {};
         case Qt::AccessibleTextRole:
             return accessibleText(GridRow(index.row()), index.column());
+        case Qt::AccessibleDescriptionRole:
+            if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
+                return tr("Below the requirement");
+            return {};
         default:
             return {};
     }

@@ -126,6 +126,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::ExportIcs:
             ExportWeekCalendars(ctx_);
             break;
+        case Command::OptimizeSched:
+            OptimizeScheduleCommand(ctx_);
+            break;
         case Command::Calc:
             RunCalculator(ctx_);
             break;

@@ -11,6 +11,7 @@
 #include "program/status_panel.h"
 #include "schedule/file_commands.h"
 #include "schedule/week_build.h"
+#include "schedule/week_optimize.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,10 +68,16 @@ bool NewScheduleCommand(Context& ctx, bool fromToolbar) {
 
 void AutoScheduleCommand(Context& ctx) {
     ctx.status.setBusy(true);
-    AutoSchedule(ctx);
+    if (AutoSchedule(ctx))
+        ShowShortage(ctx);
     // Also when the clearing question was declined.
     ctx.t.Dirty = true;
     ctx.status.setBusy(false);
+}
+
+void OptimizeScheduleCommand(Context& ctx) {
+    if (OptimizeSchedule(ctx) == OptimizeEnd::Done)
+        ctx.t.Dirty = true;
 }
 
 void OpenRecentFile(Context& ctx, int entry) {

@@ -18,6 +18,9 @@ bool NewScheduleCommand(Context& ctx, bool fromToolbar);
 // Auto Schedule (menu and button 8): busy pointer, AutoSchedule, and the
 // week marked changed whatever the answer.
 void AutoScheduleCommand(Context& ctx);
+// Optimize Schedule: OptimizeSchedule, and the week marked changed once it
+// was filled (not when the question was declined or the work cancelled).
+void OptimizeScheduleCommand(Context& ctx);
 
 // A recent-file item: puts it at the top of the list, then opens it.
 void OpenRecentFile(Context& ctx, int entry);

@@ -59,6 +59,7 @@ std::vector<MenuDef> BuildMenus() {
                      {Item("mnuEditEmp", "&Edit Employees...", C::EditEmp, 7, "Ctrl+E"), Separator(),
                       Item("mnuTempAvail", "&Temporary Availabilities...", C::TempAvail, 60),
                       Item("mnuAutoSched", "&Auto Schedule", C::AutoSched, 61, "Ctrl+A"),
+                      Item("mnuOptimize", "&Optimize Schedule", C::OptimizeSched, 61, "Ctrl+Shift+A"),
                       Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
     menus.push_back({QStringLiteral("mnuGraphs"),

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -155,6 +158,30 @@ TEST(QtPromptsUi, StatusPanelTurnsIntoAProgressBarAndBack) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
     panel.setBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtPromptsUi, CancellableWorkOffersACancelByButtonOrEscape) {
+    QWidget window;
+    auto* panel = new StatusPanelWidget(&window);
+    window.show();
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Esc" : "button");
+        panel->setText(u"Optimizing Schedule..."_s);
+        panel->setCancellable(true);
+        QDialog* box = panel->cancelBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isModal());
+        EXPECT_EQ(box->findChild<QLabel*>(u"WorkCancelText"_s)->text(), u"Optimizing Schedule..."_s);
+        EXPECT_FALSE(panel->cancelRequested());
+        if (byKey)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->findChild<QPushButton*>(u"Command1_1"_s)->click();
+        EXPECT_TRUE(panel->cancelRequested());
+        panel->setCancellable(false);
+        EXPECT_EQ(panel->cancelBox(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 }  // namespace

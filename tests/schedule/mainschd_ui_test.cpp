@@ -49,6 +49,24 @@ TEST(ScheduleModelUi, PassesTheModelTesterThroughGrowthEditsShrinkAndBatches) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(ScheduleModelUi, ShortCoverageCellsStandOutInColour) {
+    ScheduleGrid grid;
+    ScheduleModel model(grid);
+    grid.setRowCount(13);
+    grid.setText(3, 1, u"  1! / 2 / 0"_s);
+    grid.setText(3, 2, u"  1 / 2 / 0"_s);
+    grid.setText(5, 1, u"!"_s);  // a mark counts only in the coverage row
+    const auto colour = [&model](int gridRow, int col) {
+        return model.data(model.index(ScheduleModel::ModelRow(gridRow), col), Qt::ForegroundRole);
+    };
+    EXPECT_TRUE(colour(3, 1).isValid());
+    EXPECT_FALSE(colour(3, 2).isValid());
+    EXPECT_FALSE(colour(5, 1).isValid());
+    EXPECT_FALSE(model.data(model.index(ScheduleModel::ModelRow(3), 1), Qt::AccessibleDescriptionRole)
+                     .toString()
+                     .isEmpty());
+}
+
 TEST(ScheduleModelUi, ForwardsEachGridSignalAsTheSmallestModelChange) {
     ScheduleGrid grid;
     grid.setRowCount(13);

@@ -159,6 +159,29 @@ TEST(Commands, AutoScheduleDeclinedStillMarksTheWeekChanged) {
     EXPECT_EQ(app.prompts.asked.back().text, kSaveQuestion);
 }
 
+// Both ways of filling the week end by showing what is still short; only a
+// filled week counts as changed by Optimize Schedule.
+TEST(Commands, FillingTheWeekShowsWhatIsShort) {
+    for (bool optimize : {false, true}) {
+        SCOPED_TRACE(optimize ? "optimize" : "auto");
+        test::TestApp app;
+        app.t.WeekOpen = true;
+        app.t.ShiftReq.fill(u"0"_s);
+        app.t.ShiftReq[4] = u"2"_s;  // Monday's 2nd shift; nobody works
+        app.prompts.answer(Msg::IdOk);
+        optimize ? OptimizeScheduleCommand(app.ctx) : AutoScheduleCommand(app.ctx);
+        EXPECT_TRUE(app.t.Dirty);
+        EXPECT_EQ(app.grid.text(3, 2), u"  0 / 0! / 0"_s);
+        EXPECT_TRUE(app.status.text().startsWith(u"2 heads short: Monday 2nd Shift 2."_s))
+            << app.status.text().toStdString();
+
+        app.t.Dirty = false;
+        app.prompts.answer(Msg::IdCancel);
+        OptimizeScheduleCommand(app.ctx);
+        EXPECT_FALSE(app.t.Dirty);
+    }
+}
+
 QStringList Captions(const RecentFiles& recent) {
     QStringList list;
     for (int i = 0; i < RecentFiles::kEntries; ++i)

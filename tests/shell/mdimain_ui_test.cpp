@@ -57,6 +57,7 @@ const MenuCase kItems[] = {
     {"mnuEditEmp", "&Edit Employees...", "Ctrl+E", true, 7},
     {"mnuTempAvail", "&Temporary Availabilities...", "", false, 60},
     {"mnuAutoSched", "&Auto Schedule", "Ctrl+A", false, 61},
+    {"mnuOptimize", "&Optimize Schedule", "Ctrl+Shift+A", false, 61},
     {"mnuCalc", "&Calculator", "", true, 0},
     {"mnuDeptBudgets", "Department &Budgets", "", true, 51},
     {"mnuDeptGraph", "&Department Employees", "", true, 50},
@@ -135,7 +136,7 @@ TEST(MDIMainUi, ToolbarButtonsFollowTheirCommandsBeforeAndAfterAWeekIsShown) {
         EXPECT_EQ(Button(ui, i)->isEnabled(), after[i]) << i;
     for (const char* name :
          {"mnuSave", "mnuSaveAs", "mnuPrint", "mnuWeekStat", "mnuTempAvail", "mnuAutoSched", "mnuEmpHours",
-          "mnuEmpPay", "mnuShiftCoverage", "mnuShiftReqGraph", "mnuShiftReqCov"})
+          "mnuEmpPay", "mnuShiftCoverage", "mnuShiftReqGraph", "mnuShiftReqCov", "mnuOptimize"})
         EXPECT_TRUE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
     for (const char* name : {"mnuCut", "mnuCopy", "mnuPaste", "mnuDelete"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
