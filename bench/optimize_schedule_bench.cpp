@@ -5,8 +5,8 @@
 // of what the department's employees can cover, so the solver has real
 // choices of who works and when. BM_OptimizeStaffing times the solver alone
 // with the limit that the command gives it; the counters say whether the
-// answer was proven optimal and how many heads it filled beyond the greedy
-// week.
+// answer was proven optimal, how many heads it filled beyond the greedy week
+// and how much of the greedy week's pay it saved.
 
 #include "bench/bench_app.h"
 #include "model/employee_file.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qv {
@@ -36,7 +37,7 @@ struct Business : bench::BenchApp {
         }
         // About half of the employees are of the schedule department and
         // automatic; each gives some 4 shifts a week, spread over 21.
-        const int heads = std::max(1, n / 20);
+        const int heads = std::max(1, n / 8);
         for (int k = 0; k < 21; ++k)
             t.ShiftReq[static_cast<size_t>(k)] = QString::number(heads + (k % 5) * heads / 4);
 
@@ -91,15 +92,18 @@ void BM_OptimizeStaffing(benchmark::State& state) {
     limits.seconds = state.range(0) > 1000 ? 10 : 2;
     int proven = 0;
     int gained = 0;
+    double saved = 0;
     for (auto _ : state) {
         const StaffingResult r = SolveStaffing(problem, greedy, limits, [](int) { return true; });
         proven = r.outcome == StaffingOutcome::Optimal ? 1 : 0;
         gained = Heads(problem, r.week) - Heads(problem, greedy);
+        saved = 100 * (1 - Score(problem, r.week).pay / std::max(Score(problem, greedy).pay, 1.0));
         benchmark::DoNotOptimize(r.week.data());
     }
     state.counters["choices"] = static_cast<double>(problem.choices.size());
     state.counters["optimal"] = proven;
     state.counters["heads_gained"] = gained;
+    state.counters["pay_saved_%"] = saved;
 }
 BENCHMARK(BM_OptimizeStaffing)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

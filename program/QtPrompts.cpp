@@ -269,6 +269,7 @@ void StatusPanelWidget::setCancellable(bool on) {
         cancelBox_->setObjectName(QStringLiteral("WorkCancel"));
         cancelBox_->setWindowTitle(kProgramTitle);
         cancelBox_->setWindowModality(Qt::ApplicationModal);
+        cancelBox_->setMinimumWidth(cancelBox_->fontMetrics().averageCharWidth() * 36);
         auto* layout = new QVBoxLayout(cancelBox_);
         cancelText_ = new QLabel(cancelBox_);
         cancelText_->setObjectName(QStringLiteral("WorkCancelText"));

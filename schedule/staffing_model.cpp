@@ -373,6 +373,9 @@ struct Stage {
     std::vector<Program::Row> extra;
     bool integerObjective = false;
     double fractionGap = 0;
+    // What the week the stage starts from scores; the solver looks only for
+    // better ones.
+    double startValue = 0;
 };
 
 enum class StageEnd { Optimal, Stopped, Cancelled };
@@ -390,7 +393,15 @@ StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, Sta
     if (stage.integerObjective)
         Cbc_setAllowableGap(model.get(), 0.99);
     Cbc_setAllowableFractionGap(model.get(), stage.fractionGap);
-    StartFrom(model.get(), p, b.cols, week);
+    // Handing a week of tens of thousands of shifts to the solver as its
+    // first solution costs it more than the time limit; it is told what that
+    // week scores instead.
+    if (b.program.cols() > kHeuristicColumnsMost)
+        Cbc_setCutoff(model.get(),
+                      stage.startValue -
+                          (stage.integerObjective ? 0.5 : 1e-6 * std::max(1.0, std::abs(stage.startValue))));
+    else
+        StartFrom(model.get(), p, b.cols, week);
     Run run;
     run.deadline = deadline;
     Cbc_addCutCallback(model.get(), &StopWhenCancelled, "cancel", &run);
@@ -548,7 +559,7 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     for (size_t k = 0; k < takers.size(); ++k)
         most += std::min(takers[k], std::max(p.heads[k], 0));
     if (Score(p, week).heads < most) {
-        Stage heads{objective(b.heads, -1), {}, true, 0};
+        Stage heads{objective(b.heads, -1), {}, true, 0, -static_cast<double>(Score(p, week).heads)};
         const StageEnd end = Solve(b, p, heads, week, stageDeadline(0.4), report);
         if (end == StageEnd::Cancelled)
             return fail();
@@ -562,7 +573,12 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     std::vector<std::pair<int, double>> payAndFairness = b.pay;
     for (const auto& [col, v] : b.fairness)
         payAndFairness.emplace_back(col, v * kFairnessWeight);
-    Stage pay{objective(payAndFairness, 1), {filled}, false, 0.01};
+    const StaffingScore before = Score(p, week);
+    Stage pay{objective(payAndFairness, 1),
+              {filled},
+              false,
+              0.01,
+              before.pay + before.shortSlots * kFairnessWeight};
     if (!report())
         return fail();
     const StageEnd end = Solve(b, p, pay, week, deadline, report);
