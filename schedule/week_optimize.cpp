@@ -256,7 +256,9 @@ QString ShortageSummary(const Tables& t, const Regional& regional) {
                    .arg(missing == 1 ? QStringLiteral("head") : QStringLiteral("heads"),
                         where.join(QStringLiteral(", ")));
         if (unlisted > 0)
-            text += QStringLiteral(" and %1 more").arg(unlisted);
+            text += QStringLiteral(" and in %1 more %2")
+                        .arg(unlisted)
+                        .arg(unlisted == 1 ? QStringLiteral("shift") : QStringLiteral("shifts"));
         text += QLatin1Char('.');
     }
     const double budget = t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()

@@ -221,6 +221,22 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 1));
 }
 
+TEST_F(OptimizeTest, TheSummaryNamesTheFirstShortShiftsAndCountsTheRest) {
+    Tables& t = app.t;
+    t.ShiftReq.fill(u"1"_s);
+    t.WeekPay = 1200;
+    EXPECT_EQ(
+        ShortageSummary(t, app.regional),
+        u"21 heads short: Sunday 1st Shift 1, Sunday 2nd Shift 1, Sunday 3rd Shift 1, Monday 1st Shift 1 "
+        u"and in 17 more shifts.  Pay $1,200.00 against a budget of $1,000.00, over budget."_s);
+    t.ShiftReq.fill(u"0"_s);
+    t.ShiftReq[20] = u"1"_s;
+    t.SchedDept = 5;  // no such department: no budget
+    EXPECT_EQ(
+        ShortageSummary(t, app.regional),
+        u"1 head short: Saturday 3rd Shift 1.  Pay $1,200.00 against a budget of $0.00, over budget."_s);
+}
+
 TEST_F(OptimizeTest, CancelOrDecliningKeepsTheWeekAsItWas) {
     EmployeeRecord ann = Worker(1, "Ann");
     Available(ann, 0, 14, 46);
