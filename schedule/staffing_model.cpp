@@ -65,7 +65,8 @@ public:
     };
 
     // A new solver model with this program, an objective and more rows.
-    Cbc_Model* load(const std::vector<double>& objective, const std::vector<Row>& extra) const {
+    // relaxed: every column continuous, for the linear relaxation alone.
+    Cbc_Model* load(const std::vector<double>& objective, const std::vector<Row>& extra, bool relaxed = false) const {
         std::vector<Entry> entries = entries_;
         std::vector<double> rowLower = rowLower_;
         std::vector<double> rowUpper = rowUpper_;
@@ -96,7 +97,7 @@ public:
                         values.data(), lower_.data(), upper_.data(), objective.data(), rowLower.data(),
                         rowUpper.data());
         for (int c = 0; c < cols(); ++c) {
-            if (integer_[static_cast<size_t>(c)])
+            if (integer_[static_cast<size_t>(c)] && !relaxed)
                 Cbc_setInteger(model, c);
         }
         Cbc_setObjSense(model, 1);
@@ -346,8 +347,43 @@ StaffingWeek WeekOf(const StaffingProblem& p, const Columns& cols, const double*
     return week;
 }
 
+// A week built from the shifts in the order given, each added whole, or cut
+// to the week's last hours, while the limits allow it.
+StaffingWeek FillInOrder(const StaffingProblem& p, const std::vector<int>& order) {
+    const size_t n = p.staff.size();
+    StaffingWeek week(p.choices.size(), 0);
+    std::vector<std::array<bool, 7>> busy(n, std::array<bool, 7>{});
+    std::vector<int> days(n, 0);
+    std::vector<int> worked(n, 0);
+    std::vector<bool> full(n, false);
+    std::array<int, 21> heads{};
+    for (int c : order) {
+        const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+        const auto e = static_cast<size_t>(ch.emp);
+        const auto k = static_cast<size_t>(ch.day * 3 + ch.shift);
+        const StaffingEmployee& emp = p.staff[e];
+        if (full[e] || busy[e][static_cast<size_t>(ch.day)] || days[e] >= emp.maxDays || heads[k] >= p.heads[k])
+            continue;
+        const int left = emp.weekSlots - worked[e];
+        int given = 0;
+        if (ch.length <= left)
+            given = ch.length;
+        else if (ch.minCut > 0 && left >= ch.minCut)
+            given = left;
+        if (given <= 0)
+            continue;
+        week[static_cast<size_t>(c)] = given;
+        busy[e][static_cast<size_t>(ch.day)] = true;
+        ++days[e];
+        worked[e] += given;
+        full[e] = given < ch.length || worked[e] == emp.weekSlots;
+        ++heads[k];
+    }
+    return week;
+}
+
 // What a solver run shares with the thread that waits for it.
-struct Run {
+struct SolverRun {
     std::atomic<bool> cancel{false};
     Clock::time_point deadline;
     std::mutex mutex;
@@ -359,7 +395,7 @@ struct Run {
 // time is up, a cut no solution meets ends the search; the best week found
 // so far stays.
 void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
-    const auto* run = static_cast<const Run*>(data);
+    const auto* run = static_cast<const SolverRun*>(data);
     // The solver's own limit is only looked at between nodes of the search.
     if (!run->cancel.load() && Clock::now() < run->deadline)
         return;
@@ -381,6 +417,76 @@ struct Stage {
 enum class StageEnd { Optimal, Stopped, Cancelled };
 
 // One solve on its own thread, so that the caller keeps the screen alive.
+// Solves on a thread of its own, so that the caller keeps the screen alive;
+// false when the caller cancelled.
+bool Run(Cbc_Model* model, Clock::time_point deadline, const std::function<bool()>& keepGoing) {
+    SolverRun run;
+    run.deadline = deadline;
+    Cbc_addCutCallback(model, &StopWhenCancelled, "cancel", &run);
+    std::thread solver([&run, model] {
+        Cbc_solve(model);
+        const std::lock_guard lock(run.mutex);
+        run.done = true;
+        run.finished.notify_all();
+    });
+    {
+        std::unique_lock lock(run.mutex);
+        while (!run.done) {
+            run.finished.wait_for(lock, std::chrono::milliseconds(50));
+            if (run.done)
+                break;
+            lock.unlock();
+            if (!run.cancel.load() && !keepGoing())
+                run.cancel.store(true);
+            lock.lock();
+        }
+    }
+    solver.join();
+    return !run.cancel.load();
+}
+
+// The linear relaxation's shifts, taken in the order of their values, then
+// the cheapest others: often a far better first week for the search than
+// the greedy one. Keeps week unless the rounded one is better.
+bool RoundRelaxation(const Built& b, const StaffingProblem& p, const std::vector<double>& pay,
+                     const Program::Row& filled, StaffingWeek& week, Clock::time_point deadline,
+                     const std::function<bool()>& keepGoing) {
+    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(pay, {filled}, true), &Cbc_deleteModel);
+    const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.85, 0.05));
+    if (!Run(model.get(), deadline, keepGoing))
+        return false;
+    if (!Cbc_isProvenOptimal(model.get()))
+        return true;
+    const double* x = Cbc_getColSolution(model.get());
+    std::vector<double> value(p.choices.size(), 0.0);
+    std::vector<double> cost(p.choices.size(), 0.0);
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        value[c] = x[b.cols.whole[c]] + (b.cols.cut[c] >= 0 ? x[b.cols.cut[c]] : 0.0);
+        const StaffingEmployee& emp = p.staff[static_cast<size_t>(p.choices[c].emp)];
+        cost[c] = emp.hourly ? emp.wage * p.choices[c].length : emp.wage;
+    }
+    std::vector<int> order(p.choices.size());
+    for (size_t c = 0; c < order.size(); ++c)
+        order[c] = static_cast<int>(c);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int z) {
+        const auto ai = static_cast<size_t>(a);
+        const auto zi = static_cast<size_t>(z);
+        const bool aTaken = value[ai] > 0.5;
+        const bool zTaken = value[zi] > 0.5;
+        if (aTaken != zTaken)
+            return aTaken;
+        if (std::abs(value[ai] - value[zi]) > 1e-6)
+            return value[ai] > value[zi];
+        return cost[ai] < cost[zi];
+    });
+    StaffingWeek rounded = FillInOrder(p, order);
+    if (KeepsLimits(p, rounded) && Score(p, rounded).heads >= Score(p, week).heads &&
+        Better(Score(p, rounded), Score(p, week)))
+        week = std::move(rounded);
+    return true;
+}
+
 StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, StaffingWeek& week,
                Clock::time_point deadline, const std::function<bool()>& keepGoing) {
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(stage.objective, stage.extra),
@@ -402,31 +508,7 @@ StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, Sta
                           (stage.integerObjective ? 0.5 : 1e-6 * std::max(1.0, std::abs(stage.startValue))));
     else
         StartFrom(model.get(), p, b.cols, week);
-    Run run;
-    run.deadline = deadline;
-    Cbc_addCutCallback(model.get(), &StopWhenCancelled, "cancel", &run);
-
-    std::thread solver([&run, &model] {
-        Cbc_solve(model.get());
-        const std::lock_guard lock(run.mutex);
-        run.done = true;
-        run.finished.notify_all();
-    });
-    {
-        std::unique_lock lock(run.mutex);
-        while (!run.done) {
-            run.finished.wait_for(lock, std::chrono::milliseconds(50));
-            if (run.done)
-                break;
-            lock.unlock();
-            if (!run.cancel.load() && !keepGoing())
-                run.cancel.store(true);
-            lock.lock();
-        }
-    }
-    solver.join();
-
-    if (run.cancel.load())
+    if (!Run(model.get(), deadline, keepGoing))
         return StageEnd::Cancelled;
     const double* best = Cbc_bestSolution(model.get());
     if (best) {
@@ -573,9 +655,15 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     std::vector<std::pair<int, double>> payAndFairness = b.pay;
     for (const auto& [col, v] : b.fairness)
         payAndFairness.emplace_back(col, v * kFairnessWeight);
+    if (!report())
+        return fail();
+    if (!RoundRelaxation(b, p, objective(b.pay, 1), filled, week, stageDeadline(0.6), report))
+        return fail();
+    // The rounded week may fill more heads than the search for heads found.
     const StaffingScore before = Score(p, week);
+    const Program::Row keepFilled{b.heads, static_cast<double>(before.heads), kInfinity};
     Stage pay{objective(payAndFairness, 1),
-              {filled},
+              {keepFilled},
               false,
               0.01,
               before.pay + before.shortSlots * kFairnessWeight};
