@@ -1,9 +1,9 @@
 // Optimize Schedule must give its answer within its time limit, and a week
 // of 1,000 employees should be solved to the optimum well within 2 seconds,
 // one of 5,000 within 10. The week: three departments, mostly automatic,
-// mixed wages, limits and availability, and requirements of about a third
-// of what the department's employees can cover, so the solver has real
-// choices of who works and when. BM_OptimizeStaffing times the solver alone
+// mixed wages, limits and availability, and requirements beyond what the
+// department's employees can cover, so heads are scarce and the solver has
+// real choices of who works and when. BM_OptimizeStaffing times the solver alone
 // with the limit that the command gives it; the counters say whether the
 // answer was proven optimal, how many heads it filled beyond the greedy week
 // and how much of the greedy week's pay it saved.
