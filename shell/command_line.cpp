@@ -13,6 +13,7 @@
 #include "schedule/grid_window.h"
 #include "schedule/schedule_info.h"
 #include "schedule/week_build.h"
+#include "schedule/week_optimize.h"
 #include "settings/password.h"
 #include "shell/startup.h"
 
@@ -59,7 +60,10 @@ const std::vector<CommandSpec>& Commands() {
           {"-o", true, true},
           {"--auto", false, false},
           {"--seed", true, false}}},
-        {"autoschedule", 1, "WEEK.sch", {{"-o", true, false}, {"--seed", true, false}}},
+        {"autoschedule",
+         1,
+         "WEEK.sch",
+         {{"-o", true, false}, {"--seed", true, false}, {"--optimize", false, false}}},
         {"export", 1, "WEEK.sch", {{"--csv", true, false}, {"--ics", true, false}}},
         {"print",
          1,
@@ -236,7 +240,12 @@ public:
             return kExitOk;
         }
         if (c == QLatin1String("autoschedule")) {
-            AutoSchedule(ctx);
+            if (inv_.has(QStringLiteral("--optimize"))) {
+                OptimizeSchedule(ctx);
+                out_ << ShortageSummary(ctx.t, ctx.regional) << Qt::endl;
+            } else {
+                AutoSchedule(ctx);
+            }
             return saveWeek(inv_.value(QStringLiteral("-o")));
         }
         return exportWeek();
@@ -531,8 +540,10 @@ QString UsageText() {
         "  show WEEK.sch [--csv]        print the week's grid and payroll summary\n"
         "  new --dept NAME --start MM/DD/YY -o WEEK.sch [--auto] [--seed N]\n"
         "                               make a new week, filled automatically with --auto\n"
-        "  autoschedule WEEK.sch [-o OUT.sch] [--seed N]\n"
-        "                               fill a saved week automatically again\n"
+        "  autoschedule WEEK.sch [-o OUT.sch] [--seed N] [--optimize]\n"
+        "                               fill a saved week automatically again; with\n"
+        "                               --optimize, fill as many heads as can be for the\n"
+        "                               least pay, and say what is still short\n"
         "  export WEEK.sch [--csv OUT.csv] [--ics FOLDER]\n"
         "                               the grid as CSV; each employee's shifts as iCalendar\n"
         "  print schedule|report WEEK.sch --pdf OUT.pdf\n"

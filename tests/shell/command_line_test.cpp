@@ -149,6 +149,17 @@ TEST_F(CommandLineTest, AutoscheduleRefillsASavedWeekInPlaceOrIntoAnotherFile) {
     EXPECT_EQ(Slurp(week), Slurp(filled));
 }
 
+TEST_F(CommandLineTest, AutoscheduleOptimizesAndSaysWhatIsShort) {
+    const QString week = app.path(u"week.sch"_s);
+    ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"7/14/96"_s, u"-o"_s, week}), kExitOk);
+    const QByteArray empty = Slurp(week);
+    out.clear();
+    ASSERT_EQ(run({u"autoschedule"_s, week, u"--optimize"_s, u"--seed"_s, u"1"_s}), kExitOk)
+        << err.toStdString();
+    EXPECT_NE(Slurp(week), empty);
+    EXPECT_TRUE(out.contains(u"Pay "_s) && out.contains(u" against a budget of "_s)) << out.toStdString();
+}
+
 TEST_F(CommandLineTest, ExportsTheGridAsCsvAndEachEmployeesShiftsAsICalendar) {
     const QString week = app.path(u"week.sch"_s);
     ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"7/14/96"_s, u"-o"_s, week, u"--auto"_s,
