@@ -99,8 +99,9 @@ struct Tables {
     // ---- automatic scheduling
     std::array<int, 7> DayOrder{0, 1, 2, 3, 4, 5, 6};
 
-    // ---- the coverage row marks the shifts still short of their requirement
-    // once the week was filled automatically; a rebuilt week starts without them
+    // ---- the next totals mark the shifts still short of their requirement:
+    // set once the week was filled automatically, so the marks show until the
+    // week next changes
     bool MarkShortCoverage = false;
 };
 

@@ -74,6 +74,15 @@ void RecalcTotals(Context& ctx) {
 
     for (int d = 0; d < 7; ++d)
         grid.setText(kCoverageRow, d + 1, CoverageText(t, d));
+    t.MarkShortCoverage = false;
+}
+
+bool CoverageMarked(const ScheduleGrid& grid) {
+    for (int col = 1; col <= 7; ++col) {
+        if (IsShortCoverageCell(grid, kCoverageRow, col))
+            return true;
+    }
+    return false;
 }
 
 QString CoverageText(const Tables& t, int day) {

@@ -22,12 +22,15 @@ double Pay(double hours, const EmployeeRecord& e);
 // of rows whose figures changed), the summary line and the coverage row.
 void RecalcTotals(Context& ctx);
 
-// Coverage row text of a day: " 3 / 2 / 1"; once MarkShortCoverage is set,
-// each count below its requirement is followed by the mark.
+// Coverage row text of a day: " 3 / 2 / 1"; while MarkShortCoverage is set,
+// each count below its requirement is followed by the mark. RecalcTotals
+// clears the flag once it wrote the row.
 inline constexpr QChar kShortMark = QLatin1Char('!');
 QString CoverageText(const Tables& t, int day);
 // A coverage cell whose text shows a shift short of its requirement.
 bool IsShortCoverageCell(const ScheduleGrid& grid, int row, int col);
+// Some coverage cell shows the mark.
+bool CoverageMarked(const ScheduleGrid& grid);
 
 // Adds every counted cell of Sched into Coverage (the caller zeroes it).
 void RecountCoverage(Tables& t);

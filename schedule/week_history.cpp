@@ -123,6 +123,7 @@ WeekState CaptureWeek(const Context& ctx) {
     s.weekStart = t.WeekStart;
     s.dept = t.SchedDept;
     s.shiftReq = t.ShiftReq;
+    s.shortMarked = CoverageMarked(ctx.grid);
     const int n = RowsOf(t);
     s.rows.resize(static_cast<size_t>(n));
     for (int e = 0; e < n; ++e) {
@@ -143,7 +144,8 @@ WeekState CaptureWeek(const Context& ctx) {
     return s;
 }
 
-WeekChange::WeekChange(WeekState before, WeekState after) {
+WeekChange::WeekChange(WeekState before, WeekState after)
+    : markedBefore_(before.shortMarked), markedAfter_(after.shortMarked) {
     if (!before.sameLayout(after)) {
         whole_ = true;
         before_ = std::move(before);
@@ -182,6 +184,7 @@ void WeekChange::apply(Context& ctx, bool forward) const {
             }
             Recount(ctx.t);
         }
+        ctx.t.MarkShortCoverage = forward ? markedAfter_ : markedBefore_;
         RecalcTotals(ctx);
     }
     ctx.grid.currentRow = row;

@@ -34,6 +34,8 @@ struct WeekState {
     std::int16_t dept = 0;
     std::array<QString, 21> shiftReq;
     std::vector<WeekRow> rows;
+    // The coverage row marks what is still short (right after filling).
+    bool shortMarked = false;
 
     // Same rows in the same order for the same week: a change between two
     // such states touched rows, not the week's layout.
@@ -65,6 +67,8 @@ private:
     void apply(Context& ctx, bool forward) const;
 
     bool whole_ = false;
+    bool markedBefore_ = false;
+    bool markedAfter_ = false;
     WeekState before_;  // whole changes only
     WeekState after_;
     std::vector<RowChange> rows_;

@@ -127,7 +127,7 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             ExportWeekCalendars(ctx_);
             break;
         case Command::OptimizeSched:
-            OptimizeScheduleCommand(ctx_);
+            undo_->record(QStringLiteral("Optimize Schedule"), [this] { OptimizeScheduleCommand(ctx_); });
             break;
         case Command::Calc:
             RunCalculator(ctx_);

@@ -212,13 +212,12 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     EXPECT_TRUE(app.status.text().startsWith(u"2 heads short: Sunday 1st Shift 2."_s))
         << app.status.text().toStdString();
 
-    // The marks follow the edits, and a week built again starts without.
+    // The marks tell of the fill: the next change of the week takes them away.
     app.grid.currentRow = app.t.FirstEmpRow;
     app.grid.currentCol = 1;
     DeleteShift(app.ctx);
-    EXPECT_EQ(CoverageCell(0), u"  0! / 0 / 0"_s);
-    NewSchedule(app.ctx);
-    EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 1));
+    EXPECT_EQ(CoverageCell(0), u"  0 / 0 / 0"_s);
+    EXPECT_FALSE(CoverageMarked(app.grid));
 }
 
 TEST_F(OptimizeTest, TheSummaryNamesTheFirstShortShiftsAndCountsTheRest) {
