@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,28 +73,18 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     if (!filled)
         ShowProblem(ctx_.prompts, filled.error());
     view_->setFocus();
-    // Wide enough for the longest name the fields hold.
-    view_->setMinimumWidth(QFontMetrics(view_->font()).horizontalAdvance(kWidestName) +
-                           view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth() + 8);
-    resize(sizeHint().width(), sizeHint().height() * 3 / 2);
-    setFixedSize(size());
+    FitNameList(this, view_);
 }
 
 EditEmp::~EditEmp() = default;
 
 int EditEmp::selectedEntry() const {
-    const QModelIndexList rows = view_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : list_.entry(rows.first().row());
+    return SelectedEntry(view_, list_);
 }
 
 void EditEmp::selectEntry(int entry) {
-    const int row = list_.rowOf(entry);
-    if (row < 0)
-        return;
-    const QModelIndex index = model_->index(row);
-    view_->setCurrentIndex(index);
-    view_->scrollTo(index);
-    enableEntryButtons(selectedEntry() >= 0);
+    if (SelectEntry(view_, list_, entry))
+        enableEntryButtons(selectedEntry() >= 0);
 }
 
 void EditEmp::enableEntryButtons(bool on) {

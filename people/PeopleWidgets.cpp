@@ -1,16 +1,20 @@
 #include "people/PeopleWidgets.h"
 
 #include "people/availability.h"
+#include "people/employee_list.h"
 #include "program/DialogButtons.h"
 #include "program/prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -121,6 +125,28 @@ QWidget* AvailabilityRows::first() const {
 
 QWidget* AvailabilityRows::last() const {
     return to_[6];
+}
+
+int SelectedEntry(const QListView* view, const EmployeeList& list) {
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : list.entry(rows.first().row());
+}
+
+bool SelectEntry(QListView* view, const EmployeeList& list, int entry) {
+    const int row = list.rowOf(entry);
+    if (row < 0)
+        return false;
+    const QModelIndex index = view->model()->index(row, 0);
+    view->setCurrentIndex(index);
+    view->scrollTo(index);
+    return true;
+}
+
+void FitNameList(QDialog* dialog, QListView* view) {
+    view->setMinimumWidth(QFontMetrics(view->font()).horizontalAdvance(kWidestName) +
+                          view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 8);
+    dialog->resize(dialog->sizeHint().width(), dialog->sizeHint().height() * 3 / 2);
+    dialog->setFixedSize(dialog->size());
 }
 
 std::unique_ptr<AvailabilityRows> AvailabilityDialog(QDialog* dialog, const Availability& days,

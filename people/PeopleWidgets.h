@@ -19,6 +19,7 @@ class QWidget;
 
 namespace qv {
 
+class EmployeeList;
 class Prompts;
 
 // A display name as long as the name fields allow.
@@ -34,6 +35,14 @@ QPushButton* CommandButton(QWidget* parent, int index, const QString& caption);
 void ShowProblem(Prompts& prompts, const Error& error);
 // A list view of many rows that stays quick: every row one line high.
 void SetUpListView(QListView* view, const QString& accessibleName);
+// The entry of the employee list row selected in view; -1 with none.
+int SelectedEntry(const QListView* view, const EmployeeList& list);
+// Makes entry's row the current one and scrolls it into view; false when
+// the entry has no row.
+bool SelectEntry(QListView* view, const EmployeeList& list, int entry);
+// The list wide enough for the longest name the fields hold, and the dialog
+// fixed at a size half as tall again as it needs.
+void FitNameList(QDialog* dialog, QListView* view);
 
 // The seven day rows of the two availability dialogs: Check3D1(d) with the
 // day's name, "From:" Combo1(d) and "To:" Combo2(d), Sunday at the top.
