@@ -35,6 +35,14 @@ struct Fill {
     Qt::BrushStyle style;
 };
 
+// A value label in the user's number form: the digits of the plain form,
+// the locale's decimal sign.
+QString ValueText(double v, const ChartLook& look) {
+    QString text = PlainNumber(v);
+    text.replace(QLatin1Char('.'), look.decimalPoint);
+    return text;
+}
+
 Fill FillOf(int index, const ChartLook& look) {
     if (!look.mono)
         return {kColours[static_cast<size_t>(index) % kColours.size()], Qt::SolidPattern};
@@ -219,7 +227,7 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     auto tick = [&](int k) { return lo + k * step; };
     double labelW = 0;
     for (int k = 0; k <= ticks; ++k)
-        labelW = std::max(labelW, c.textSize(PlainNumber(tick(k))).width());
+        labelW = std::max(labelW, c.textSize(ValueText(tick(k), look)).width());
     plot.setLeft(plot.left() + labelW + font * 0.6);
     // The point labels sit below the lowest value label, which may reach
     // under the axis.
@@ -270,7 +278,7 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     c.setTextColor(kInk);
     for (int k = 0; k <= ticks; ++k) {
         const double v = tick(k);
-        const QString text = PlainNumber(std::abs(v) < step / 1e6 ? 0.0 : v);
+        const QString text = ValueText(std::abs(v) < step / 1e6 ? 0.0 : v, look);
         const QSizeF size = c.textSize(text);
         c.text({front.left() - font * 0.4 - size.width(), yOf(v) - size.height() / 2}, text);
     }

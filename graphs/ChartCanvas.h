@@ -14,11 +14,13 @@ class QPainter;
 namespace qv {
 
 // How a chart is drawn: its type and grid lines as the options dialog set
-// them, and black and white (patterns instead of colours) for print.
+// them, black and white (patterns instead of colours) for print, and the
+// decimal sign of the user's number form for the value labels.
 struct ChartLook {
     int chartType = 3;
     int gridLines = 1;
     bool mono = false;
+    QString decimalPoint = QStringLiteral(".");
 };
 
 // The few primitives a chart is drawn with. The window, the printer, the

@@ -3,6 +3,7 @@
 #include "graphs/GraphDat.h"
 #include "graphs/GraphOpt.h"
 #include "graphs/WmfCanvas.h"
+#include "model/regional.h"
 #include "model/save_file.h"
 #include "model/tables.h"
 #include "program/context.h"
@@ -35,8 +36,8 @@ void ShowError(Context& ctx, const Error& error) {
 
 }  // namespace
 
-GraphView::GraphView(const ChartData& data, const ChartState& state, QWidget* parent)
-    : QWidget(parent), data_(data), state_(state) {
+GraphView::GraphView(const ChartData& data, const ChartState& state, QString decimalPoint, QWidget* parent)
+    : QWidget(parent), data_(data), state_(state), decimalPoint_(std::move(decimalPoint)) {
     setObjectName(QStringLiteral("Graph1"));
     setAccessibleName(QStringLiteral("Graph"));
     setFocusPolicy(Qt::StrongFocus);
@@ -48,13 +49,16 @@ void GraphView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     PainterCanvas canvas(painter);
     DrawChart(canvas, QRectF(rect()), data_,
-              ChartLook{.chartType = state_.chartType, .gridLines = state_.gridLines, .mono = false});
+              ChartLook{.chartType = state_.chartType,
+                        .gridLines = state_.gridLines,
+                        .mono = false,
+                        .decimalPoint = decimalPoint_});
 }
 
 TestGrap::TestGrap(Context& ctx, QPrinter* printer, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       ctx_(ctx),
-      graph_(new GraphView(data_, state_, this)),
+      graph_(new GraphView(data_, state_, ctx.regional.numberLocale().decimalPoint(), this)),
       ownPrinter_(printer ? nullptr : std::make_unique<QPrinter>(QPrinter::HighResolution)),
       printer_(printer ? printer : ownPrinter_.get()) {
     setObjectName(QStringLiteral("TestGrap"));
@@ -108,7 +112,8 @@ QSize TestGrap::pictureSize() const {
 ChartLook TestGrap::look(bool forPrint) const {
     return ChartLook{.chartType = state_.chartType,
                      .gridLines = state_.gridLines,
-                     .mono = forPrint && ctx_.t.GraphPrintType == 0};
+                     .mono = forPrint && ctx_.t.GraphPrintType == 0,
+                     .decimalPoint = ctx_.regional.numberLocale().decimalPoint()};
 }
 
 void TestGrap::resizeEvent(QResizeEvent* event) {

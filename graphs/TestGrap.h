@@ -21,7 +21,9 @@ class GraphOpt;
 class GraphView final : public QWidget {
     Q_OBJECT
 public:
-    GraphView(const ChartData& data, const ChartState& state, QWidget* parent = nullptr);
+    // decimalPoint: the user's decimal sign, for the value labels.
+    GraphView(const ChartData& data, const ChartState& state, QString decimalPoint,
+              QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +31,7 @@ protected:
 private:
     const ChartData& data_;
     const ChartState& state_;
+    QString decimalPoint_;
 };
 
 // The graph window: one chart of the program's data, with File (save as,

@@ -3,6 +3,7 @@
 #include "graphs/ChartCanvas.h"
 #include "graphs/WmfCanvas.h"
 #include "graphs/graph_data.h"
+#include "model/regional.h"
 #include "model/save_file.h"
 #include "model/tables.h"
 #include "reports/QtPrinter.h"
@@ -17,10 +18,12 @@ namespace {
 // The graph window's chart at its first size, in pixels.
 constexpr QSize kGraphSize{640, 480};
 
-Status SaveGraph(const Tables& t, int kind, int chartType, const QString& format, const QString& path) {
+Status SaveGraph(const Tables& t, const Regional& regional, int kind, int chartType, const QString& format,
+                 const QString& path) {
     const ChartData data = BuildGraph(t, kind);
     ChartLook look;
     look.chartType = chartType;
+    look.decimalPoint = regional.numberLocale().decimalPoint();
     QByteArray bytes;
     if (format == QLatin1String("wmf")) {
         bytes = ChartMetafile(data, look, kGraphSize);

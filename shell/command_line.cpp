@@ -334,7 +334,7 @@ private:
                                  ? *Lookup(kChartTypes, inv_.value(QStringLiteral("--type")))
                                  : ChartType::Bar2D;
             const auto [format, file] = *GraphOutput(inv_);
-            const Status saved = drawing_->saveGraph(ctx.t, kind, type, format, Absolute(file));
+            const Status saved = drawing_->saveGraph(ctx.t, ctx.regional, kind, type, format, Absolute(file));
             return saved ? kExitOk : fail(saved.error().message());
         }
         const std::unique_ptr<Printer> printer =

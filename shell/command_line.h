@@ -17,6 +17,7 @@ class QTextStream;
 namespace qv {
 
 class Printer;
+class Regional;
 struct Tables;
 
 // Exit codes of a command: done, failed (the message says why), or arguments
@@ -56,8 +57,8 @@ QString UsageText();
 // without them refuses those commands.
 struct CommandDrawing {
     std::function<std::unique_ptr<Printer>(const QString& pdfPath)> pdfPrinter;
-    std::function<Status(const Tables& t, int kind, int chartType, const QString& format,
-                         const QString& path)>
+    std::function<Status(const Tables& t, const Regional& regional, int kind, int chartType,
+                         const QString& format, const QString& path)>
         saveGraph;
 };
 

@@ -298,6 +298,39 @@ public:
     std::vector<QRectF> texts;
 };
 
+TEST(DrawChart, ValueLabelsTakeTheUsersDecimalSign) {
+    ChartData hours;
+    hours.title = u"Employee Hours"_s;
+    hours.sets = 1;
+    hours.points = 2;
+    hours.values = {0.5, 2.5};
+    hours.labels = {u"Able"_s, u"Baker"_s};
+    hours.legends = {QString()};
+    class Texts final : public ChartCanvas {
+    public:
+        void setPen(const QColor&, double, Qt::PenStyle) override {}
+        void setBrush(const QColor&, Qt::BrushStyle) override {}
+        void polygon(const QPolygonF&) override {}
+        void polyline(const QPolygonF&) override {}
+        void setFont(double, bool) override {}
+        void setTextColor(const QColor&) override {}
+        QSizeF textSize(const QString& text) const override {
+            return {7.0 * static_cast<double>(text.size()), 14};
+        }
+        void text(const QPointF&, const QString& text) override { texts << text; }
+        QStringList texts;
+    };
+    for (const char* sign : {".", ","}) {
+        SCOPED_TRACE(sign);
+        Texts canvas;
+        ChartLook look{3, 1, false};
+        look.decimalPoint = QLatin1String(sign);
+        DrawChart(canvas, QRectF(0, 0, 640, 480), hours, look);
+        const QString half = u"0"_s + QLatin1String(sign) + u"5"_s;
+        EXPECT_TRUE(canvas.texts.contains(half)) << canvas.texts.join(u' ').toStdString();
+    }
+}
+
 TEST(DrawChart, TextsNeverOverlapAndAWeekOf32767EmployeesDrawsFewOfThemAndFewShapes) {
     ChartData pay;
     pay.title = u"Employee Pay"_s;
