@@ -8,11 +8,9 @@
 #include "program/context.h"
 #include "program/prompts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qv {
 
@@ -43,24 +41,7 @@ Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { enableDepartmentButtons(!list_->selectedItems().isEmpty()); });
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {add, shiftReq_, payrollButton_, delete_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* left = new QVBoxLayout;
-    left->addWidget(label);
-    left->addWidget(list_);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    setTabOrder(list_, add);
-    setTabOrder(add, shiftReq_);
-    setTabOrder(shiftReq_, payrollButton_);
-    setTabOrder(payrollButton_, delete_);
-    setTabOrder(delete_, ok);
-    setTabOrder(ok, cancel);
+    ListDialogLayout(this, label, list_, {add, shiftReq_, payrollButton_, delete_}, ok, cancel);
 
     LoadDepartments(ctx_);
     showDepartments();

@@ -8,13 +8,10 @@
 #include "program/prompts.h"
 #include "program/status_panel.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace qv {
 
@@ -23,14 +20,9 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setWindowTitle(QStringLiteral("Edit Employees"));
     FixedDialog(this, true);
 
-    auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
     model_ = new EmployeeListModel(list_, this);
-    view_ = new QListView(this);
-    view_->setObjectName(QStringLiteral("List1"));
-    SetUpListView(view_, QStringLiteral("Employees"));
-    view_->setModel(model_);
-    label->setBuddy(view_);
+    const EmployeeListControls controls = EmployeeListView(this, model_);
+    view_ = controls.view;
 
     auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
     edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
@@ -46,24 +38,7 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { enableEntryButtons(selectedEntry() >= 0); });
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {add, edit_, delete_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* left = new QVBoxLayout;
-    left->addWidget(label);
-    left->addWidget(view_);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-
-    setTabOrder(view_, add);
-    setTabOrder(add, edit_);
-    setTabOrder(edit_, delete_);
-    setTabOrder(delete_, ok);
-    setTabOrder(ok, cancel);
+    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_}, ok, cancel);
 
     ctx_.status.setBusy(true);
     const Status filled = FillEmployeeList(ctx_, list_);

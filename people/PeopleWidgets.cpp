@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -125,6 +126,40 @@ QWidget* AvailabilityRows::first() const {
 
 QWidget* AvailabilityRows::last() const {
     return to_[6];
+}
+
+EmployeeListControls EmployeeListView(QDialog* dialog, QAbstractItemModel* model) {
+    auto* label = new QLabel(QStringLiteral("E&mployees:"), dialog);
+    label->setObjectName(QStringLiteral("Label1"));
+    auto* view = new QListView(dialog);
+    view->setObjectName(QStringLiteral("List1"));
+    SetUpListView(view, QStringLiteral("Employees"));
+    view->setModel(model);
+    label->setBuddy(view);
+    return {label, view};
+}
+
+void ListDialogLayout(QDialog* dialog, QLabel* label, QWidget* list, std::initializer_list<QPushButton*> side,
+                      QPushButton* ok, QPushButton* cancel) {
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : side)
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* left = new QVBoxLayout;
+    left->addWidget(label);
+    left->addWidget(list);
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addLayout(left, 1);
+    layout->addLayout(buttons);
+    QWidget* previous = list;
+    for (QWidget* next : side) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    QWidget::setTabOrder(previous, ok);
+    QWidget::setTabOrder(ok, cancel);
 }
 
 int SelectedEntry(const QListView* view, const EmployeeList& list) {

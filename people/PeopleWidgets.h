@@ -7,9 +7,12 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+class QAbstractItemModel;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QDialog;
 class QGridLayout;
@@ -35,6 +38,18 @@ QPushButton* CommandButton(QWidget* parent, int index, const QString& caption);
 void ShowProblem(Prompts& prompts, const Error& error);
 // A list view of many rows that stays quick: every row one line high.
 void SetUpListView(QListView* view, const QString& accessibleName);
+// The "E&mployees:" label (Label1) and the list view (List1) of the two
+// employee list dialogs, the label the view's buddy.
+struct EmployeeListControls {
+    QLabel* label;
+    QListView* view;
+};
+EmployeeListControls EmployeeListView(QDialog* dialog, QAbstractItemModel* model);
+// The layout of the list dialogs: the captioned list on the left, the side
+// buttons on the right with OK and Cancel below them, and the keyboard order
+// down the list, the side buttons, OK and Cancel.
+void ListDialogLayout(QDialog* dialog, QLabel* label, QWidget* list, std::initializer_list<QPushButton*> side,
+                      QPushButton* ok, QPushButton* cancel);
 // The entry of the employee list row selected in view; -1 with none.
 int SelectedEntry(const QListView* view, const EmployeeList& list);
 // Makes entry's row the current one and scrolls it into view; false when

@@ -8,12 +8,9 @@
 #include "program/context.h"
 #include "program/status_panel.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qv {
 
@@ -22,14 +19,9 @@ TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setWindowTitle(QStringLiteral("Temporary Availabilities"));
     FixedDialog(this, true);
 
-    auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
-    label->setObjectName(QStringLiteral("Label1"));
     model_ = new EmployeeListModel(list_, this);
-    view_ = new QListView(this);
-    view_->setObjectName(QStringLiteral("List1"));
-    SetUpListView(view_, QStringLiteral("Employees"));
-    view_->setModel(model_);
-    label->setBuddy(view_);
+    const EmployeeListControls controls = EmployeeListView(this, model_);
+    view_ = controls.view;
 
     edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
@@ -42,20 +34,7 @@ TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { edit_->setEnabled(selectedEntry() >= 0); });
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(edit_);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* left = new QVBoxLayout;
-    left->addWidget(label);
-    left->addWidget(view_);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
-    setTabOrder(view_, edit_);
-    setTabOrder(edit_, ok);
-    setTabOrder(ok, cancel);
+    ListDialogLayout(this, controls.label, view_, {edit_}, ok, cancel);
 
     ctx_.status.setBusy(true);
     const Status loaded = LoadAvailabilityList(ctx_, list_);

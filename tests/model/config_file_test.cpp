@@ -1,5 +1,7 @@
 #include "model/config_file.h"
 
+#include "support/cfg_bytes.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -14,53 +16,8 @@
 namespace qv {
 namespace {
 
-constexpr qsizetype kRec = 128;
-
-// A configuration file built by hand: record r is bytes (r - 1) * kRec ...
-struct CfgBytes {
-    QByteArray b;
-    explicit CfgBytes(int records = 0) : b(records * kRec, '\0') {}
-    char* at(int record) {
-        if (b.size() < record * kRec)
-            b.resize(record * kRec, '\0');
-        return b.data() + (record - 1) * kRec;
-    }
-    CfgBytes& i16(int record, std::int16_t v) {
-        qToLittleEndian<std::int16_t>(2, at(record));
-        qToLittleEndian<std::int16_t>(v, at(record) + 2);
-        return *this;
-    }
-    CfgBytes& i32(int record, std::int32_t v) {
-        qToLittleEndian<std::int16_t>(3, at(record));
-        qToLittleEndian<std::int32_t>(v, at(record) + 2);
-        return *this;
-    }
-    CfgBytes& f32(int record, float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        qToLittleEndian<std::int16_t>(4, at(record));
-        qToLittleEndian<std::uint32_t>(bits, at(record) + 2);
-        return *this;
-    }
-    CfgBytes& f64(int record, double v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        qToLittleEndian<std::int16_t>(5, at(record));
-        qToLittleEndian<std::uint64_t>(bits, at(record) + 2);
-        return *this;
-    }
-    CfgBytes& text(int record, const QByteArray& s) {
-        qToLittleEndian<std::int16_t>(8, at(record));
-        qToLittleEndian<std::uint16_t>(static_cast<std::uint16_t>(s.size()), at(record) + 2);
-        std::memcpy(at(record) + 4, s.constData(), static_cast<size_t>(s.size()));
-        return *this;
-    }
-    CfgBytes& raw(int record, const QByteArray& s) {
-        std::memcpy(at(record), s.constData(), static_cast<size_t>(s.size()));
-        return *this;
-    }
-    QByteArray record(int r) const { return b.mid((r - 1) * kRec, kRec); }
-};
+using test::CfgBytes;
+constexpr qsizetype kRec = CfgBytes::kRec;
 
 class ConfigFileTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "model/employee_file.h"
 #include "model/format.h"
 #include "support/test_app.h"
+#include "support/workers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +25,8 @@ void SetShift(Tables& t, int day, int shift, int startValue, int endValue) {
     t.ShiftTimes[static_cast<size_t>(day * 9 + shift * 3 + 1)] = static_cast<std::int16_t>(endValue);
 }
 
-EmployeeRecord Worker(int id, const char* last) {
-    EmployeeRecord r;
-    r.lastName.set(QString::fromUtf8(last));
-    r.firstName.set(u"Al"_s);
-    r.empId = static_cast<std::int16_t>(id);
-    r.autoSched = kT;
-    r.fullTime = kT;
-    r.hourly = kT;
-    r.wage = 10;
-    r.minWeekHours = 0;
-    r.maxWeekHours = 40;
-    r.minDayHours = 4;
-    r.maxDayHours = 8;
-    r.maxDays = 5;
-    return r;
-}
-
-void Available(EmployeeRecord& r, int day, int from, int to) {
-    r.weekAvail[static_cast<size_t>(day)] = {kT, static_cast<std::int16_t>(from),
-                                             static_cast<std::int16_t>(to)};
-}
+using test::Available;
+using test::Worker;
 
 std::vector<int> Ids(const std::vector<EmployeeRecord>& v) {
     std::vector<int> ids;

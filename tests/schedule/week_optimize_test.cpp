@@ -6,6 +6,7 @@
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
 #include "support/test_app.h"
+#include "support/workers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,8 @@ void SetShift(Tables& t, int day, int shift, int startSlot, int endSlot) {
     t.ShiftTimes[static_cast<size_t>(day * 9 + shift * 3 + 1)] = static_cast<std::int16_t>(endSlot + 1);
 }
 
-EmployeeRecord Worker(int id, const char* last, float wage = 10) {
-    EmployeeRecord r;
-    r.lastName.set(QString::fromUtf8(last));
-    r.firstName.set(u"Al"_s);
-    r.empId = static_cast<std::int16_t>(id);
-    r.autoSched = kT;
-    r.fullTime = kT;
-    r.hourly = kT;
-    r.wage = wage;
-    r.maxWeekHours = 40;
-    r.minDayHours = 4;
-    r.maxDayHours = 8;
-    r.maxDays = 5;
-    return r;
-}
-
-void Available(EmployeeRecord& r, int day, int from, int to) {
-    r.weekAvail[static_cast<size_t>(day)] = {kT, static_cast<std::int16_t>(from),
-                                             static_cast<std::int16_t>(to)};
-}
+using test::Available;
+using test::Worker;
 
 // The rules of automatic scheduling, written out again from their
 // description so that they check the solver's weeks without sharing its

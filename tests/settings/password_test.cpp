@@ -1,7 +1,7 @@
 #include "settings/password.h"
 
 #include "model/config_file.h"
-#include "settings/cfg_bytes.h"
+#include "support/cfg_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/test_app.h"
 

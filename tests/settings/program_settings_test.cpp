@@ -1,7 +1,7 @@
 #include "settings/program_settings.h"
 
 #include "model/tables.h"
-#include "settings/cfg_bytes.h"
+#include "support/cfg_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/test_app.h"
 

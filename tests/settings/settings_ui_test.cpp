@@ -3,7 +3,7 @@
 #include "settings/SetPas.h"
 
 #include "model/tables.h"
-#include "settings/cfg_bytes.h"
+#include "support/cfg_bytes.h"
 #include "settings/password.h"
 #include "support/UiTestApp.h"
 

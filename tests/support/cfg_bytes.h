@@ -38,6 +38,18 @@ struct CfgBytes {
         qToLittleEndian<std::int16_t>(v, at(record) + 2);
         return *this;
     }
+    CfgBytes& i32(int record, std::int32_t v) {
+        qToLittleEndian<std::int16_t>(3, at(record));
+        qToLittleEndian<std::int32_t>(v, at(record) + 2);
+        return *this;
+    }
+    CfgBytes& f32(int record, float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        qToLittleEndian<std::int16_t>(4, at(record));
+        qToLittleEndian<std::uint32_t>(bits, at(record) + 2);
+        return *this;
+    }
     CfgBytes& f64(int record, double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, 8);
