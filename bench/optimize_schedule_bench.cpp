@@ -1,12 +1,13 @@
 // Optimize Schedule must give its answer within its time limit, and a week
-// of 1,000 employees should be solved to the optimum well within 2 seconds,
-// one of 5,000 within 10. The week: three departments, mostly automatic,
-// mixed wages, limits and availability, and requirements beyond what the
-// department's employees can cover, so heads are scarce and the solver has
-// real choices of who works and when. BM_OptimizeStaffing times the solver alone
-// with the limit that the command gives it; the counters say whether the
-// answer was proven optimal, how many heads it filled beyond the greedy week
-// and how much of the greedy week's pay it saved.
+// of 1,000 employees should be solved to the optimum (or proven within 1 %
+// of it) well within 2 seconds, one of 5,000 within 10. The week: three
+// departments, mostly automatic, mixed wages, limits and availability; its
+// requirements either beyond what the department's employees can cover, so
+// heads are scarce and who works when decides how many are filled, or well
+// within it, so the solver chooses the cheapest staff. BM_OptimizeStaffing
+// times the solver alone with the limit that the command gives it; the
+// counters say whether the answer was proven, how many heads it filled
+// beyond the greedy week and how much of the greedy week's pay it saved.
 
 #include "bench/bench_app.h"
 #include "model/employee_file.h"
@@ -18,13 +19,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 
 namespace qv {
 namespace {
 
 struct Business : bench::BenchApp {
-    explicit Business(int n) {
+    // share: the heads each shift asks for, one for every share employees.
+    explicit Business(int n, int share = 8) {
         t.DeptNames = {QStringLiteral("Sales"), QStringLiteral("Kitchen"), QStringLiteral("Office")};
         t.DeptBudgets = {25000.0 * n / 50, 10000, 5000};
         t.DeptCount = 3;
@@ -37,7 +41,7 @@ struct Business : bench::BenchApp {
         }
         // About half of the employees are of the schedule department and
         // automatic; each gives some 4 shifts a week, spread over 21.
-        const int heads = std::max(1, n / 8);
+        const int heads = std::max(1, n / share);
         for (int k = 0; k < 21; ++k)
             t.ShiftReq[static_cast<size_t>(k)] = QString::number(heads + (k % 5) * heads / 4);
 
@@ -83,7 +87,7 @@ int Heads(const StaffingProblem& p, const StaffingWeek& w) {
 }
 
 void BM_OptimizeStaffing(benchmark::State& state) {
-    Business b(static_cast<int>(state.range(0)));
+    Business b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!ScheduleWeek(b.ctx, [](int) {}))
         state.SkipWithError("employee file");
     const StaffingProblem problem = WeekProblem(b.t);
@@ -105,7 +109,47 @@ void BM_OptimizeStaffing(benchmark::State& state) {
     state.counters["heads_gained"] = gained;
     state.counters["pay_saved_%"] = saved;
 }
-BENCHMARK(BM_OptimizeStaffing)->Arg(50)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Scarce heads (one a shift for every 8 employees: more than they can fill)
+// and ample ones (one for every 20: the solver chooses who works).
+BENCHMARK(BM_OptimizeStaffing)
+    ->ArgsProduct({{50, 1000, 5000}, {8, 20}})
+    ->ArgNames({"employees", "share"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Beyond the weeks it proves, the solver keeps to its time limit: the
+// largest business, with no cap on the shifts it is given and the default
+// limit. "over_ms" is how long it ran past the limit.
+void BM_OptimizeStaffingTimeLimit(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!ScheduleWeek(b.ctx, [](int) {}))
+        state.SkipWithError("employee file");
+    const StaffingProblem problem = WeekProblem(b.t);
+    const StaffingWeek greedy = WeekOfTables(b.t, problem);
+    StaffingLimits limits;
+    limits.seconds = kOptimizeSecondsDefault;
+    limits.maxChoices = std::numeric_limits<int>::max();
+    double over = 0;
+    int reports = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const StaffingResult r = SolveStaffing(problem, greedy, limits, [&reports](int) {
+            ++reports;
+            return true;
+        });
+        over = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() -
+               limits.seconds * 1000;
+        benchmark::DoNotOptimize(r.week.data());
+    }
+    state.counters["choices"] = static_cast<double>(problem.choices.size());
+    state.counters["over_ms"] = over;
+    state.counters["progress_reports"] = reports;
+}
+BENCHMARK(BM_OptimizeStaffingTimeLimit)
+    ->ArgsProduct({{32767}, {8, 20}})
+    ->ArgNames({"employees", "share"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The whole command: the greedy week, the solve and the week put back.
 void BM_OptimizeSchedule(benchmark::State& state) {

@@ -1,17 +1,33 @@
 #include "schedule/staffing_model.h"
 
 #include <Cbc_C_Interface.h>
+#include <Clp_C_Interface.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+// The week is solved by column generation. Every employee's week is one of
+// the weeks his own limits allow (a "pattern": the shifts he works and their
+// lengths); the master problem picks one pattern per employee so that no day
+// and shift gets more heads than it asks for. Its linear relaxation is solved
+// by Clp over the patterns found so far; each round, every employee's best
+// pattern at the round's prices of a head is found by a small dynamic
+// program over his days, and added when it would lower the cost. The prices
+// also give a lower bound on every week's cost (the Lagrangian bound), which
+// is what proves a week optimal, or within a gap of it. The integer master
+// over the patterns found is solved by CBC, started from the best week known.
+//
+// Two stages, as the priorities ask: first the most heads, then, keeping
+// those heads, the least pay with the fairness measure as a small extra cost.
 
 namespace qv {
 
@@ -19,11 +35,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// CBC reads bounds at or beyond this as none.
 constexpr double kInfinity = std::numeric_limits<double>::max();
-constexpr int kOvertimeSlots = 80;        // 40 hours
-constexpr double kFairnessWeight = 0.05;  // per half hour
-constexpr int kHeuristicColumnsMost = 20000;
+// Fairness weighs this much per half hour below an employee's weekly
+// minimum: enough to choose among weeks of the same pay, too little to buy
+// it with pay.
+constexpr double kFairnessWeight = 0.05;
+// No week is longer than seven days of a whole day.
+constexpr int kLongestWeek = 7 * 48;
+// The relaxation counts as solved when its bound is this close.
+constexpr double kRelaxationGap = 1e-5;
+// The integer master stops this close to the bound: the answer is then
+// within kStaffingPayGap of the best whatever the rest of the bound says.
+constexpr double kMasterGap = 1e-3;
 
 double PayOf(const StaffingEmployee& e, int worked) {
     const double h = worked * 0.5;
@@ -40,483 +63,781 @@ std::vector<int> WeekSlots(const StaffingProblem& p, const StaffingWeek& week) {
     return worked;
 }
 
-// The linear program, filled row by row, handed to the solver column-wise.
-class Program {
+// What a week of one employee costs in a stage: pay and time below his
+// minimum, each with its weight. A head's worth is counted in its price.
+struct Weights {
+    double pay = 0;
+    double fairness = 0;
+    double head = 0;
+};
+
+double CostOf(const StaffingEmployee& e, int slots, const Weights& w) {
+    double cost = 0;
+    if (w.pay != 0)
+        cost += w.pay * PayOf(e, slots);
+    if (w.fairness != 0)
+        cost += w.fairness * std::max(0, e.minWeekSlots - slots);
+    return cost;
+}
+
+// An employee's shifts by day and what his week allows.
+struct Person {
+    int emp = 0;
+    std::array<std::vector<int>, 7> byDay;  // choices, at most one per shift
+    int weekSlots = 0;                      // the week's half hours, at most the longest week
+    int maxDays = 0;
+    bool canCut = false;                    // a shift may be cut to fill the week
+};
+
+std::vector<Person> People(const StaffingProblem& p) {
+    std::vector<int> where(p.staff.size(), -1);
+    std::vector<Person> people;
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        if (where[e] < 0) {
+            where[e] = static_cast<int>(people.size());
+            people.emplace_back();
+            people.back().emp = ch.emp;
+        }
+        people[static_cast<size_t>(where[e])].byDay[static_cast<size_t>(ch.day)].push_back(static_cast<int>(c));
+    }
+    for (Person& person : people) {
+        const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
+        person.maxDays = std::clamp(emp.maxDays, 0, 7);
+        std::array<int, 7> longest{};
+        bool cuttable = false;
+        for (size_t d = 0; d < 7; ++d) {
+            for (int c : person.byDay[d]) {
+                const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+                longest[d] = std::max(longest[d], ch.length);
+                cuttable = cuttable || (ch.minCut > 0 && ch.minCut < ch.length);
+            }
+        }
+        std::sort(longest.begin(), longest.end(), std::greater<>());
+        int most = 0;
+        for (int d = 0; d < person.maxDays; ++d)
+            most += longest[static_cast<size_t>(d)];
+        person.weekSlots = std::clamp(emp.weekSlots, 0, std::min(most, kLongestWeek));
+        // Only a week that would run over its hours is cut.
+        person.canCut = cuttable && most > emp.weekSlots;
+    }
+    return people;
+}
+
+// One employee's week: the shifts he works (a choice each) and their half
+// hours.
+struct Pattern {
+    int person = 0;
+    int slots = 0;
+    std::vector<std::pair<int, int>> shifts;
+};
+
+// The best pattern of one employee at given prices, by a dynamic program
+// over his days whose states are the shifts and half hours so far.
+class Pricer {
 public:
-    int addCol(double lower, double upper, bool integer) {
-        lower_.push_back(lower);
-        upper_.push_back(upper);
-        integer_.push_back(integer);
-        return static_cast<int>(lower_.size()) - 1;
-    }
-    void addRow(const std::vector<std::pair<int, double>>& terms, double lower, double upper) {
-        const int row = static_cast<int>(rowLower_.size());
-        for (const auto& [col, value] : terms)
-            entries_.push_back({col, row, value});
-        rowLower_.push_back(lower);
-        rowUpper_.push_back(upper);
-    }
-    int cols() const { return static_cast<int>(lower_.size()); }
+    // value[c]: what a head in choice c is worth. Returns the best pattern's
+    // worth less its cost.
+    double best(const StaffingProblem& p, const Person& person, const double* value, const Weights& w,
+                Pattern& out) {
+        const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
+        whole(p, person, value, -1, states_);
+        const State* top = nullptr;
+        double topValue = -kInfinity;
+        for (const State& s : states_) {
+            const double v = s.value - CostOf(emp, s.slots, w);
+            if (v > topValue) {
+                topValue = v;
+                top = &s;
+            }
+        }
+        out.person = 0;
+        out.shifts.clear();
+        unpack(p, person, *top, out);
+        if (!person.canCut)
+            return topValue;
 
-    struct Row {
-        std::vector<std::pair<int, double>> terms;
-        double lower;
-        double upper;
-    };
-
-    // A new solver model with this program, an objective and more rows.
-    // relaxed: every column continuous, for the linear relaxation alone.
-    Cbc_Model* load(const std::vector<double>& objective, const std::vector<Row>& extra, bool relaxed = false) const {
-        std::vector<Entry> entries = entries_;
-        std::vector<double> rowLower = rowLower_;
-        std::vector<double> rowUpper = rowUpper_;
-        for (const Row& r : extra) {
-            const int row = static_cast<int>(rowLower.size());
-            for (const auto& [col, value] : r.terms)
-                entries.push_back({col, row, value});
-            rowLower.push_back(r.lower);
-            rowUpper.push_back(r.upper);
+        // A cut shift fills the week to its hours exactly: the other days
+        // bring the rest.
+        const int full = emp.weekSlots;
+        const double fullCost = CostOf(emp, full, w);
+        int cutChoice = -1;
+        State cutRest;
+        for (int d = 0; d < 7; ++d) {
+            const std::vector<int>& options = person.byDay[static_cast<size_t>(d)];
+            bool any = false;
+            for (int c : options) {
+                const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+                any = any || (ch.minCut > 0 && ch.minCut < ch.length);
+            }
+            if (!any)
+                continue;
+            whole(p, person, value, d, rest_);
+            for (int c : options) {
+                const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+                if (ch.minCut <= 0 || ch.minCut >= ch.length)
+                    continue;
+                for (const State& s : rest_) {
+                    const int left = full - s.slots;
+                    if (s.count + 1 > person.maxDays || left < ch.minCut || left >= ch.length)
+                        continue;
+                    const double v = s.value + value[c] - fullCost;
+                    if (v > topValue) {
+                        topValue = v;
+                        cutChoice = c;
+                        cutRest = s;
+                    }
+                }
+            }
         }
-        std::vector<int> starts(static_cast<size_t>(cols()) + 1, 0);
-        for (const Entry& e : entries)
-            ++starts[static_cast<size_t>(e.col) + 1];
-        for (size_t c = 1; c < starts.size(); ++c)
-            starts[c] += starts[c - 1];
-        std::vector<int> next(starts.begin(), starts.end() - 1);
-        std::vector<int> rows(entries.size());
-        std::vector<double> values(entries.size());
-        for (const Entry& e : entries) {
-            const auto at = static_cast<size_t>(next[static_cast<size_t>(e.col)]++);
-            rows[at] = e.row;
-            values[at] = e.value;
+        if (cutChoice >= 0) {
+            out.shifts.clear();
+            unpack(p, person, cutRest, out);
+            out.shifts.emplace_back(cutChoice, full - cutRest.slots);
+            // In the order of the choices, as every pattern lists them.
+            std::sort(out.shifts.begin(), out.shifts.end());
+            out.slots = full;
         }
-        std::vector<CoinBigIndex> bigStarts(starts.begin(), starts.end());
-
-        Cbc_Model* model = Cbc_newModel();
-        Cbc_loadProblem(model, cols(), static_cast<int>(rowLower.size()), bigStarts.data(), rows.data(),
-                        values.data(), lower_.data(), upper_.data(), objective.data(), rowLower.data(),
-                        rowUpper.data());
-        for (int c = 0; c < cols(); ++c) {
-            if (integer_[static_cast<size_t>(c)] && !relaxed)
-                Cbc_setInteger(model, c);
-        }
-        Cbc_setObjSense(model, 1);
-        // CBC 2.10's preprocessing can crash when it maps a solution back
-        // (CglPreProcess::postProcess); the models are small enough without.
-        Cbc_setParameter(model, "preprocess", "off");
-        // One round of cuts at the root, then the diving heuristics and the
-        // feasibility pump: on these weeks the default spends its whole time
-        // on cuts at the root without a better week.
-        Cbc_setParameter(model, "passC", "1");
-        Cbc_setParameter(model, "diveO", "2");
-        Cbc_setParameter(model, "pumpT", "1");
-        // On tens of thousands of shifts one pass of the pump, or of the
-        // search around the first week, takes longer than the whole time
-        // limit, and the solver does not look at the clock while they run.
-        if (cols() > kHeuristicColumnsMost) {
-            Cbc_setParameter(model, "feas", "off");
-            Cbc_setParameter(model, "heur", "off");
-            Cbc_setParameter(model, "cuts", "off");
-        }
-        Cbc_setLogLevel(model, 0);
-        return model;
+        return topValue;
     }
 
 private:
-    struct Entry {
-        int col;
-        int row;
-        double value;
-    };
-    std::vector<double> lower_;
-    std::vector<double> upper_;
-    std::vector<bool> integer_;
-    std::vector<Entry> entries_;
-    std::vector<double> rowLower_;
-    std::vector<double> rowUpper_;
-};
-
-// The columns of the problem: for each choice a whole shift, and for those
-// the week may cut, a cut shift with its length; per employee the overtime
-// hours and whether a weekly wage is paid; the fairness measures.
-struct Columns {
-    std::vector<int> whole;   // per choice
-    std::vector<int> cut;     // per choice, -1 when it cannot be cut
-    std::vector<int> cutLen;  // per choice, -1 likewise
-    std::vector<int> overtime;
-    std::vector<int> paid;
-    std::vector<int> shortfall;
-};
-
-struct Built {
-    Program program;
-    Columns cols;
-    std::vector<std::pair<int, double>> heads;
-    std::vector<std::pair<int, double>> pay;
-    std::vector<std::pair<int, double>> fairness;
-};
-
-Built Build(const StaffingProblem& p) {
-    Built b;
-    Program& lp = b.program;
-    Columns& cols = b.cols;
-    const size_t n = p.staff.size();
-
-    std::vector<std::vector<int>> byEmp(n);
-    for (size_t c = 0; c < p.choices.size(); ++c)
-        byEmp[static_cast<size_t>(p.choices[c].emp)].push_back(static_cast<int>(c));
-
-    // An employee whose longest possible week stays within his hours is
-    // never cut, and never reaches overtime beyond that week.
-    std::vector<int> longestWeek(n, 0);
-    for (size_t e = 0; e < n; ++e) {
-        std::array<int, 7> day{};
-        for (int c : byEmp[e]) {
-            const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
-            day[static_cast<size_t>(ch.day)] = std::max(day[static_cast<size_t>(ch.day)], ch.length);
-        }
-        std::sort(day.begin(), day.end(), std::greater<>());
-        const int days = std::clamp(p.staff[e].maxDays, 0, 7);
-        for (int d = 0; d < days; ++d)
-            longestWeek[e] += day[static_cast<size_t>(d)];
-    }
-
-    cols.whole.assign(p.choices.size(), -1);
-    cols.cut.assign(p.choices.size(), -1);
-    cols.cutLen.assign(p.choices.size(), -1);
-    for (size_t c = 0; c < p.choices.size(); ++c) {
-        const StaffingChoice& ch = p.choices[c];
-        cols.whole[c] = lp.addCol(0, 1, true);
-        if (ch.minCut > 0 && ch.minCut < ch.length &&
-            longestWeek[static_cast<size_t>(ch.emp)] > p.staff[static_cast<size_t>(ch.emp)].weekSlots) {
-            cols.cut[c] = lp.addCol(0, 1, true);
-            cols.cutLen[c] = lp.addCol(0, ch.length - 1, false);
-        }
-    }
-
-    cols.overtime.assign(n, -1);
-    cols.paid.assign(n, -1);
-    cols.shortfall.assign(n, -1);
-    for (size_t e = 0; e < n; ++e) {
-        if (byEmp[e].empty())
-            continue;
-        const StaffingEmployee& emp = p.staff[e];
-        const int most = std::min(longestWeek[e], emp.weekSlots);
-        if (emp.hourly && most > kOvertimeSlots && emp.wage > 0)
-            cols.overtime[e] = lp.addCol(0, (most - kOvertimeSlots) * 0.5, false);
-        if (!emp.hourly && emp.wage > 0)
-            cols.paid[e] = lp.addCol(0, 1, true);
-        if (emp.minWeekSlots > 0)
-            cols.shortfall[e] = lp.addCol(0, emp.minWeekSlots, false);
-    }
-
-    using Terms = std::vector<std::pair<int, double>>;
-    const auto given = [&cols](int c, Terms& terms) {
-        terms.emplace_back(cols.whole[static_cast<size_t>(c)], 1);
-        if (cols.cut[static_cast<size_t>(c)] >= 0)
-            terms.emplace_back(cols.cut[static_cast<size_t>(c)], 1);
-    };
-    const auto hours = [&cols, &p](int c, Terms& terms, double factor) {
-        terms.emplace_back(cols.whole[static_cast<size_t>(c)],
-                           p.choices[static_cast<size_t>(c)].length * factor);
-        if (cols.cutLen[static_cast<size_t>(c)] >= 0)
-            terms.emplace_back(cols.cutLen[static_cast<size_t>(c)], factor);
+    struct State {
+        int count = 0;
+        int slots = 0;
+        double value = 0;
+        std::uint32_t pick = 0;  // three bits a day: 0 none, else the option + 1
     };
 
-    for (size_t e = 0; e < n; ++e) {
-        const std::vector<int>& mine = byEmp[e];
-        if (mine.empty())
-            continue;
-        const StaffingEmployee& emp = p.staff[e];
-
-        // One shift a day; a weekly wage is paid once any day has a shift.
-        std::array<Terms, 7> day;
-        for (int c : mine)
-            given(c, day[static_cast<size_t>(p.choices[static_cast<size_t>(c)].day)]);
-        for (Terms& terms : day) {
-            if (terms.empty())
+    // Every best whole-shift week by (shifts, half hours), leaving out day
+    // skip.
+    void whole(const StaffingProblem& p, const Person& person, const double* value, int skip,
+               std::vector<State>& out) {
+        // index_ is all -1 between calls.
+        const int width = person.weekSlots + 1;
+        const auto cells = static_cast<size_t>((person.maxDays + 1) * width);
+        if (index_.size() < cells)
+            index_.resize(cells, -1);
+        out.assign(1, State{});
+        for (int d = 0; d < 7; ++d) {
+            const std::vector<int>& options = person.byDay[static_cast<size_t>(d)];
+            if (d == skip || options.empty())
                 continue;
-            if (cols.paid[e] >= 0) {
-                terms.emplace_back(cols.paid[e], -1);
-                lp.addRow(terms, -kInfinity, 0);
-            } else if (terms.size() > 1) {
-                lp.addRow(terms, -kInfinity, 1);
-            }
-        }
-
-        Terms all;
-        Terms worked;
-        Terms cuts;
-        for (int c : mine) {
-            given(c, all);
-            hours(c, worked, 1);
-            if (cols.cut[static_cast<size_t>(c)] >= 0)
-                cuts.emplace_back(cols.cut[static_cast<size_t>(c)], 1);
-        }
-        lp.addRow(all, -kInfinity, std::max(emp.maxDays, 0));
-        if (longestWeek[e] > emp.weekSlots)
-            lp.addRow(worked, -kInfinity, std::max(emp.weekSlots, 0));
-
-        // A shift is cut only by the week's hours, so the week is full after
-        // it, and only one shift can be the one that fills it.
-        if (!cuts.empty()) {
-            lp.addRow(cuts, -kInfinity, 1);
-            Terms full = worked;
-            for (const auto& [col, one] : cuts)
-                full.emplace_back(col, -emp.weekSlots * one);
-            lp.addRow(full, 0, kInfinity);
-            for (int c : mine) {
-                const auto ci = static_cast<size_t>(c);
-                if (cols.cut[ci] < 0)
+            next_ = out;
+            for (size_t i = 0; i < next_.size(); ++i)
+                index_[static_cast<size_t>(next_[i].count * width + next_[i].slots)] = static_cast<int>(i);
+            for (const State& s : out) {
+                if (s.count >= person.maxDays)
                     continue;
-                const StaffingChoice& ch = p.choices[ci];
-                lp.addRow({{cols.cutLen[ci], 1}, {cols.cut[ci], -ch.minCut}}, 0, kInfinity);
-                lp.addRow({{cols.cutLen[ci], 1}, {cols.cut[ci], -(ch.length - 1)}}, -kInfinity, 0);
+                for (size_t o = 0; o < options.size(); ++o) {
+                    const int c = options[o];
+                    const int slots = s.slots + p.choices[static_cast<size_t>(c)].length;
+                    if (slots > person.weekSlots)
+                        continue;
+                    const State grown{s.count + 1, slots, s.value + value[c],
+                                      s.pick | static_cast<std::uint32_t>(o + 1) << (3 * d)};
+                    int& at = index_[static_cast<size_t>(grown.count * width + slots)];
+                    if (at < 0) {
+                        at = static_cast<int>(next_.size());
+                        next_.push_back(grown);
+                    } else if (next_[static_cast<size_t>(at)].value < grown.value) {
+                        next_[static_cast<size_t>(at)] = grown;
+                    }
+                }
             }
-        }
-
-        if (cols.overtime[e] >= 0) {
-            Terms over = {{cols.overtime[e], 1}};
-            for (const auto& [col, v] : worked)
-                over.emplace_back(col, -v * 0.5);
-            lp.addRow(over, -40, kInfinity);
-        }
-
-        // Pay, and the fairness measures.
-        if (emp.hourly && emp.wage > 0) {
-            for (const auto& [col, v] : worked)
-                b.pay.emplace_back(col, v * 0.5 * emp.wage);
-            if (cols.overtime[e] >= 0)
-                b.pay.emplace_back(cols.overtime[e], 0.5 * emp.wage);
-        } else if (cols.paid[e] >= 0) {
-            b.pay.emplace_back(cols.paid[e], emp.wage);
-        }
-        if (cols.shortfall[e] >= 0) {
-            Terms below = worked;
-            below.emplace_back(cols.shortfall[e], 1);
-            lp.addRow(below, emp.minWeekSlots, kInfinity);
-            b.fairness.emplace_back(cols.shortfall[e], 1);
+            for (const State& s : next_)
+                index_[static_cast<size_t>(s.count * width + s.slots)] = -1;
+            std::swap(out, next_);
         }
     }
 
-    std::array<Terms, 21> cover;
-    for (size_t c = 0; c < p.choices.size(); ++c) {
-        const StaffingChoice& ch = p.choices[c];
-        given(static_cast<int>(c), cover[static_cast<size_t>(ch.day * 3 + ch.shift)]);
-    }
-    for (size_t k = 0; k < cover.size(); ++k) {
-        if (static_cast<int>(cover[k].size()) > p.heads[k])
-            lp.addRow(cover[k], -kInfinity, std::max(p.heads[k], 0));
-        for (const auto& term : cover[k])
-            b.heads.push_back(term);
-    }
-    return b;
-}
-
-// The integer columns' values of a week, for the solver's first solution.
-void StartFrom(Cbc_Model* model, const StaffingProblem& p, const Columns& cols, const StaffingWeek& week) {
-    std::vector<int> index;
-    std::vector<double> value;
-    std::vector<bool> paid(p.staff.size(), false);
-    for (size_t c = 0; c < p.choices.size(); ++c) {
-        const int given = c < week.size() ? week[c] : 0;
-        if (given <= 0)
-            continue;
-        const bool whole = given == p.choices[c].length || cols.cut[c] < 0;
-        index.push_back(whole ? cols.whole[c] : cols.cut[c]);
-        value.push_back(1);
-        paid[static_cast<size_t>(p.choices[c].emp)] = true;
-    }
-    for (size_t e = 0; e < p.staff.size(); ++e) {
-        if (cols.paid[e] >= 0 && paid[e]) {
-            index.push_back(cols.paid[e]);
-            value.push_back(1);
+    static void unpack(const StaffingProblem& p, const Person& person, const State& s, Pattern& out) {
+        out.slots = 0;
+        for (int d = 0; d < 7; ++d) {
+            const auto o = static_cast<int>((s.pick >> (3 * d)) & 7U);
+            if (o == 0)
+                continue;
+            const int c = person.byDay[static_cast<size_t>(d)][static_cast<size_t>(o - 1)];
+            const int length = p.choices[static_cast<size_t>(c)].length;
+            out.shifts.emplace_back(c, length);
+            out.slots += length;
         }
     }
-    Cbc_setMIPStartI(model, static_cast<int>(index.size()), index.data(), value.data());
-}
 
-StaffingWeek WeekOf(const StaffingProblem& p, const Columns& cols, const double* x) {
-    StaffingWeek week(p.choices.size(), 0);
-    for (size_t c = 0; c < p.choices.size(); ++c) {
-        if (x[cols.whole[c]] > 0.5)
-            week[c] = p.choices[c].length;
-        else if (cols.cut[c] >= 0 && x[cols.cut[c]] > 0.5)
-            week[c] = static_cast<int>(std::lround(x[cols.cutLen[c]]));
-    }
-    return week;
-}
-
-// A week built from the shifts in the order given, each added whole, or cut
-// to the week's last hours, while the limits allow it.
-StaffingWeek FillInOrder(const StaffingProblem& p, const std::vector<int>& order) {
-    const size_t n = p.staff.size();
-    StaffingWeek week(p.choices.size(), 0);
-    std::vector<std::array<bool, 7>> busy(n, std::array<bool, 7>{});
-    std::vector<int> days(n, 0);
-    std::vector<int> worked(n, 0);
-    std::vector<bool> full(n, false);
-    std::array<int, 21> heads{};
-    for (int c : order) {
-        const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
-        const auto e = static_cast<size_t>(ch.emp);
-        const auto k = static_cast<size_t>(ch.day * 3 + ch.shift);
-        const StaffingEmployee& emp = p.staff[e];
-        if (full[e] || busy[e][static_cast<size_t>(ch.day)] || days[e] >= emp.maxDays || heads[k] >= p.heads[k])
-            continue;
-        const int left = emp.weekSlots - worked[e];
-        int given = 0;
-        if (ch.length <= left)
-            given = ch.length;
-        else if (ch.minCut > 0 && left >= ch.minCut)
-            given = left;
-        if (given <= 0)
-            continue;
-        week[static_cast<size_t>(c)] = given;
-        busy[e][static_cast<size_t>(ch.day)] = true;
-        ++days[e];
-        worked[e] += given;
-        full[e] = given < ch.length || worked[e] == emp.weekSlots;
-        ++heads[k];
-    }
-    return week;
-}
-
-// What a solver run shares with the thread that waits for it.
-struct SolverRun {
-    std::atomic<bool> cancel{false};
-    Clock::time_point deadline;
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
+    std::vector<int> index_;
+    std::vector<State> states_;
+    std::vector<State> rest_;
+    std::vector<State> next_;
 };
 
-// Called between the solver's rounds of cuts: once the user cancelled or the
-// time is up, a cut no solution meets ends the search; the best week found
-// so far stays.
+// When a stage of the work must end: once the caller cancels (the flag is
+// shared with the thread that waits) or its time is up.
+struct SolverRun {
+    const std::atomic<bool>* cancel = nullptr;
+    Clock::time_point deadline;
+
+    bool cancelled() const { return cancel->load(); }
+    bool stopped() const { return cancelled() || Clock::now() >= deadline; }
+};
+
+// Called between CBC's rounds of cuts: once the user cancelled or the time
+// is up, a cut no solution meets ends the search; the best week found so far
+// stays. (CBC looks at its own limit only between nodes of the search.)
 void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
     const auto* run = static_cast<const SolverRun*>(data);
-    // The solver's own limit is only looked at between nodes of the search.
-    if (!run->cancel.load() && Clock::now() < run->deadline)
+    if (!run->stopped())
         return;
     const int col = 0;
     const double one = 1;
     OsiCuts_addRowCut(cuts, 1, &col, &one, 'G', 2);
 }
 
-struct Stage {
-    std::vector<double> objective;
-    std::vector<Program::Row> extra;
-    bool integerObjective = false;
-    double fractionGap = 0;
-    // What the week the stage starts from scores; the solver looks only for
-    // better ones.
-    double startValue = 0;
-};
-
-enum class StageEnd { Optimal, Stopped, Cancelled };
-
-// One solve on its own thread, so that the caller keeps the screen alive.
-// Solves on a thread of its own, so that the caller keeps the screen alive;
-// false when the caller cancelled.
-bool Run(Cbc_Model* model, Clock::time_point deadline, const std::function<bool()>& keepGoing) {
-    SolverRun run;
-    run.deadline = deadline;
-    Cbc_addCutCallback(model, &StopWhenCancelled, "cancel", &run);
-    std::thread solver([&run, model] {
-        Cbc_solve(model);
-        const std::lock_guard lock(run.mutex);
-        run.done = true;
-        run.finished.notify_all();
+// Runs work on a thread of its own, so that the caller keeps the screen
+// alive; keepGoing is asked from the calling thread several times a second.
+// False when the caller cancelled.
+bool RunAside(std::atomic<bool>& cancel, const std::function<void()>& work, const std::function<bool()>& keepGoing) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread solver([&] {
+        work();
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
     });
     {
-        std::unique_lock lock(run.mutex);
-        while (!run.done) {
-            run.finished.wait_for(lock, std::chrono::milliseconds(50));
-            if (run.done)
+        std::unique_lock lock(mutex);
+        while (!done) {
+            finished.wait_for(lock, std::chrono::milliseconds(50));
+            if (done)
                 break;
             lock.unlock();
-            if (!run.cancel.load() && !keepGoing())
-                run.cancel.store(true);
+            if (!cancel.load() && !keepGoing())
+                cancel.store(true);
             lock.lock();
         }
     }
     solver.join();
-    return !run.cancel.load();
+    return !cancel.load();
 }
 
-// The linear relaxation's shifts, taken in the order of their values, then
-// the cheapest others: often a far better first week for the search than
-// the greedy one. Keeps week unless the rounded one is better.
-bool RoundRelaxation(const Built& b, const StaffingProblem& p, const std::vector<double>& pay,
-                     const Program::Row& filled, StaffingWeek& week, Clock::time_point deadline,
-                     const std::function<bool()>& keepGoing) {
-    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(pay, {filled}, true), &Cbc_deleteModel);
-    const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
-    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.85, 0.05));
-    if (!Run(model.get(), deadline, keepGoing))
-        return false;
-    if (!Cbc_isProvenOptimal(model.get()))
-        return true;
-    const double* x = Cbc_getColSolution(model.get());
-    std::vector<double> value(p.choices.size(), 0.0);
-    std::vector<double> cost(p.choices.size(), 0.0);
+// The patterns of a week, one per employee who takes part.
+std::vector<Pattern> PatternsOf(const StaffingProblem& p, const std::vector<Person>& people,
+                                const std::vector<int>& personOf, const StaffingWeek& week) {
+    std::vector<Pattern> patterns(people.size());
+    for (size_t i = 0; i < people.size(); ++i)
+        patterns[i].person = static_cast<int>(i);
     for (size_t c = 0; c < p.choices.size(); ++c) {
-        value[c] = x[b.cols.whole[c]] + (b.cols.cut[c] >= 0 ? x[b.cols.cut[c]] : 0.0);
-        const StaffingEmployee& emp = p.staff[static_cast<size_t>(p.choices[c].emp)];
-        cost[c] = emp.hourly ? emp.wage * p.choices[c].length : emp.wage;
+        if (week[c] <= 0)
+            continue;
+        Pattern& pattern = patterns[static_cast<size_t>(personOf[static_cast<size_t>(p.choices[c].emp)])];
+        pattern.shifts.emplace_back(static_cast<int>(c), week[c]);
+        pattern.slots += week[c];
     }
-    std::vector<int> order(p.choices.size());
-    for (size_t c = 0; c < order.size(); ++c)
-        order[c] = static_cast<int>(c);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int z) {
-        const auto ai = static_cast<size_t>(a);
-        const auto zi = static_cast<size_t>(z);
-        const bool aTaken = value[ai] > 0.5;
-        const bool zTaken = value[zi] > 0.5;
-        if (aTaken != zTaken)
-            return aTaken;
-        if (std::abs(value[ai] - value[zi]) > 1e-6)
-            return value[ai] > value[zi];
-        return cost[ai] < cost[zi];
-    });
-    StaffingWeek rounded = FillInOrder(p, order);
-    if (KeepsLimits(p, rounded) && Score(p, rounded).heads >= Score(p, week).heads &&
-        Better(Score(p, rounded), Score(p, week)))
-        week = std::move(rounded);
-    return true;
+    return patterns;
 }
 
-StageEnd Solve(const Built& b, const StaffingProblem& p, const Stage& stage, StaffingWeek& week,
-               Clock::time_point deadline, const std::function<bool()>& keepGoing) {
-    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(b.program.load(stage.objective, stage.extra),
-                                                           &Cbc_deleteModel);
-    const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
-    // The solver overruns its limit by the step it is in; it is told less.
-    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.85, 0.05));
-    // Counts are whole, so a bound less than one away proves the best; pay
-    // and fairness are proven well enough within a fraction of the answer.
-    if (stage.integerObjective)
-        Cbc_setAllowableGap(model.get(), 0.99);
-    Cbc_setAllowableFractionGap(model.get(), stage.fractionGap);
-    // Handing a week of tens of thousands of shifts to the solver as its
-    // first solution costs it more than the time limit; it is told what that
-    // week scores instead.
-    if (b.program.cols() > kHeuristicColumnsMost)
-        Cbc_setCutoff(model.get(),
-                      stage.startValue -
-                          (stage.integerObjective ? 0.5 : 1e-6 * std::max(1.0, std::abs(stage.startValue))));
-    else
-        StartFrom(model.get(), p, b.cols, week);
-    if (!Run(model.get(), deadline, keepGoing))
-        return StageEnd::Cancelled;
-    const double* best = Cbc_bestSolution(model.get());
-    if (best) {
-        StaffingWeek found = WeekOf(p, b.cols, best);
-        if (KeepsLimits(p, found) && !Better(Score(p, week), Score(p, found)))
-            week = std::move(found);
+// One stage: the master problem over the patterns found so far.
+class Master {
+public:
+    Master(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads)
+        : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
+        headsRow_ = static_cast<int>(people.size()) + 21;
+        rows_ = headsRow_ + (leastHeads > 0 ? 1 : 0);
+        lp_ = Clp_newModel();
+        Clp_setLogLevel(lp_, 0);
+        std::vector<double> lower(static_cast<size_t>(rows_), 1.0);
+        std::vector<double> upper(static_cast<size_t>(rows_), 1.0);
+        for (size_t k = 0; k < 21; ++k) {
+            lower[people.size() + k] = -kInfinity;
+            upper[people.size() + k] = std::max(p.heads[k], 0);
+        }
+        if (leastHeads > 0) {
+            lower[static_cast<size_t>(headsRow_)] = leastHeads;
+            upper[static_cast<size_t>(headsRow_)] = kInfinity;
+        }
+        const CoinBigIndex start = 0;
+        Clp_loadProblem(lp_, 0, rows_, &start, nullptr, nullptr, nullptr, nullptr, nullptr, lower.data(),
+                        upper.data());
+        Clp_setOptimizationDirection(lp_, 1);
+        rowLower_ = std::move(lower);
+        rowUpper_ = std::move(upper);
     }
-    return Cbc_isProvenOptimal(model.get()) ? StageEnd::Optimal : StageEnd::Stopped;
+    ~Master() { Clp_deleteModel(lp_); }
+    Master(const Master&) = delete;
+    Master& operator=(const Master&) = delete;
+
+    double cost(const Pattern& pattern) const {
+        const StaffingEmployee& emp = p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)];
+        return CostOf(emp, pattern.slots, w_) - w_.head * static_cast<double>(pattern.shifts.size());
+    }
+
+    double cost(const StaffingWeek& week) const {
+        double total = 0;
+        for (const Pattern& pattern : PatternsOf(p_, people_, personOf(), week))
+            total += cost(pattern);
+        return total;
+    }
+
+    // Adds patterns as columns of the relaxation.
+    void add(std::vector<Pattern> patterns) {
+        std::vector<double> lower(patterns.size(), 0.0);
+        // No upper bound: the employee's row keeps it at one, and a bound would
+        // let a column sit at it with its employee's price left free.
+        std::vector<double> upper(patterns.size(), kInfinity);
+        std::vector<double> objective;
+        std::vector<CoinBigIndex> starts{0};
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (const Pattern& pattern : patterns) {
+            objective.push_back(cost(pattern));
+            column(pattern, rows, values);
+            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+        }
+        Clp_addColumns(lp_, static_cast<int>(patterns.size()), lower.data(), upper.data(), objective.data(),
+                       starts.data(), rows.data(), values.data());
+        for (Pattern& pattern : patterns)
+            patterns_.push_back(std::move(pattern));
+    }
+
+    // Solves the relaxation; false when it has no answer by the deadline.
+    // Clp measures its limit in processor time, which a busy machine stretches,
+    // so it is given the work in steps and the clock is looked at between them.
+    bool solve(Clock::time_point deadline) {
+        const Clock::time_point begin = Clock::now();
+        constexpr int kStep = 500;
+        Clp_setMaximumIterations(lp_, kStep);
+        bool first = solvedColumns_ == 0;
+        solvedColumns_ = patterns_.size();
+        for (;;) {
+            const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
+            if (seconds <= 0)
+                return false;
+            Clp_setMaximumSeconds(lp_, seconds);
+            // The columns added keep the last answer feasible, so the primal
+            // method goes on from it; a first answer, and one the steps left
+            // on the way, come from the dual one.
+            if (first)
+                Clp_dual(lp_, 0);
+            else
+                Clp_primal(lp_, 0);
+            if (Clp_status(lp_) != 3)
+                break;
+        }
+        slowest_ = std::max(slowest_, Clock::now() - begin);
+        return Clp_isProvenOptimal(lp_) != 0;
+    }
+
+    // The longest one solve of the relaxation took.
+    Clock::duration slowest() const { return slowest_; }
+
+    double value() const { return Clp_getObjValue(lp_); }
+
+    // The relaxation's prices: of a head in each day and shift (21), of the
+    // heads row (0 without one), and of each employee's row.
+    void prices(std::array<double, 22>& heads, std::vector<double>& person) const {
+        const double* dual = Clp_getRowPrice(lp_);
+        for (size_t k = 0; k < 21; ++k)
+            heads[k] = dual[people_.size() + k];
+        heads[21] = leastHeads_ > 0 ? dual[headsRow_] : 0.0;
+        person.assign(dual, dual + people_.size());
+    }
+
+    // What the rows of the heads ask for, against their prices: the part of
+    // the Lagrangian bound that is no employee's.
+    double asked(const std::array<double, 22>& heads) const {
+        double sum = 0;
+        for (size_t k = 0; k < 21; ++k)
+            sum += heads[k] * std::max(p_.heads[k], 0);
+        return sum + heads[21] * std::max(leastHeads_, 0);
+    }
+
+    // The relaxation's answer made whole: each employee, the surest first,
+    // takes the pattern of the largest share that still fits the heads left.
+    // Often the answer is whole already.
+    StaffingWeek rounded() const {
+        const double* x = Clp_getColSolution(lp_);
+        std::vector<std::vector<std::pair<double, int>>> shares(people_.size());
+        const size_t columns = std::min(solvedColumns_, patterns_.size());
+        for (size_t j = 0; j < columns; ++j) {
+            if (x[j] > 1e-6)
+                shares[static_cast<size_t>(patterns_[j].person)].emplace_back(x[j], static_cast<int>(j));
+        }
+        for (auto& mine : shares)
+            std::sort(mine.begin(), mine.end(), std::greater<>());
+        std::vector<int> order(people_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        const auto surest = [&shares](int i) {
+            const auto& mine = shares[static_cast<size_t>(i)];
+            return mine.empty() ? 0.0 : mine.front().first;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return surest(a) > surest(b); });
+        std::array<int, 21> left{};
+        for (size_t k = 0; k < 21; ++k)
+            left[k] = std::max(p_.heads[k], 0);
+        StaffingWeek week(p_.choices.size(), 0);
+        for (int i : order) {
+            for (const auto& [share, j] : shares[static_cast<size_t>(i)]) {
+                const Pattern& pattern = patterns_[static_cast<size_t>(j)];
+                bool fits = true;
+                for (const auto& [c, given] : pattern.shifts) {
+                    const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+                    fits = fits && left[static_cast<size_t>(ch.day * 3 + ch.shift)] > 0;
+                }
+                if (!fits)
+                    continue;
+                for (const auto& [c, given] : pattern.shifts) {
+                    const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+                    --left[static_cast<size_t>(ch.day * 3 + ch.shift)];
+                    week[static_cast<size_t>(c)] = given;
+                }
+                break;
+            }
+        }
+        return week;
+    }
+
+    // The employees whose share of one pattern is whole in the relaxation's
+    // answer, with that pattern's shifts in fixed; the others are free.
+    std::vector<char> fractional(StaffingWeek& fixed) const {
+        const double* x = Clp_getColSolution(lp_);
+        std::vector<char> free(people_.size(), 1);
+        fixed.assign(p_.choices.size(), 0);
+        const size_t columns = std::min(solvedColumns_, patterns_.size());
+        for (size_t j = 0; j < columns; ++j) {
+            if (x[j] < 1 - 1e-6)
+                continue;
+            const Pattern& pattern = patterns_[j];
+            free[static_cast<size_t>(pattern.person)] = 0;
+            for (const auto& [c, given] : pattern.shifts)
+                fixed[static_cast<size_t>(c)] = given;
+        }
+        return free;
+    }
+
+    // The best integer week over the patterns found in the time left, in
+    // which only the employees marked free choose and the others keep their
+    // shifts of fixed. CBC starts from the free employees' shifts of start
+    // when that week is better than startCost; patterns whose reduced cost
+    // shows they cannot be in a week better than startCost are left out.
+    // False when no week was found.
+    bool integer(SolverRun& run, const StaffingWeek& fixed, const std::vector<char>& free, const StaffingWeek& start,
+                 double startCost, bool wholeCost, StaffingWeek& week) {
+        const std::vector<int> owner = personOf();
+        std::vector<int> rowOf(people_.size(), -1);
+        int freeCount = 0;
+        for (size_t i = 0; i < people_.size(); ++i) {
+            if (free[i])
+                rowOf[i] = freeCount++;
+        }
+        if (freeCount == 0) {
+            week = fixed;
+            return true;
+        }
+        // What the fixed employees already fill.
+        std::vector<double> lower(static_cast<size_t>(freeCount), 1.0);
+        std::vector<double> upper(static_cast<size_t>(freeCount), 1.0);
+        std::array<int, 21> taken{};
+        int takenHeads = 0;
+        for (size_t c = 0; c < p_.choices.size(); ++c) {
+            const StaffingChoice& ch = p_.choices[c];
+            if (fixed[c] > 0 && !free[static_cast<size_t>(owner[static_cast<size_t>(ch.emp)])]) {
+                ++taken[static_cast<size_t>(ch.day * 3 + ch.shift)];
+                ++takenHeads;
+            }
+        }
+        for (size_t k = 0; k < 21; ++k) {
+            lower.push_back(-kInfinity);
+            upper.push_back(std::max(p_.heads[k], 0) - taken[k]);
+        }
+        if (leastHeads_ > 0) {
+            lower.push_back(leastHeads_ - takenHeads);
+            upper.push_back(kInfinity);
+        }
+
+        // A pattern whose reduced cost takes the relaxation's value beyond
+        // the start cannot be in a better week.
+        const double* reduced = Clp_getReducedCost(lp_);
+        const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
+        const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, owner, start);
+        std::vector<int> keep;
+        std::vector<int> startColumn(people_.size(), -1);
+        for (size_t j = 0; j < patterns_.size(); ++j) {
+            const Pattern& pattern = patterns_[j];
+            const auto person = static_cast<size_t>(pattern.person);
+            if (!free[person])
+                continue;
+            const bool isStart = startColumn[person] < 0 && pattern.shifts == startPatterns[person].shifts;
+            if (isStart)
+                startColumn[person] = static_cast<int>(keep.size());
+            if (isStart || j >= solvedColumns_ || reduced[j] <= room)
+                keep.push_back(static_cast<int>(j));
+        }
+
+        std::vector<CoinBigIndex> starts{0};
+        std::vector<int> rows;
+        std::vector<double> values;
+        std::vector<double> objective;
+        for (int j : keep) {
+            const Pattern& pattern = patterns_[static_cast<size_t>(j)];
+            objective.push_back(cost(pattern));
+            const size_t from = rows.size();
+            column(pattern, rows, values);
+            // The employee's row, among the free ones.
+            rows[from] = rowOf[static_cast<size_t>(pattern.person)];
+            for (size_t e = from + 1; e < rows.size(); ++e)
+                rows[e] += freeCount - static_cast<int>(people_.size());
+            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+        }
+        const auto columns = static_cast<int>(keep.size());
+        const std::vector<double> zero(keep.size(), 0.0);
+        const std::vector<double> one(keep.size(), 1.0);
+        std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), &Cbc_deleteModel);
+        Cbc_loadProblem(model.get(), columns, static_cast<int>(lower.size()), starts.data(), rows.data(),
+                        values.data(), zero.data(), one.data(), objective.data(), lower.data(), upper.data());
+        for (int j = 0; j < columns; ++j)
+            Cbc_setInteger(model.get(), j);
+        Cbc_setObjSense(model.get(), 1);
+        // CBC 2.10's preprocessing can crash when it maps a solution back
+        // (CglPreProcess::postProcess); the master needs none.
+        Cbc_setParameter(model.get(), "preprocess", "off");
+        Cbc_setParameter(model.get(), "passC", "1");
+        Cbc_setParameter(model.get(), "zero", "off");
+        Cbc_setParameter(model.get(), "feas", "off");
+        Cbc_setParameter(model.get(), "timeMode", "elapsed");
+        Cbc_setLogLevel(model.get(), 0);
+        const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
+        Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.9, 0.05));
+        if (wholeCost)
+            Cbc_setAllowableGap(model.get(), 0.99);
+        else
+            Cbc_setAllowableFractionGap(model.get(), kMasterGap);
+        std::vector<int> index;
+        for (size_t person = 0; person < people_.size(); ++person) {
+            if (startColumn[person] >= 0)
+                index.push_back(startColumn[person]);
+        }
+        if (static_cast<int>(index.size()) == freeCount)
+            Cbc_setMIPStartI(model.get(), freeCount, index.data(), one.data());
+        Cbc_addCutCallback(model.get(), &StopWhenCancelled, "stop", &run);
+        Cbc_solve(model.get());
+        const double* best = Cbc_bestSolution(model.get());
+        if (!best || run.cancelled())
+            return false;
+        StaffingWeek found(p_.choices.size(), 0);
+        for (size_t c = 0; c < p_.choices.size(); ++c) {
+            if (!free[static_cast<size_t>(owner[static_cast<size_t>(p_.choices[c].emp)])])
+                found[c] = fixed[c];
+        }
+        for (int j = 0; j < columns; ++j) {
+            if (best[j] < 0.5)
+                continue;
+            for (const auto& [c, given] : patterns_[static_cast<size_t>(keep[static_cast<size_t>(j)])].shifts)
+                found[static_cast<size_t>(c)] = given;
+        }
+        week = std::move(found);
+        return true;
+    }
+
+    std::vector<int> personOf() const {
+        std::vector<int> of(p_.staff.size(), -1);
+        for (size_t i = 0; i < people_.size(); ++i)
+            of[static_cast<size_t>(people_[i].emp)] = static_cast<int>(i);
+        return of;
+    }
+
+private:
+    void column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const {
+        rows.push_back(pattern.person);
+        values.push_back(1);
+        for (const auto& [c, given] : pattern.shifts) {
+            const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+            rows.push_back(static_cast<int>(people_.size()) + ch.day * 3 + ch.shift);
+            values.push_back(1);
+        }
+        if (leastHeads_ > 0 && !pattern.shifts.empty()) {
+            rows.push_back(headsRow_);
+            values.push_back(static_cast<double>(pattern.shifts.size()));
+        }
+    }
+
+    const StaffingProblem& p_;
+    const std::vector<Person>& people_;
+    Weights w_;
+    int leastHeads_ = 0;  // the heads row's least, 0 for none
+    int headsRow_ = 0;
+    int rows_ = 0;
+    std::vector<double> rowLower_;
+    std::vector<double> rowUpper_;
+    Clp_Simplex* lp_ = nullptr;
+    size_t solvedColumns_ = 0;  // the columns the last solve saw
+    Clock::duration slowest_{};
+    std::vector<Pattern> patterns_;
+};
+
+// What a head in each choice is worth at the prices of the heads.
+std::vector<double> ChoiceValues(const StaffingProblem& p, const Weights& w, const std::array<double, 22>& heads) {
+    std::vector<double> value(p.choices.size());
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        value[c] = w.head + heads[static_cast<size_t>(ch.day * 3 + ch.shift)] + heads[21];
+    }
+    return value;
+}
+
+// Every employee's best pattern at the given worth of each choice, on
+// several threads; worth[i] is that pattern's worth less its cost.
+void PriceAll(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
+              const std::vector<double>& value, std::vector<Pattern>& best, std::vector<double>& worth) {
+    const size_t n = people.size();
+    const size_t threads =
+        std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), n / 256 + 1), 1, 8);
+    best.resize(n);
+    worth.assign(n, 0.0);
+    const auto work = [&](size_t part) {
+        Pricer pricer;
+        for (size_t i = part; i < n; i += threads) {
+            worth[i] = pricer.best(p, people[i], value.data(), w, best[i]);
+            best[i].person = static_cast<int>(i);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t part = 1; part < threads; ++part)
+        pool.emplace_back(work, part);
+    work(0);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+enum class StageEnd { Optimal, Stopped, Cancelled };
+
+// One stage: the relaxation by column generation until its bound is proven
+// or its share of the time is gone, then the integer master. week is the
+// best week known and is only ever replaced by a better one.
+StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads,
+               bool wholeCost, SolverRun& run, Clock::time_point relaxUntil, StaffingWeek& week) {
+    Master master(p, people, w, leastHeads);
+    const std::vector<int> owner = master.personOf();
+    {
+        std::vector<Pattern> first = PatternsOf(p, people, owner, week);
+        for (size_t i = 0; i < people.size(); ++i) {
+            if (!first[i].shifts.empty())
+                first.push_back(Pattern{static_cast<int>(i), 0, {}});
+        }
+        master.add(std::move(first));
+    }
+    const double startCost = master.cost(week);
+    // The prices are smoothed: each round prices at a point between the
+    // relaxation's prices and those of the best bound so far. The
+    // relaxation is highly degenerate, and its own prices jump from one
+    // extreme to another while its value stays.
+    constexpr double kSmoothing = 0.6;
+    double bound = -kInfinity;
+    std::array<double, 22> center{};
+    bool centered = false;
+    std::array<double, 22> heads{};
+    std::vector<double> person;
+    std::vector<Pattern> best;
+    std::vector<double> worth;
+    while (!run.stopped()) {
+        if (!master.solve(run.deadline))
+            return run.cancelled() ? StageEnd::Cancelled : StageEnd::Stopped;
+        master.prices(heads, person);
+        const std::vector<double> own = ChoiceValues(p, w, heads);
+        const double z = master.value();
+        std::vector<Pattern> found;
+        for (const bool smooth : {true, false}) {
+            if (smooth && !centered)
+                continue;
+            std::array<double, 22> at = heads;
+            if (smooth) {
+                for (size_t k = 0; k < at.size(); ++k)
+                    at[k] = kSmoothing * center[k] + (1 - kSmoothing) * heads[k];
+            }
+            PriceAll(p, people, w, smooth ? ChoiceValues(p, w, at) : own, best, worth);
+            double lagrangian = master.asked(at);
+            for (double v : worth)
+                lagrangian -= v;
+            if (lagrangian > bound) {
+                bound = lagrangian;
+                center = at;
+                centered = true;
+            }
+            // What the relaxation would gain from each pattern, at its own prices.
+            for (Pattern& pattern : best) {
+                const auto i = static_cast<size_t>(pattern.person);
+                double reduced = CostOf(p.staff[static_cast<size_t>(people[i].emp)], pattern.slots, w) - person[i];
+                for (const auto& [c, given] : pattern.shifts)
+                    reduced -= own[static_cast<size_t>(c)];
+                if (reduced < -1e-7 * std::max(1.0, std::abs(person[i])))
+                    found.push_back(std::move(pattern));
+            }
+            if (!found.empty())
+                break;
+        }
+        const double scale = std::max(1.0, std::abs(z));
+        if (found.empty() || z - bound <= kRelaxationGap * scale)
+            break;
+        // Whole counts are proven once the bound is less than one away.
+        if (wholeCost && std::ceil(bound - 1e-6) >= startCost - 0.5)
+            break;
+        if (Clock::now() >= relaxUntil)
+            break;
+        master.add(std::move(found));
+    }
+    if (run.cancelled())
+        return StageEnd::Cancelled;
+    if (bound == -kInfinity)
+        return StageEnd::Stopped;
+
+    // A rounded relaxation is often as good as a week gets.
+    double cost = startCost;
+    {
+        StaffingWeek whole = master.rounded();
+        const double wholeValue = master.cost(whole);
+        if (KeepsLimits(p, whole) && Score(p, whole).heads >= std::max(leastHeads, 0) &&
+            wholeValue < cost - 1e-9 * std::max(1.0, std::abs(cost))) {
+            week = std::move(whole);
+            cost = wholeValue;
+        }
+    }
+    const auto proven = [&](double cost) {
+        if (wholeCost)
+            return std::ceil(bound - 1e-6) >= cost - 0.5;
+        return cost - bound <= kStaffingPayGap * std::max(1.0, std::abs(cost));
+    };
+    if (proven(cost) && (wholeCost || cost - bound <= kMasterGap * std::max(1.0, std::abs(cost))))
+        return StageEnd::Optimal;
+    // The integer master begins with a solve of its own relaxation, which
+    // nothing stops: with less time left than that takes, the week stays.
+    if (Clock::now() + master.slowest() * 2 >= run.deadline)
+        return proven(cost) ? StageEnd::Optimal : StageEnd::Stopped;
+    // The employees the relaxation leaves undecided are few (no more than
+    // it has rows of heads, at a vertex): they choose among their patterns
+    // first, the others keeping theirs; then, in the time left, everybody.
+    const auto better = [&](StaffingWeek& found) {
+        const double value = master.cost(found);
+        if (!KeepsLimits(p, found) || Score(p, found).heads < std::max(leastHeads, 0) ||
+            value >= cost - 1e-9 * std::max(1.0, std::abs(cost)))
+            return;
+        week = std::move(found);
+        cost = value;
+    };
+    StaffingWeek fixed;
+    const std::vector<char> free = master.fractional(fixed);
+    StaffingWeek found;
+    if (master.integer(run, fixed, free, week, cost, wholeCost, found))
+        better(found);
+    if (run.cancelled())
+        return StageEnd::Cancelled;
+    if (!proven(cost) && Clock::now() + master.slowest() * 2 < run.deadline &&
+        master.integer(run, week, std::vector<char>(people.size(), 1), week, cost, wholeCost, found))
+        better(found);
+    if (run.cancelled())
+        return StageEnd::Cancelled;
+    return proven(master.cost(week)) ? StageEnd::Optimal : StageEnd::Stopped;
 }
 
 }  // namespace
@@ -600,81 +921,61 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
 
     const Clock::time_point begin = Clock::now();
     const auto total =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
-    const Clock::time_point deadline = begin + total;
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(limits.seconds, 0.0)));
     const auto report = [&] {
         const double part = std::chrono::duration<double>(Clock::now() - begin).count() / limits.seconds;
         return keepGoing(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
     };
-    // Each stage may take its share of what is left; time a stage does not
-    // need goes on to the next.
-    const auto stageDeadline = [&](double share) {
-        return Clock::now() + std::chrono::duration_cast<Clock::duration>((deadline - Clock::now()) * share);
-    };
+    // The caller hears of the work, and may stop it, before it starts too:
+    // a small week is solved before the first wait ends.
+    if (!report()) {
+        result.outcome = StaffingOutcome::Cancelled;
+        return result;
+    }
 
-    Built b = Build(p);
     const StaffingWeek greedy = result.week;
-    StaffingWeek week = result.week;
+    StaffingWeek week = greedy;
+    const std::vector<Person> people = People(p);
+    std::atomic<bool> cancel{false};
+    SolverRun run{&cancel, begin + total};
     bool optimal = true;
-    const auto fail = [&] {
+    bool cancelled = false;
+    const auto work = [&] {
+        // Most weeks already fill every head that some employee can take.
+        std::array<int, 21> takers{};
+        for (const StaffingChoice& ch : p.choices)
+            ++takers[static_cast<size_t>(ch.day * 3 + ch.shift)];
+        int most = 0;
+        for (size_t k = 0; k < takers.size(); ++k)
+            most += std::min(takers[k], std::max(p.heads[k], 0));
+        if (Score(p, week).heads < most) {
+            // The heads take up to 40 % of the time, their relaxation 60 %
+            // of that; what they leave goes on to the pay.
+            const Clock::time_point stageEnd = begin + total * 2 / 5;
+            SolverRun heads{&cancel, stageEnd};
+            const auto relaxUntil = Clock::now() + (stageEnd - Clock::now()) * 3 / 5;
+            const StageEnd end = Solve(p, people, Weights{0, 0, 1}, 0, true, heads, relaxUntil, week);
+            if (end == StageEnd::Cancelled) {
+                cancelled = true;
+                return;
+            }
+            optimal = end == StageEnd::Optimal;
+        }
+        const auto payUntil = Clock::now() + (run.deadline - Clock::now()) * 3 / 5;
+        const StageEnd end = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false, run,
+                                   payUntil, week);
+        if (end == StageEnd::Cancelled) {
+            cancelled = true;
+            return;
+        }
+        optimal = optimal && end == StageEnd::Optimal;
+    };
+    if (!RunAside(cancel, work, report) || cancelled) {
         result.week = greedy;
         result.outcome = StaffingOutcome::Cancelled;
         return result;
-    };
-
-    const auto objective = [&b](const std::vector<std::pair<int, double>>& terms, double sign) {
-        std::vector<double> obj(static_cast<size_t>(b.program.cols()), 0.0);
-        for (const auto& [col, v] : terms)
-            obj[static_cast<size_t>(col)] += sign * v;
-        return obj;
-    };
-
-    // The caller hears of the work, and may stop it, before each stage too:
-    // a small week is solved before the first wait ends.
-    if (!report())
-        return fail();
-    // Most weeks already fill every head that some employee can take.
-    std::array<int, 21> takers{};
-    for (const StaffingChoice& ch : p.choices)
-        ++takers[static_cast<size_t>(ch.day * 3 + ch.shift)];
-    int most = 0;
-    for (size_t k = 0; k < takers.size(); ++k)
-        most += std::min(takers[k], std::max(p.heads[k], 0));
-    if (Score(p, week).heads < most) {
-        Stage heads{objective(b.heads, -1), {}, true, 0, -static_cast<double>(Score(p, week).heads)};
-        const StageEnd end = Solve(b, p, heads, week, stageDeadline(0.4), report);
-        if (end == StageEnd::Cancelled)
-            return fail();
-        optimal = optimal && end == StageEnd::Optimal;
     }
-
-    const Program::Row filled{b.heads, static_cast<double>(Score(p, week).heads), kInfinity};
-    // Fairness weighs a tenth of a currency unit per hour below an employee's
-    // weekly minimum: enough to choose among weeks of the same pay, too
-    // little to buy it with pay.
-    std::vector<std::pair<int, double>> payAndFairness = b.pay;
-    for (const auto& [col, v] : b.fairness)
-        payAndFairness.emplace_back(col, v * kFairnessWeight);
-    if (!report())
-        return fail();
-    if (!RoundRelaxation(b, p, objective(b.pay, 1), filled, week, stageDeadline(0.6), report))
-        return fail();
-    // The rounded week may fill more heads than the search for heads found.
-    const StaffingScore before = Score(p, week);
-    const Program::Row keepFilled{b.heads, static_cast<double>(before.heads), kInfinity};
-    Stage pay{objective(payAndFairness, 1),
-              {keepFilled},
-              false,
-              0.01,
-              before.pay + before.shortSlots * kFairnessWeight};
-    if (!report())
-        return fail();
-    const StageEnd end = Solve(b, p, pay, week, deadline, report);
-    if (end == StageEnd::Cancelled)
-        return fail();
-    optimal = optimal && end == StageEnd::Optimal;
-
-    result.week = Better(Score(p, greedy), Score(p, week)) ? greedy : week;
+    result.week = Better(Score(p, greedy), Score(p, week)) || !KeepsLimits(p, week) ? greedy : week;
     result.outcome = optimal ? StaffingOutcome::Optimal : StaffingOutcome::TimeLimit;
     return result;
 }

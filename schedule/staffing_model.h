@@ -55,7 +55,9 @@ bool Better(const StaffingScore& a, const StaffingScore& b);
 bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
 
 enum class StaffingOutcome {
-    Optimal,    // proven best
+    // The most heads proven, and a pay proven within kStaffingPayGap of the
+    // least any week with those heads can have.
+    Optimal,
     TimeLimit,  // the best found in the time allowed
     Cancelled,  // the caller stopped it; the week is the start
     TooBig,     // more choices than the solver is given; the week is the start
@@ -65,6 +67,8 @@ struct StaffingResult {
     StaffingWeek week;
     StaffingOutcome outcome = StaffingOutcome::Optimal;
 };
+
+inline constexpr double kStaffingPayGap = 0.01;
 
 struct StaffingLimits {
     double seconds = 5;

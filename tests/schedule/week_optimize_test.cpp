@@ -268,6 +268,86 @@ TEST(StaffingModel, AWeekTooBigForTheSolverStaysAsItStarted) {
     EXPECT_EQ(solved.week, (StaffingWeek{16, 16}));
 }
 
+// Every week of a few employees, tried one by one: the best by heads, then
+// pay, then fairness.
+StaffingWeek BestByHand(const StaffingProblem& p) {
+    StaffingWeek week(p.choices.size(), 0);
+    StaffingWeek best = week;
+    std::vector<int> worked(p.staff.size(), 0);
+    std::vector<int> days(p.staff.size(), 0);
+    std::vector<int> cuts(p.staff.size(), 0);
+    std::vector<std::array<bool, 7>> busy(p.staff.size(), std::array<bool, 7>{});
+    std::array<int, 21> heads{};
+    const auto visit = [&](auto&& self, size_t c) -> void {
+        if (c == p.choices.size()) {
+            if (KeepsLimits(p, week) && Better(Score(p, week), Score(p, best)))
+                best = week;
+            return;
+        }
+        self(self, c + 1);
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        const auto k = static_cast<size_t>(ch.day * 3 + ch.shift);
+        if (busy[e][static_cast<size_t>(ch.day)] || days[e] == p.staff[e].maxDays || heads[k] == p.heads[k])
+            return;
+        for (int given = ch.minCut > 0 ? ch.minCut : ch.length; given <= ch.length; ++given) {
+            const bool cut = given < ch.length;
+            if (worked[e] + given > p.staff[e].weekSlots || (cut && cuts[e] > 0))
+                continue;
+            week[c] = given;
+            worked[e] += given;
+            cuts[e] += cut ? 1 : 0;
+            ++days[e];
+            ++heads[k];
+            busy[e][static_cast<size_t>(ch.day)] = true;
+            self(self, c + 1);
+            busy[e][static_cast<size_t>(ch.day)] = false;
+            --heads[k];
+            --days[e];
+            cuts[e] -= cut ? 1 : 0;
+            worked[e] -= given;
+        }
+        week[c] = 0;
+    };
+    visit(visit, 0);
+    return best;
+}
+
+TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
+    std::mt19937 rng(1220);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 40; ++round) {
+        StaffingProblem p;
+        const int n = pick(2, 4);
+        for (int e = 0; e < n; ++e) {
+            p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20), static_cast<double>(pick(8, 20)),
+                                               pick(0, 3) != 0});
+            if (!p.staff.back().hourly)
+                p.staff.back().wage *= 30;
+            for (int d = 0; d < 3; ++d) {
+                for (int s = 0; s < 2; ++s) {
+                    if (pick(0, 2) == 0)
+                        continue;
+                    const int length = pick(6, 16);
+                    const int minCut = pick(0, 1) ? pick(2, length) : 0;
+                    p.choices.push_back(StaffingChoice{e, d, s, 14 + s * 16, length, minCut == length ? 0 : minCut});
+                }
+            }
+        }
+        for (size_t k = 0; k < 6; ++k)
+            p.heads[k] = pick(0, 2);
+        const StaffingWeek expected = BestByHand(p);
+        const StaffingResult r = SolveStaffing(p, StaffingWeek(p.choices.size(), 0), StaffingLimits{},
+                                               [](int) { return true; });
+        ASSERT_TRUE(KeepsLimits(p, r.week)) << "round " << round;
+        const StaffingScore got = Score(p, r.week);
+        const StaffingScore best = Score(p, expected);
+        EXPECT_EQ(r.outcome, StaffingOutcome::Optimal) << "round " << round;
+        EXPECT_EQ(got.heads, best.heads) << "round " << round;
+        EXPECT_NEAR(got.pay, best.pay, best.pay * 1e-3 + 1e-9) << "round " << round;
+    }
+}
+
 // Random businesses: the optimised week keeps every rule and never fills
 // fewer heads than automatic scheduling of the same data.
 TEST_F(OptimizeTest, RandomWeeksKeepTheRulesAndBeatTheGreedyWeek) {
