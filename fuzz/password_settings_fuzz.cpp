@@ -3,6 +3,8 @@
 // times, and no stored password form crashes the check or makes it hang.
 #include "model/config_file.h"
 #include "model/tables.h"
+#include "program/platform.h"
+#include "program/settings_file.h"
 #include "settings/password.h"
 #include "settings/program_settings.h"
 
@@ -17,6 +19,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("quorvant.cfg"));
+    static const qv::Platform platform = [] {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("QUORVANT_WINDIR"), dir.path());
+        return qv::Platform(env);
+    }();
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -30,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& typed : {QString(), QStringLiteral("Pear")})
         (void)qv::CheckPassword(t, typed);
 
-    qv::ProgramSettings settings(t);
+    qv::SettingsFile ini(platform);
+    ini.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
+    qv::ProgramSettings settings(t, ini);
     if (!settings.load().ok())
         return 0;
     const auto before = settings.times();

@@ -40,13 +40,6 @@ int RequiredHeads(const Tables& t, size_t k) {
     return static_cast<int>(std::ceil(std::min(req, kMostHeads)));
 }
 
-int OptimizeSeconds(const SettingsFile& settings) {
-    const int seconds = settings.ReadINIInt(OptimizeSecondsKey(), kOptimizeSecondsDefault);
-    if (seconds <= 0)
-        return kOptimizeSecondsDefault;
-    return std::min(seconds, kOptimizeSecondsMost);
-}
-
 // Replaces the shifts of the week by those of the problem's week.
 void ApplyWeek(Context& ctx, const StaffingProblem& problem, const StaffingWeek& week) {
     Tables& t = ctx.t;
@@ -95,10 +88,6 @@ QString ShiftName(int s) {
 }
 
 }  // namespace
-
-QString OptimizeSecondsKey() {
-    return QStringLiteral("OptimizeSeconds");
-}
 
 StaffingProblem WeekProblem(const Tables& t) {
     StaffingProblem p;

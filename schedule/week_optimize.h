@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/optimize_setting.h"
 #include "schedule/staffing_model.h"
 
 #include <QString>
@@ -9,12 +10,6 @@ namespace qv {
 struct Context;
 struct Tables;
 class Regional;
-
-// The settings key of Optimize Schedule's time limit in seconds, its
-// default and its bounds.
-inline constexpr int kOptimizeSecondsDefault = 5;
-inline constexpr int kOptimizeSecondsMost = 600;
-QString OptimizeSecondsKey();
 
 // The week of the tables (employees, availability, limits, requirements of
 // the schedule department) as a staffing problem: every shift that the rules

@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/optimize_setting.h"
 #include "program/prompts.h"
 #include "settings/SetPas.h"
 #include "settings/SettingsWidgets.h"
@@ -14,20 +15,22 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace qv {
 
 namespace {
 
-// Access keys that do not clash with one another or the password frame.
+// Access keys that do not clash with one another, the password frame or the
+// time limit (L).
 const char* const kDays[] = {"S&unday",   "&Monday", "&Tuesday", "&Wednesday",
                              "T&hursday", "&Friday", "S&aturday"};
 
 }  // namespace
 
 ProgSet::ProgSet(Context& ctx, QWidget* parent)
-    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t) {
+    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t, ctx.settings) {
     MakeSettingsDialog(this, QStringLiteral("ProgSet"), QStringLiteral("Program Settings"));
 
     auto* password = new QGroupBox(QStringLiteral("Password"), this);
@@ -81,6 +84,25 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     shiftRow->addLayout(dayColumn);
     shiftRow->addLayout(shiftColumn, 1);
 
+    auto* optimize = new QGroupBox(QStringLiteral("Optimize Schedule"), this);
+    optimize->setObjectName(QStringLiteral("OptimizeFrame"));
+    auto* secondsLabel = new QLabel(QStringLiteral("Time &Limit:"), optimize);
+    secondsLabel->setObjectName(QStringLiteral("OptimizeSecondsLabel"));
+    seconds_ = new QSpinBox(optimize);
+    seconds_->setObjectName(QStringLiteral("OptimizeSeconds"));
+    seconds_->setRange(kOptimizeSecondsLeast, kOptimizeSecondsMost);
+    seconds_->setSuffix(QStringLiteral(" s"));
+    seconds_->setAccessibleName(QStringLiteral("Optimize Schedule time limit in seconds"));
+    seconds_->setToolTip(QStringLiteral("How long Optimize Schedule looks for a better week before it keeps "
+                                        "the best one found, from %1 to %2 seconds.")
+                             .arg(kOptimizeSecondsLeast)
+                             .arg(kOptimizeSecondsMost));
+    secondsLabel->setBuddy(seconds_);
+    auto* secondsRow = new QHBoxLayout(optimize);
+    secondsRow->addWidget(secondsLabel);
+    secondsRow->addWidget(seconds_);
+    secondsRow->addStretch();
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1_1"));
     ok->setDefault(true);
@@ -94,6 +116,7 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(password);
     layout->addWidget(shiftTimes);
+    layout->addWidget(optimize);
     layout->addLayout(buttons);
 
     // The load: settings first, then the controls, then the handlers, so
@@ -103,6 +126,7 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     setPassword_->setEnabled(settings_.protect());
     days_[0]->setChecked(true);
     showLists(settings_.LoadDayShiftTimes(0));
+    seconds_->setValue(settings_.optimizeSeconds());
 
     connect(check_, &QCheckBox::toggled, this, &ProgSet::Check3D1_Click);
     connect(setPassword_, &QPushButton::clicked, this, [this] { SetPasswordDialog(ctx_, this); });
@@ -121,7 +145,8 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
         setTabOrder(previous, list);
         previous = list;
     }
-    setTabOrder(previous, ok);
+    setTabOrder(previous, seconds_);
+    setTabOrder(seconds_, ok);
     setTabOrder(ok, cancel);
     days_[0]->setFocus();
     setFixedSize(sizeHint());
@@ -155,6 +180,7 @@ void ProgSet::Command1_Click(int index) {
         reject();
         return;
     }
+    settings_.setOptimizeSeconds(seconds_->value());
     if (Status saved = settings_.accept(shown()); !saved) {
         ctx_.prompts.messageBox(saved.error().message(), Msg::OkOnly | Msg::Exclamation);
         return;

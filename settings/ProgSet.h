@@ -12,14 +12,15 @@ class QComboBox;
 class QKeyEvent;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace qv {
 
 struct Context;
 
-// The Program Settings dialog: password protection and the shift times of
-// every day. Constructing it is the dialog's load; loaded() tells whether
-// the settings could be read.
+// The Program Settings dialog: password protection, the shift times of
+// every day and Optimize Schedule's time limit. Constructing it is the
+// dialog's load; loaded() tells whether the settings could be read.
 class ProgSet final : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ private:
     QPushButton* setPassword_ = nullptr;
     std::array<QRadioButton*, 7> days_{};
     std::array<QComboBox*, 6> lists_{};
+    QSpinBox* seconds_ = nullptr;
 };
 
 // Program Settings from the menu: the dialog, or the reason it cannot open.

@@ -3,8 +3,10 @@
 #include "model/config_file.h"
 #include "model/format.h"
 #include "model/tables.h"
+#include "program/settings_file.h"
 
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,29 @@ int Position(int value) {
     return value >= 0 && value < ProgramSettings::kListEntries ? value : -1;
 }
 
+// The text the settings file holds under key, nothing when the key is
+// missing: a stored text never holds a line break, so one as the default
+// tells the two apart.
+std::optional<QString> StoredText(const SettingsFile& settings, const QString& key) {
+    const QString missing(u'\n');
+    QString text = settings.ReadINIString(key, missing);
+    if (text == missing)
+        return std::nullopt;
+    return text;
+}
+
+// Puts key back as StoredText found it.
+void PutBack(SettingsFile& settings, const QString& key, const std::optional<QString>& text) {
+    if (text)
+        settings.WriteINIString(key, *text);
+    else
+        settings.DeleteINIKey(key);
+}
+
 }  // namespace
 
-ProgramSettings::ProgramSettings(Tables& t) : t_(t), times_(t.ShiftTimes) {}
+ProgramSettings::ProgramSettings(Tables& t, SettingsFile& settings)
+    : t_(t), settingsFile_(settings), times_(t.ShiftTimes) {}
 
 std::array<QString, ProgramSettings::kListEntries> ProgramSettings::ListTexts() {
     std::array<QString, kListEntries> texts;
@@ -68,6 +90,7 @@ Status ProgramSettings::load() {
         damaged_ = read->undecodable;
     day_ = 0;
     LoadDayShiftTimes(0);
+    seconds_ = OptimizeSeconds(settingsFile_);
     return {};
 }
 
@@ -108,6 +131,17 @@ ProgramSettings::Lists ProgramSettings::chooseDay(int day, const Lists& shown) {
 }
 
 Status ProgramSettings::SaveProgramSettings() {
+    // The settings file first, since its one key is easily put back. A limit
+    // the file already gives (a missing key gives the default) is not
+    // written again.
+    const QString key = OptimizeSecondsKey();
+    const bool newSeconds = seconds_ != OptimizeSeconds(settingsFile_);
+    const std::optional<QString> oldSeconds = newSeconds ? StoredText(settingsFile_, key) : std::nullopt;
+    if (newSeconds) {
+        if (Status written = WriteOptimizeSeconds(settingsFile_, seconds_); !written)
+            return written;
+    }
+
     std::vector<std::pair<int, TaggedValue>> values;
     values.reserve(kEntries + 2);
     for (size_t e = 0; e < kEntries; ++e)
@@ -117,8 +151,11 @@ Status ProgramSettings::SaveProgramSettings() {
     if (spareRead_)
         values.emplace_back(CfgRec::SpareSetting, t_.SpareSetting);
     values.emplace_back(CfgRec::Protection, TaggedValue::FromInt16(protect_ ? -1 : 0));
-    if (Status written = ConfigFile(t_.CfgFile).write(values); !written)
+    if (Status written = ConfigFile(t_.CfgFile).write(values); !written) {
+        if (newSeconds)
+            PutBack(settingsFile_, key, oldSeconds);
         return written;
+    }
     t_.ShiftTimes = times_;
     return {};
 }

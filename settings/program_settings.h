@@ -2,23 +2,28 @@
 
 #include "model/result.h"
 #include "model/tagged_value.h"
+#include "program/optimize_setting.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace qv {
 
+class SettingsFile;
 struct Tables;
 
 // What the Program Settings dialog does, without its widgets: password
-// protection and the start and end times of the three shifts of each day.
+// protection, the start and end times of the three shifts of each day and
+// Optimize Schedule's time limit.
 //
 // The dialog edits a copy of the shift-times table: the shared table (which
 // the schedule uses to count shifts) takes the edited times only when OK has
-// stored them, so Cancel leaves program and file agreeing.
+// stored them, so Cancel leaves program and file agreeing. The time limit
+// lives only in the settings file, which Optimize Schedule reads each time.
 class ProgramSettings {
 public:
     // Entries of each Start and End list: "(none)", the 48 slot labels,
@@ -28,13 +33,14 @@ public:
     // 2 * s + 1; -1 is no entry (a stored value outside the lists).
     using Lists = std::array<int, 6>;
 
-    explicit ProgramSettings(Tables& t);
+    ProgramSettings(Tables& t, SettingsFile& settings);
 
     static std::array<QString, kListEntries> ListTexts();
 
     // The dialog's load: LoadPasswordSetting, then records 20 .. 82 into the
-    // copy and the current day 0. An error when the file cannot be read at
-    // all: then there is nothing to edit and the dialog does not open.
+    // copy, the current day 0 and the time limit. An error when the file
+    // cannot be read at all: then there is nothing to edit and the dialog
+    // does not open.
     Status load();
     // Record 99 into SpareSetting and record 100 into the protection flag.
     // A flag that cannot be read shows as on, as start-up takes it.
@@ -47,6 +53,11 @@ public:
     void setProtect(bool on) { protect_ = on; }
     int currentDay() const { return day_; }
     const std::array<std::int16_t, 63>& times() const { return times_; }
+    // Optimize Schedule's time limit in seconds, as OptimizeSeconds reads it.
+    int optimizeSeconds() const { return seconds_; }
+    void setOptimizeSeconds(int seconds) {
+        seconds_ = std::clamp(seconds, kOptimizeSecondsLeast, kOptimizeSecondsMost);
+    }
 
     // Makes the day's three shifts current; the list positions to show.
     Lists LoadDayShiftTimes(int day);
@@ -57,14 +68,18 @@ public:
     // Choosing another day: stores the current one, loads that one.
     Lists chooseDay(int day, const Lists& shown);
 
-    // Records 20 .. 82, 99 as read (left alone when it did not read) and
-    // 100, in one opening; then the shared table takes the copy.
+    // The time limit into the settings file when it differs from what the
+    // file gives, then records 20 .. 82, 99 as read (left alone when it did
+    // not read) and 100 in one opening; when those cannot be written the key
+    // goes back to what it held, so that a failed save changes neither file.
+    // Then the shared table takes the copy.
     Status SaveProgramSettings();
     // OK: StoreDayShiftTimes of the current day, then SaveProgramSettings.
     Status accept(const Lists& shown);
 
 private:
     Tables& t_;
+    SettingsFile& settingsFile_;
     std::array<std::int16_t, 63> times_{};
     std::array<std::int16_t, 3> start_{};
     std::array<std::int16_t, 3> end_{};
@@ -73,6 +88,7 @@ private:
     std::optional<Error> damaged_;
     bool protect_ = false;
     int day_ = 0;
+    int seconds_ = kOptimizeSecondsDefault;
 };
 
 }  // namespace qv

@@ -44,7 +44,7 @@ TEST(ProgramSettings, ListsHoldNoneTheSlotsAndTheEndOfTheDay) {
 TEST(ProgramSettings, AFreshFileShowsNoneForEveryDay) {
     TestApp app;
     ASSERT_TRUE(CfgBytes().save(app.t.CfgFile));  // 0 bytes
-    ProgramSettings settings(app.t);
+    ProgramSettings settings(app.t, app.settings);
     ASSERT_TRUE(settings.load());
     EXPECT_FALSE(settings.protect());
     EXPECT_FALSE(settings.damaged());
@@ -60,7 +60,7 @@ TEST(ProgramSettings, OkStoresEveryVisitedDayAndCarriesTheRestBack) {
     TestApp app;
     const CfgBytes before = Week();
     ASSERT_TRUE(before.save(app.t.CfgFile));
-    ProgramSettings settings(app.t);
+    ProgramSettings settings(app.t, app.settings);
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(settings.LoadDayShiftTimes(0), (Lists{1, 5, 3, 7, 5, 9}));
 
@@ -99,7 +99,7 @@ TEST(ProgramSettings, WithoutOkNothingChanges) {
     ASSERT_TRUE(before.save(app.t.CfgFile));
     app.t.ShiftTimes.fill(7);
     {
-        ProgramSettings settings(app.t);
+        ProgramSettings settings(app.t, app.settings);
         ASSERT_TRUE(settings.load());
         Lists monday = settings.chooseDay(1, settings.LoadDayShiftTimes(0));
         monday[0] = 20;
@@ -117,7 +117,7 @@ TEST(ProgramSettings, KeepsWhatItCannotShow) {
     CfgBytes before = Week();
     before.i16(20, 60).i16(21, -3).raw(99, QByteArray("\x63\x00zz", 4)).raw(100, QByteArray("\x07\x00", 2));
     ASSERT_TRUE(before.save(app.t.CfgFile));
-    ProgramSettings settings(app.t);
+    ProgramSettings settings(app.t, app.settings);
     ASSERT_TRUE(settings.load());
     ASSERT_TRUE(settings.damaged());
     EXPECT_TRUE(settings.damaged()->what.contains(u"record 99"_s)) << settings.damaged()->what.toStdString();
@@ -140,7 +140,7 @@ TEST(ProgramSettings, AFailedSaveKeepsFileAndProgramAsTheyWere) {
     CfgBytes before = Week();
     before.i16(300, 1);
     ASSERT_TRUE(before.save(app.t.CfgFile));
-    ProgramSettings settings(app.t);
+    ProgramSettings settings(app.t, app.settings);
     ASSERT_TRUE(settings.load());
     Lists sunday = settings.LoadDayShiftTimes(0);
     sunday[0] = 40;
@@ -157,6 +157,52 @@ TEST(ProgramSettings, AFailedSaveKeepsFileAndProgramAsTheyWere) {
     ASSERT_TRUE(settings.SaveProgramSettings());
     EXPECT_EQ(CfgBytes::FromFile(app.t.CfgFile).record(20), CfgBytes::Int16Record(40));
     EXPECT_EQ(app.t.ShiftTimes[0], 40);
+}
+
+// The time limit goes to the settings file and the shift times to the
+// configuration file: whichever of the two cannot be written, neither file
+// changes and the error names the one that failed.
+TEST(ProgramSettings, AFailedSaveOfANewTimeLimitChangesNeitherFile) {
+    const QByteArray tooBig = "[Quorvant]\r\n;" + QByteArray(20000, '-') + "\r\nOptimizeSeconds=42\r\n";
+    const struct {
+        const char* what;
+        QByteArray ini;
+        bool bigCfg;
+        const char16_t* failing;
+    } cases[] = {
+        {"settings file too big", tooBig, false, u"QUORVANT.INI"},
+        {"configuration file too big, limit stored",
+         "[Quorvant]\r\nDirectory=C:\\QUORVANT\r\nOptimizeSeconds=42\r\nDept1=Sales\r\n", true,
+         u"quorvant.cfg"},
+        {"configuration file too big, no limit stored", "[Quorvant]\r\nDirectory=C:\\QUORVANT\r\n", true,
+         u"quorvant.cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp app;
+        CfgBytes cfg = Week();
+        if (c.bigCfg)
+            cfg.i16(300, 1);
+        ASSERT_TRUE(cfg.save(app.t.CfgFile));
+        ASSERT_TRUE(app.saveIni(c.ini));
+        ProgramSettings settings(app.t, app.settings);
+        ASSERT_TRUE(settings.load());
+        settings.setOptimizeSeconds(90);
+        Lists sunday = settings.LoadDayShiftTimes(0);
+        sunday[0] = 40;
+        {
+            // Between the two files' sizes, or below both.
+            test::FileSizeLimit full(16384);
+            ASSERT_TRUE(full.active());
+            const Status saved = settings.accept(sunday);
+            ASSERT_FALSE(saved.ok());
+            EXPECT_TRUE(saved.error().what.contains(QString::fromUtf16(c.failing)))
+                << saved.error().what.toStdString();
+        }
+        EXPECT_EQ(app.iniBytes(), c.ini);
+        EXPECT_EQ(CfgBytes::FromFile(app.t.CfgFile).b, cfg.b);
+        EXPECT_EQ(app.t.ShiftTimes[0], 0);
+    }
 }
 
 }  // namespace

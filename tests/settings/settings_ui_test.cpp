@@ -3,10 +3,12 @@
 #include "settings/SetPas.h"
 
 #include "model/tables.h"
-#include "support/cfg_bytes.h"
+#include "program/optimize_setting.h"
 #include "settings/password.h"
 #include "support/UiTestApp.h"
+#include "support/cfg_bytes.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,10 @@ W* Find(QWidget& dialog, const QString& name) {
 
 QComboBox* List(QWidget& d, int i) {
     return Find<QComboBox>(d, u"Combo1_%1"_s.arg(i));
+}
+
+QSpinBox* Seconds(QWidget& d) {
+    return Find<QSpinBox>(d, u"OptimizeSeconds"_s);
 }
 
 // Sunday's shift 1 runs 9:00a to 5:00p (values 19 and 35), with a third
@@ -139,6 +146,76 @@ TEST(ProgSetUi, WorksByKeyboardAlone) {
     });
     ASSERT_TRUE(shown);
     EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).record(29), CfgBytes::Int16Record(49));
+}
+
+// The time limit shows as Optimize Schedule takes it: a key that is
+// missing, not above 0 or no number gives the default, one above the most
+// gives the most. Cancel stores nothing, even after the box was changed.
+TEST(ProgSetUi, ShowsTheTimeLimitWithinItsBoundsAndCancelStoresNothing) {
+    const struct {
+        const char* stored;
+        int shown;
+    } cases[] = {{nullptr, 5}, {"0", 5}, {"-3", 5}, {"soon", 5}, {"42", 42}, {"9999", 600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no key");
+        test::TestApp app;
+        ASSERT_TRUE(Settings().save(app.t.CfgFile));
+        QByteArray ini = "[Quorvant]\r\nDirectory=C:\\QUORVANT\r\n";
+        if (c.stored)
+            ini += QByteArray("OptimizeSeconds=") + c.stored + "\r\n";
+        ASSERT_TRUE(app.saveIni(ini));
+        ProgSet d(app.ctx);
+        ASSERT_TRUE(d.loaded());
+        QSpinBox* seconds = Seconds(d);
+        ASSERT_NE(seconds, nullptr);
+        EXPECT_EQ(seconds->value(), c.shown);
+        seconds->setValue(77);
+        Find<QPushButton>(d, u"Command1_2"_s)->click();
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(app.iniBytes(), ini);
+    }
+}
+
+// By keyboard: Tab leads from the last list to the time limit and on to OK,
+// Alt+L reaches it, Enter is OK; the settings file's key takes the typed
+// seconds and its other lines stay as they were.
+TEST(ProgSetUi, OkStoresTheTimeLimitTypedIntoItsBox) {
+    UiTestApp ui;
+    ASSERT_TRUE(Settings().save(ui.app.t.CfgFile));
+    const QByteArray before =
+        "[Quorvant]\r\nDirectory=C:\\QUORVANT\r\nOptimizeSeconds=9999\r\nDept1=Sales\r\n";
+    ASSERT_TRUE(ui.app.saveIni(before));
+    const bool shown = RunProgSet(ui, [](ProgSet& d) {
+        QSpinBox* seconds = Seconds(d);
+        ASSERT_NE(seconds, nullptr);
+        EXPECT_EQ(Find<QLabel>(d, u"OptimizeSecondsLabel"_s)->buddy(), seconds);
+        EXPECT_EQ(seconds->minimum(), 1);
+        EXPECT_EQ(seconds->maximum(), 600);
+        EXPECT_EQ(seconds->text(), u"600 s"_s);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(seconds);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), u"Optimize Schedule time limit in seconds"_s);
+        EXPECT_TRUE(seconds->toolTip().contains(u"Optimize Schedule"_s));
+
+        QApplication::setActiveWindow(&d);
+        List(d, 5)->setFocus();
+        QTest::keyClick(List(d, 5), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), seconds);
+        QTest::keyClick(seconds, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>(d, u"Command1_1"_s));
+        QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), seconds);
+        seconds->selectAll();
+        QTest::keyClicks(seconds, u"90"_s);
+        QTest::keyClick(seconds, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(shown);
+    QByteArray expected = before;
+    expected.replace("=9999", "=90");
+    EXPECT_EQ(ui.app.iniBytes(), expected);
+    EXPECT_EQ(OptimizeSeconds(ui.app.settings), 90);
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
 }
 
 TEST(ProgSetUi, AFileThatCannotBeReadIsReportedAndNoDialogOpens) {

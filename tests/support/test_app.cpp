@@ -1,6 +1,7 @@
 #include "support/test_app.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qv::test {
 
@@ -40,6 +41,16 @@ TestApp::TestApp(std::vector<double> randoms, QString folder)
     t.DatFile = dataPath(QStringLiteral("quorvant.dat"));
     t.HelpFile = dataPath(QStringLiteral("quorvant.hlp"));
     t.SchedFile = dataPath(QStringLiteral("untitled.sch"));
+}
+
+QByteArray TestApp::iniBytes() const {
+    QFile f(path(QStringLiteral("QUORVANT.INI")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestApp::saveIni(const QByteArray& bytes) const {
+    QFile f(path(QStringLiteral("QUORVANT.INI")));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace qv::test

@@ -29,6 +29,9 @@ struct TestApp {
 
     QString path(const QString& name) const { return QDir(root).filePath(name); }
     QString dataPath(const QString& name) const { return path(QStringLiteral("QUORVANT/") + name); }
+    // The settings file's bytes (none when it is missing), and replacing them.
+    QByteArray iniBytes() const;
+    bool saveIni(const QByteArray& bytes) const;
 
     QTemporaryDir dir;
     QString root;  // dir's path, or the earlier run's folder

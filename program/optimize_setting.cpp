@@ -1,0 +1,31 @@
+#include "program/optimize_setting.h"
+
+#include "program/settings_file.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace qv {
+
+QString OptimizeSecondsKey() {
+    return QStringLiteral("OptimizeSeconds");
+}
+
+int OptimizeSeconds(const SettingsFile& settings) {
+    const int seconds = settings.ReadINIInt(OptimizeSecondsKey(), kOptimizeSecondsDefault);
+    if (seconds <= 0)
+        return kOptimizeSecondsDefault;
+    return std::min(seconds, kOptimizeSecondsMost);
+}
+
+Status WriteOptimizeSeconds(SettingsFile& settings, int seconds) {
+    const int stored = std::clamp(seconds, kOptimizeSecondsLeast, kOptimizeSecondsMost);
+    if (settings.WriteINIInt(OptimizeSecondsKey(), stored) != 0)
+        return {};
+    return Error{
+        QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(settings.filePath(settings.file()))),
+        QStringLiteral("The settings file could not be changed.")};
+}
+
+}  // namespace qv
