@@ -72,7 +72,7 @@ inline constexpr double kStaffingPayGap = 0.01;
 
 struct StaffingLimits {
     double seconds = 5;
-    int maxChoices = 50000;
+    int maxChoices = 100000;
 };
 
 // The best week the solver finds, never worse than start (which must keep

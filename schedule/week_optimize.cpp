@@ -150,7 +150,7 @@ StaffingWeek WeekOfTables(const Tables& t, const StaffingProblem& problem) {
     return week;
 }
 
-OptimizeEnd OptimizeSchedule(Context& ctx) {
+OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
     if (!AskToClearWeek(ctx))
         return OptimizeEnd::Declined;
 
@@ -207,15 +207,26 @@ OptimizeEnd OptimizeSchedule(Context& ctx) {
                 .arg(ctx.regional.plainNumber(static_cast<float>(choices)),
                      ctx.regional.plainNumber(static_cast<float>(StaffingLimits{}.maxChoices))),
             Msg::Information, QStringLiteral("Quorvant"));
-    ShowShortage(ctx);
+    QString note;
+    if (result.outcome == StaffingOutcome::TimeLimit)
+        note = QStringLiteral("The time limit of %1 s ended the search before this week was proven the best; "
+                              "a longer one (Program Settings) may find a better week.")
+                   .arg(OptimizeSeconds(ctx.settings));
+    const QString shown = ShowShortage(ctx, note);
+    if (summary)
+        *summary = shown;
     status.setBusy(false);
     return OptimizeEnd::Done;
 }
 
-void ShowShortage(Context& ctx) {
+QString ShowShortage(Context& ctx, const QString& note) {
     ctx.t.MarkShortCoverage = true;
     RecalcTotals(ctx);
-    ctx.status.setText(ShortageSummary(ctx.t, ctx.regional));
+    QString text = ShortageSummary(ctx.t, ctx.regional);
+    if (!note.isEmpty())
+        text += QStringLiteral("  ") + note;
+    ctx.status.setText(text);
+    return text;
 }
 
 QString ShortageSummary(const Tables& t, const Regional& regional) {

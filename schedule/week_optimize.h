@@ -27,11 +27,13 @@ enum class OptimizeEnd {
 // Optimize Schedule: asks the clearing question, fills the week as
 // automatic scheduling does, then lets the solver find the week that fills
 // the most heads, for the least pay, most fairly, within the time limit.
-OptimizeEnd OptimizeSchedule(Context& ctx);
+// When Done, summary (if given) has what the status panel sums up, on one
+// line.
+OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary = nullptr);
 
 // After the week was filled: the coverage row marks what is short, and the
-// status panel sums it up.
-void ShowShortage(Context& ctx);
+// status panel sums it up, followed by note. Returns the text shown.
+QString ShowShortage(Context& ctx, const QString& note = {});
 
 // What is still short after the week was filled: the heads unfilled, on
 // which days and shifts, and the week's pay against the budget.

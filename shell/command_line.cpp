@@ -241,8 +241,9 @@ public:
         }
         if (c == QLatin1String("autoschedule")) {
             if (inv_.has(QStringLiteral("--optimize"))) {
-                OptimizeSchedule(ctx);
-                out_ << ShortageSummary(ctx.t, ctx.regional) << Qt::endl;
+                QString summary;
+                if (OptimizeSchedule(ctx, &summary) == OptimizeEnd::Done)
+                    out_ << summary << Qt::endl;
             } else {
                 AutoSchedule(ctx);
             }

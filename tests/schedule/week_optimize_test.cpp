@@ -250,7 +250,7 @@ TEST_F(OptimizeTest, CancelOrDecliningKeepsTheWeekAsItWas) {
     EXPECT_FALSE(app.t.Dirty);
 }
 
-TEST(StaffingModel, AWeekTooBigForTheSolverStaysAsItStarted) {
+TEST(StaffingModel, AWeekTooBigOrOutOfTimeStaysAsItStarted) {
     StaffingProblem p;
     p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
     p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
@@ -266,6 +266,12 @@ TEST(StaffingModel, AWeekTooBigForTheSolverStaysAsItStarted) {
     const StaffingResult solved = SolveStaffing(p, start, limits, [](int) { return true; });
     EXPECT_EQ(solved.outcome, StaffingOutcome::Optimal);
     EXPECT_EQ(solved.week, (StaffingWeek{16, 16}));
+
+    // No time at all: the start stays, and the answer says it is not proven.
+    limits.seconds = 0;
+    const StaffingResult late = SolveStaffing(p, start, limits, [](int) { return true; });
+    EXPECT_EQ(late.outcome, StaffingOutcome::TimeLimit);
+    EXPECT_EQ(late.week, start);
 }
 
 // Every week of a few employees, tried one by one: the best by heads, then
