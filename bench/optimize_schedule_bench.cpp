@@ -86,12 +86,25 @@ int Heads(const StaffingProblem& p, const StaffingWeek& w) {
     return Score(p, w).heads;
 }
 
+// The business of the benchmark's arguments (employees, share), its week
+// as a staffing problem, and the greedy week the solver starts from.
+struct Start {
+    explicit Start(benchmark::State& state)
+        : business(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {
+        if (!ScheduleWeek(business.ctx, [](int) {}))
+            state.SkipWithError("employee file");
+        problem = WeekProblem(business.t);
+        greedy = WeekOfTables(business.t, problem);
+    }
+    Business business;
+    StaffingProblem problem;
+    StaffingWeek greedy;
+};
+
 void BM_OptimizeStaffing(benchmark::State& state) {
-    Business b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!ScheduleWeek(b.ctx, [](int) {}))
-        state.SkipWithError("employee file");
-    const StaffingProblem problem = WeekProblem(b.t);
-    const StaffingWeek greedy = WeekOfTables(b.t, problem);
+    const Start start(state);
+    const StaffingProblem& problem = start.problem;
+    const StaffingWeek& greedy = start.greedy;
     StaffingLimits limits;
     limits.seconds = state.range(0) > 1000 ? 10 : 2;
     int proven = 0;
@@ -121,11 +134,7 @@ BENCHMARK(BM_OptimizeStaffing)
 // largest business, with no cap on the shifts it is given and the default
 // limit. "over_ms" is how long it ran past the limit.
 void BM_OptimizeStaffingTimeLimit(benchmark::State& state) {
-    Business b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    if (!ScheduleWeek(b.ctx, [](int) {}))
-        state.SkipWithError("employee file");
-    const StaffingProblem problem = WeekProblem(b.t);
-    const StaffingWeek greedy = WeekOfTables(b.t, problem);
+    const Start start(state);
     StaffingLimits limits;
     limits.seconds = kOptimizeSecondsDefault;
     limits.maxChoices = std::numeric_limits<int>::max();
@@ -133,7 +142,7 @@ void BM_OptimizeStaffingTimeLimit(benchmark::State& state) {
     int reports = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        const StaffingResult r = SolveStaffing(problem, greedy, limits, [&reports](int) {
+        const StaffingResult r = SolveStaffing(start.problem, start.greedy, limits, [&reports](int) {
             ++reports;
             return true;
         });
@@ -141,7 +150,7 @@ void BM_OptimizeStaffingTimeLimit(benchmark::State& state) {
                limits.seconds * 1000;
         benchmark::DoNotOptimize(r.week.data());
     }
-    state.counters["choices"] = static_cast<double>(problem.choices.size());
+    state.counters["choices"] = static_cast<double>(start.problem.choices.size());
     state.counters["over_ms"] = over;
     state.counters["progress_reports"] = reports;
 }
