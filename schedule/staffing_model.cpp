@@ -338,6 +338,75 @@ std::vector<Pattern> PatternsOf(const StaffingProblem& p, const std::vector<Pers
     return patterns;
 }
 
+// Every pattern one employee's limits allow, into out, unless there are
+// more than kEveryPatternMost of them.
+constexpr size_t kEveryPatternMost = 20000;
+// Of those, the integer master gives each employee this many at most, the
+// cheapest at the relaxation's prices.
+constexpr size_t kCandidatesMost = 200;
+// An integer master of everybody over this many patterns is quick to solve.
+constexpr size_t kSmallMaster = 20000;
+
+bool EveryPattern(const StaffingProblem& p, const Person& person, int index, std::vector<Pattern>& out) {
+    const int full = p.staff[static_cast<size_t>(person.emp)].weekSlots;
+    Pattern pattern;
+    pattern.person = index;
+    bool within = true;
+    std::array<bool, 7> used{};
+    const auto add = [&](Pattern&& made) {
+        if (out.size() >= kEveryPatternMost) {
+            within = false;
+            return;
+        }
+        std::sort(made.shifts.begin(), made.shifts.end());
+        out.push_back(std::move(made));
+    };
+    const auto visit = [&](auto&& self, int day) -> void {
+        if (!within)
+            return;
+        if (day == 7) {
+            add(Pattern(pattern));
+            // A cut shift on a day left free fills the week to its hours.
+            if (!person.canCut || static_cast<int>(pattern.shifts.size()) >= person.maxDays)
+                return;
+            for (size_t d = 0; d < 7; ++d) {
+                if (used[d])
+                    continue;
+                for (int c : person.byDay[d]) {
+                    const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+                    const int left = full - pattern.slots;
+                    if (ch.minCut <= 0 || left < ch.minCut || left >= ch.length)
+                        continue;
+                    Pattern cut = pattern;
+                    cut.shifts.emplace_back(c, left);
+                    cut.slots = full;
+                    add(std::move(cut));
+                }
+            }
+            return;
+        }
+        self(self, day + 1);
+        if (static_cast<int>(pattern.shifts.size()) >= person.maxDays)
+            return;
+        for (int c : person.byDay[static_cast<size_t>(day)]) {
+            const int length = p.choices[static_cast<size_t>(c)].length;
+            if (pattern.slots + length > person.weekSlots)
+                continue;
+            pattern.shifts.emplace_back(c, length);
+            pattern.slots += length;
+            used[static_cast<size_t>(day)] = true;
+            self(self, day + 1);
+            used[static_cast<size_t>(day)] = false;
+            pattern.slots -= length;
+            pattern.shifts.pop_back();
+        }
+    };
+    visit(visit, 0);
+    if (!within)
+        out.clear();
+    return within;
+}
+
 // One stage: the master problem over the patterns found so far.
 class Master {
 public:
@@ -429,6 +498,8 @@ public:
         return Clp_isProvenOptimal(lp_) != 0;
     }
 
+    size_t columns() const { return patterns_.size(); }
+
     // The longest one solve of the relaxation took.
     Clock::duration slowest() const { return slowest_; }
 
@@ -499,6 +570,66 @@ public:
         return week;
     }
 
+    // The patterns the free employees choose among in the integer master:
+    // with each > 0, the cheapest each of every pattern their limits allow
+    // (when those are not too many), else those found. Patterns whose reduced cost takes the
+    // relaxation's value beyond startCost cannot be in a week of that cost
+    // and are left out; the start's are always in.
+    std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start, double startCost,
+                                    size_t each) const {
+        const double* dual = Clp_getRowPrice(lp_);
+        const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
+        if (room < 0)
+            return {};
+        const auto reduced = [&](const Pattern& pattern) {
+            double r = cost(pattern) - dual[pattern.person];
+            for (const auto& [c, given] : pattern.shifts) {
+                const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+                r -= dual[people_.size() + static_cast<size_t>(ch.day * 3 + ch.shift)];
+                if (leastHeads_ > 0)
+                    r -= dual[headsRow_];
+            }
+            return r;
+        };
+        const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, personOf(), start);
+        std::vector<char> listed(people_.size(), 0);
+        std::vector<Pattern> out;
+        if (each > 0) {
+            for (size_t i = 0; i < people_.size(); ++i) {
+                if (!free[i])
+                    continue;
+                std::vector<Pattern> all;
+                if (!EveryPattern(p_, people_[i], static_cast<int>(i), all))
+                    continue;
+                listed[i] = 1;
+                // The employee's cheapest patterns at the relaxation's prices.
+                std::vector<std::pair<double, size_t>> order;
+                for (size_t j = 0; j < all.size(); ++j) {
+                    const double r = reduced(all[j]);
+                    if (all[j].shifts == startPatterns[i].shifts)
+                        out.push_back(all[j]);
+                    else if (r <= room)
+                        order.emplace_back(r, j);
+                }
+                const size_t most = std::min(order.size(), each);
+                std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most), order.end());
+                for (size_t j = 0; j < most; ++j)
+                    out.push_back(std::move(all[order[j].second]));
+            }
+        }
+        std::vector<char> hasStart(people_.size(), 0);
+        for (const Pattern& pattern : patterns_) {
+            const auto i = static_cast<size_t>(pattern.person);
+            if (!free[i] || listed[i])
+                continue;
+            const bool isStart = pattern.shifts == startPatterns[i].shifts;
+            if ((isStart && !hasStart[i]) || reduced(pattern) <= room)
+                out.push_back(pattern);
+            hasStart[i] = hasStart[i] || isStart;
+        }
+        return out;
+    }
+
     // The employees whose share of one pattern is whole in the relaxation's
     // answer, with that pattern's shifts in fixed; the others are free.
     std::vector<char> fractional(StaffingWeek& fixed) const {
@@ -519,12 +650,13 @@ public:
 
     // The best integer week over the patterns found in the time left, in
     // which only the employees marked free choose and the others keep their
-    // shifts of fixed. CBC starts from the free employees' shifts of start
+    // shifts of fixed. A cost slack > 0 lets CBC stop that far from its
+    // bound (the free employees' costs are a small part of the week's). CBC starts from the free employees' shifts of start
     // when that week is better than startCost; patterns whose reduced cost
     // shows they cannot be in a week better than startCost are left out.
     // False when no week was found.
     bool integer(SolverRun& run, const StaffingWeek& fixed, const std::vector<char>& free, const StaffingWeek& start,
-                 double startCost, bool wholeCost, StaffingWeek& week) {
+                 double startCost, bool wholeCost, size_t each, double slack, StaffingWeek& week) {
         const std::vector<int> owner = personOf();
         std::vector<int> rowOf(people_.size(), -1);
         int freeCount = 0;
@@ -557,31 +689,20 @@ public:
             upper.push_back(kInfinity);
         }
 
-        // A pattern whose reduced cost takes the relaxation's value beyond
-        // the start cannot be in a better week.
-        const double* reduced = Clp_getReducedCost(lp_);
-        const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
+        const std::vector<Pattern> keep = candidates(free, start, startCost, each);
         const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, owner, start);
-        std::vector<int> keep;
         std::vector<int> startColumn(people_.size(), -1);
-        for (size_t j = 0; j < patterns_.size(); ++j) {
-            const Pattern& pattern = patterns_[j];
-            const auto person = static_cast<size_t>(pattern.person);
-            if (!free[person])
-                continue;
-            const bool isStart = startColumn[person] < 0 && pattern.shifts == startPatterns[person].shifts;
-            if (isStart)
-                startColumn[person] = static_cast<int>(keep.size());
-            if (isStart || j >= solvedColumns_ || reduced[j] <= room)
-                keep.push_back(static_cast<int>(j));
+        for (size_t j = 0; j < keep.size(); ++j) {
+            const auto person = static_cast<size_t>(keep[j].person);
+            if (startColumn[person] < 0 && keep[j].shifts == startPatterns[person].shifts)
+                startColumn[person] = static_cast<int>(j);
         }
 
         std::vector<CoinBigIndex> starts{0};
         std::vector<int> rows;
         std::vector<double> values;
         std::vector<double> objective;
-        for (int j : keep) {
-            const Pattern& pattern = patterns_[static_cast<size_t>(j)];
+        for (const Pattern& pattern : keep) {
             objective.push_back(cost(pattern));
             const size_t from = rows.size();
             column(pattern, rows, values);
@@ -612,6 +733,8 @@ public:
         Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.9, 0.05));
         if (wholeCost)
             Cbc_setAllowableGap(model.get(), 0.99);
+        else if (slack > 0)
+            Cbc_setAllowableGap(model.get(), slack);
         else
             Cbc_setAllowableFractionGap(model.get(), kMasterGap);
         std::vector<int> index;
@@ -634,7 +757,7 @@ public:
         for (int j = 0; j < columns; ++j) {
             if (best[j] < 0.5)
                 continue;
-            for (const auto& [c, given] : patterns_[static_cast<size_t>(keep[static_cast<size_t>(j)])].shifts)
+            for (const auto& [c, given] : keep[static_cast<size_t>(j)].shifts)
                 found[static_cast<size_t>(c)] = given;
         }
         week = std::move(found);
@@ -815,8 +938,8 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
     if (Clock::now() + master.slowest() * 2 >= run.deadline)
         return proven(cost) ? StageEnd::Optimal : StageEnd::Stopped;
     // The employees the relaxation leaves undecided are few (no more than
-    // it has rows of heads, at a vertex): they choose among their patterns
-    // first, the others keeping theirs; then, in the time left, everybody.
+    // it has rows of heads, at a vertex), and the others keep their patterns
+    // while those choose.
     const auto better = [&](StaffingWeek& found) {
         const double value = master.cost(found);
         if (!KeepsLimits(p, found) || Score(p, found).heads < std::max(leastHeads, 0) ||
@@ -828,13 +951,31 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
     StaffingWeek fixed;
     const std::vector<char> free = master.fractional(fixed);
     StaffingWeek found;
-    if (master.integer(run, fixed, free, week, cost, wholeCost, found))
-        better(found);
-    if (run.cancelled())
-        return StageEnd::Cancelled;
-    if (!proven(cost) && Clock::now() + master.slowest() * 2 < run.deadline &&
-        master.integer(run, week, std::vector<char>(people.size(), 1), week, cost, wholeCost, found))
-        better(found);
+    // Looking only for a week the bound proves, only patterns that can be
+    // in one are given (a proof within kStaffingPayGap), and CBC may stop
+    // within kMasterGap of the bound.
+    const double target =
+        std::min(cost, wholeCost ? std::ceil(bound - 1e-6) : bound + kStaffingPayGap * std::abs(bound));
+    const double slack = wholeCost ? 0.0 : kMasterGap * std::abs(bound);
+    const std::vector<char> everybody(people.size(), 1);
+    // In order of cost: the undecided employees among their cheapest
+    // patterns; everybody among the patterns found, while those are few;
+    // the undecided among all their patterns; everybody, in the time left.
+    enum class Try { Cheapest, Found, Every, Everybody };
+    for (const Try attempt : {Try::Cheapest, Try::Found, Try::Every, Try::Everybody}) {
+        if (proven(cost) || run.stopped())
+            break;
+        const bool all = attempt == Try::Found || attempt == Try::Everybody;
+        if (attempt == Try::Found && master.columns() > kSmallMaster)
+            continue;
+        if (attempt == Try::Everybody &&
+            (master.columns() <= kSmallMaster || Clock::now() + master.slowest() * 2 >= run.deadline))
+            continue;
+        const size_t each = attempt == Try::Cheapest ? kCandidatesMost : attempt == Try::Every ? kEveryPatternMost : 0;
+        if (master.integer(run, all ? week : fixed, all ? everybody : free, week, all ? cost : target, wholeCost,
+                           each, all ? 0.0 : slack, found))
+            better(found);
+    }
     if (run.cancelled())
         return StageEnd::Cancelled;
     return proven(master.cost(week)) ? StageEnd::Optimal : StageEnd::Stopped;
