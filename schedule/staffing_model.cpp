@@ -48,6 +48,11 @@ constexpr double kRelaxationGap = 1e-5;
 // within kStaffingPayGap of the best whatever the rest of the bound says.
 constexpr double kMasterGap = 1e-3;
 
+// The day and shift of a choice, as the rows of heads count them.
+size_t HeadsRow(const StaffingChoice& ch) {
+    return static_cast<size_t>(ch.day) * 3 + static_cast<size_t>(ch.shift);
+}
+
 double PayOf(const StaffingEmployee& e, int worked) {
     const double h = worked * 0.5;
     if (e.hourly)
@@ -86,7 +91,7 @@ struct Person {
     std::array<std::vector<int>, 7> byDay;  // choices, at most one per shift
     int weekSlots = 0;                      // the week's half hours, at most the longest week
     int maxDays = 0;
-    bool canCut = false;                    // a shift may be cut to fill the week
+    bool canCut = false;  // a shift may be cut to fill the week
 };
 
 std::vector<Person> People(const StaffingProblem& p) {
@@ -100,7 +105,8 @@ std::vector<Person> People(const StaffingProblem& p) {
             people.emplace_back();
             people.back().emp = ch.emp;
         }
-        people[static_cast<size_t>(where[e])].byDay[static_cast<size_t>(ch.day)].push_back(static_cast<int>(c));
+        people[static_cast<size_t>(where[e])].byDay[static_cast<size_t>(ch.day)].push_back(
+            static_cast<int>(c));
     }
     for (Person& person : people) {
         const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
@@ -216,7 +222,7 @@ private:
                std::vector<State>& out) {
         // index_ is all -1 between calls.
         const int width = person.weekSlots + 1;
-        const auto cells = static_cast<size_t>((person.maxDays + 1) * width);
+        const auto cells = static_cast<size_t>(person.maxDays + 1) * static_cast<size_t>(width);
         if (index_.size() < cells)
             index_.resize(cells, -1);
         out.assign(1, State{});
@@ -226,7 +232,7 @@ private:
                 continue;
             next_ = out;
             for (size_t i = 0; i < next_.size(); ++i)
-                index_[static_cast<size_t>(next_[i].count * width + next_[i].slots)] = static_cast<int>(i);
+                index_[cell(next_[i].count, next_[i].slots, width)] = static_cast<int>(i);
             for (const State& s : out) {
                 if (s.count >= person.maxDays)
                     continue;
@@ -237,7 +243,7 @@ private:
                         continue;
                     const State grown{s.count + 1, slots, s.value + value[c],
                                       s.pick | static_cast<std::uint32_t>(o + 1) << (3 * d)};
-                    int& at = index_[static_cast<size_t>(grown.count * width + slots)];
+                    int& at = index_[cell(grown.count, slots, width)];
                     if (at < 0) {
                         at = static_cast<int>(next_.size());
                         next_.push_back(grown);
@@ -247,9 +253,13 @@ private:
                 }
             }
             for (const State& s : next_)
-                index_[static_cast<size_t>(s.count * width + s.slots)] = -1;
+                index_[cell(s.count, s.slots, width)] = -1;
             std::swap(out, next_);
         }
+    }
+
+    static size_t cell(int count, int slots, int width) {
+        return static_cast<size_t>(count) * static_cast<size_t>(width) + static_cast<size_t>(slots);
     }
 
     static void unpack(const StaffingProblem& p, const Person& person, const State& s, Pattern& out) {
@@ -296,7 +306,8 @@ void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
 // Runs work on a thread of its own, so that the caller keeps the screen
 // alive; keepGoing is asked from the calling thread several times a second.
 // False when the caller cancelled.
-bool RunAside(std::atomic<bool>& cancel, const std::function<void()>& work, const std::function<bool()>& keepGoing) {
+bool RunAside(std::atomic<bool>& cancel, const std::function<void()>& work,
+              const std::function<bool()>& keepGoing) {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -438,7 +449,8 @@ public:
     Master& operator=(const Master&) = delete;
 
     double cost(const Pattern& pattern) const {
-        const StaffingEmployee& emp = p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)];
+        const StaffingEmployee& emp =
+            p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)];
         return CostOf(emp, pattern.slots, w_) - w_.head * static_cast<double>(pattern.shifts.size());
     }
 
@@ -555,13 +567,13 @@ public:
                 bool fits = true;
                 for (const auto& [c, given] : pattern.shifts) {
                     const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
-                    fits = fits && left[static_cast<size_t>(ch.day * 3 + ch.shift)] > 0;
+                    fits = fits && left[HeadsRow(ch)] > 0;
                 }
                 if (!fits)
                     continue;
                 for (const auto& [c, given] : pattern.shifts) {
                     const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
-                    --left[static_cast<size_t>(ch.day * 3 + ch.shift)];
+                    --left[HeadsRow(ch)];
                     week[static_cast<size_t>(c)] = given;
                 }
                 break;
@@ -575,8 +587,8 @@ public:
     // (when those are not too many), else those found. Patterns whose reduced cost takes the
     // relaxation's value beyond startCost cannot be in a week of that cost
     // and are left out; the start's are always in.
-    std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start, double startCost,
-                                    size_t each) const {
+    std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start,
+                                    double startCost, size_t each) const {
         const double* dual = Clp_getRowPrice(lp_);
         const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
         if (room < 0)
@@ -585,7 +597,7 @@ public:
             double r = cost(pattern) - dual[pattern.person];
             for (const auto& [c, given] : pattern.shifts) {
                 const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
-                r -= dual[people_.size() + static_cast<size_t>(ch.day * 3 + ch.shift)];
+                r -= dual[people_.size() + HeadsRow(ch)];
                 if (leastHeads_ > 0)
                     r -= dual[headsRow_];
             }
@@ -612,7 +624,8 @@ public:
                         order.emplace_back(r, j);
                 }
                 const size_t most = std::min(order.size(), each);
-                std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most), order.end());
+                std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most),
+                                  order.end());
                 for (size_t j = 0; j < most; ++j)
                     out.push_back(std::move(all[order[j].second]));
             }
@@ -651,12 +664,12 @@ public:
     // The best integer week over the patterns found in the time left, in
     // which only the employees marked free choose and the others keep their
     // shifts of fixed. A cost slack > 0 lets CBC stop that far from its
-    // bound (the free employees' costs are a small part of the week's). CBC starts from the free employees' shifts of start
-    // when that week is better than startCost; patterns whose reduced cost
-    // shows they cannot be in a week better than startCost are left out.
-    // False when no week was found.
-    bool integer(SolverRun& run, const StaffingWeek& fixed, const std::vector<char>& free, const StaffingWeek& start,
-                 double startCost, bool wholeCost, size_t each, double slack, StaffingWeek& week) {
+    // bound (the free employees' costs are a small part of the week's). CBC starts from the free employees'
+    // shifts of start when that week is better than startCost; patterns whose reduced cost shows they cannot
+    // be in a week better than startCost are left out. False when no week was found.
+    bool integer(SolverRun& run, const StaffingWeek& fixed, const std::vector<char>& free,
+                 const StaffingWeek& start, double startCost, bool wholeCost, size_t each, double slack,
+                 StaffingWeek& week) {
         const std::vector<int> owner = personOf();
         std::vector<int> rowOf(people_.size(), -1);
         int freeCount = 0;
@@ -676,7 +689,7 @@ public:
         for (size_t c = 0; c < p_.choices.size(); ++c) {
             const StaffingChoice& ch = p_.choices[c];
             if (fixed[c] > 0 && !free[static_cast<size_t>(owner[static_cast<size_t>(ch.emp)])]) {
-                ++taken[static_cast<size_t>(ch.day * 3 + ch.shift)];
+                ++taken[HeadsRow(ch)];
                 ++takenHeads;
             }
         }
@@ -801,11 +814,12 @@ private:
 };
 
 // What a head in each choice is worth at the prices of the heads.
-std::vector<double> ChoiceValues(const StaffingProblem& p, const Weights& w, const std::array<double, 22>& heads) {
+std::vector<double> ChoiceValues(const StaffingProblem& p, const Weights& w,
+                                 const std::array<double, 22>& heads) {
     std::vector<double> value(p.choices.size());
     for (size_t c = 0; c < p.choices.size(); ++c) {
         const StaffingChoice& ch = p.choices[c];
-        value[c] = w.head + heads[static_cast<size_t>(ch.day * 3 + ch.shift)] + heads[21];
+        value[c] = w.head + heads[HeadsRow(ch)] + heads[21];
     }
     return value;
 }
@@ -891,7 +905,8 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
             // What the relaxation would gain from each pattern, at its own prices.
             for (Pattern& pattern : best) {
                 const auto i = static_cast<size_t>(pattern.person);
-                double reduced = CostOf(p.staff[static_cast<size_t>(people[i].emp)], pattern.slots, w) - person[i];
+                double reduced =
+                    CostOf(p.staff[static_cast<size_t>(people[i].emp)], pattern.slots, w) - person[i];
                 for (const auto& [c, given] : pattern.shifts)
                     reduced -= own[static_cast<size_t>(c)];
                 if (reduced < -1e-7 * std::max(1.0, std::abs(person[i])))
@@ -971,9 +986,11 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
         if (attempt == Try::Everybody &&
             (master.columns() <= kSmallMaster || Clock::now() + master.slowest() * 2 >= run.deadline))
             continue;
-        const size_t each = attempt == Try::Cheapest ? kCandidatesMost : attempt == Try::Every ? kEveryPatternMost : 0;
-        if (master.integer(run, all ? week : fixed, all ? everybody : free, week, all ? cost : target, wholeCost,
-                           each, all ? 0.0 : slack, found))
+        const size_t each = attempt == Try::Cheapest ? kCandidatesMost
+                            : attempt == Try::Every  ? kEveryPatternMost
+                                                     : 0;
+        if (master.integer(run, all ? week : fixed, all ? everybody : free, week, all ? cost : target,
+                           wholeCost, each, all ? 0.0 : slack, found))
             better(found);
     }
     if (run.cancelled())
@@ -1028,7 +1045,7 @@ bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
         }
         ++daysUsed[e][static_cast<size_t>(ch.day)];
         ++days[e];
-        ++heads[static_cast<size_t>(ch.day * 3 + ch.shift)];
+        ++heads[HeadsRow(ch)];
     }
     const std::vector<int> worked = WeekSlots(p, week);
     for (size_t e = 0; e < n; ++e) {
@@ -1061,8 +1078,8 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
         return result;
 
     const Clock::time_point begin = Clock::now();
-    const auto total =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(limits.seconds, 0.0)));
+    const auto total = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::max(limits.seconds, 0.0)));
     const auto report = [&] {
         const double part = std::chrono::duration<double>(Clock::now() - begin).count() / limits.seconds;
         return keepGoing(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
@@ -1085,7 +1102,7 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
         // Most weeks already fill every head that some employee can take.
         std::array<int, 21> takers{};
         for (const StaffingChoice& ch : p.choices)
-            ++takers[static_cast<size_t>(ch.day * 3 + ch.shift)];
+            ++takers[HeadsRow(ch)];
         int most = 0;
         for (size_t k = 0; k < takers.size(); ++k)
             most += std::min(takers[k], std::max(p.heads[k], 0));
@@ -1103,8 +1120,8 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
             optimal = end == StageEnd::Optimal;
         }
         const auto payUntil = Clock::now() + (run.deadline - Clock::now()) * 3 / 5;
-        const StageEnd end = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false, run,
-                                   payUntil, week);
+        const StageEnd end = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false,
+                                   run, payUntil, week);
         if (end == StageEnd::Cancelled) {
             cancelled = true;
             return;

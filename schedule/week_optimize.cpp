@@ -209,8 +209,9 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
             Msg::Information, QStringLiteral("Quorvant"));
     QString note;
     if (result.outcome == StaffingOutcome::TimeLimit)
-        note = QStringLiteral("The time limit of %1 s ended the search before this week was proven the best; "
-                              "a longer one (Program Settings) may find a better week.")
+        note = QStringLiteral(
+                   "The time limit of %1 s ended the search before this week was proven the best; "
+                   "a longer one (Program Settings) may find a better week.")
                    .arg(OptimizeSeconds(ctx.settings));
     const QString shown = ShowShortage(ctx, note);
     if (summary)

@@ -326,8 +326,8 @@ TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
         StaffingProblem p;
         const int n = pick(2, 4);
         for (int e = 0; e < n; ++e) {
-            p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20), static_cast<double>(pick(8, 20)),
-                                               pick(0, 3) != 0});
+            p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20),
+                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0});
             if (!p.staff.back().hourly)
                 p.staff.back().wage *= 30;
             for (int d = 0; d < 3; ++d) {
@@ -336,15 +336,16 @@ TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
                         continue;
                     const int length = pick(6, 16);
                     const int minCut = pick(0, 1) ? pick(2, length) : 0;
-                    p.choices.push_back(StaffingChoice{e, d, s, 14 + s * 16, length, minCut == length ? 0 : minCut});
+                    p.choices.push_back(
+                        StaffingChoice{e, d, s, 14 + s * 16, length, minCut == length ? 0 : minCut});
                 }
             }
         }
         for (size_t k = 0; k < 6; ++k)
             p.heads[k] = pick(0, 2);
         const StaffingWeek expected = BestByHand(p);
-        const StaffingResult r = SolveStaffing(p, StaffingWeek(p.choices.size(), 0), StaffingLimits{},
-                                               [](int) { return true; });
+        const StaffingResult r =
+            SolveStaffing(p, StaffingWeek(p.choices.size(), 0), StaffingLimits{}, [](int) { return true; });
         ASSERT_TRUE(KeepsLimits(p, r.week)) << "round " << round;
         const StaffingScore got = Score(p, r.week);
         const StaffingScore best = Score(p, expected);
