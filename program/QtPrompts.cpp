@@ -218,7 +218,12 @@ StatusPanelWidget::StatusPanelWidget(QWidget* parent)
     stack_->setContentsMargins(6, 1, 6, 1);
     label_->setObjectName(QStringLiteral("Panel3D2Text"));
     label_->setTextFormat(Qt::PlainText);
-    label_->setText(QStringLiteral("Ready"));
+    // The text never asks for more width than the window has: what does not
+    // fit ends in an ellipsis, and the whole text is the tool tip.
+    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label_->setMinimumWidth(1);
+    text_ = QStringLiteral("Ready");
+    showText();
     bar_->setObjectName(QStringLiteral("Panel3D2Progress"));
     bar_->setRange(0, 100);
     bar_->setTextVisible(true);
@@ -231,7 +236,21 @@ StatusPanelWidget::~StatusPanelWidget() {
 }
 
 void StatusPanelWidget::setText(const QString& text) {
-    label_->setText(text);
+    text_ = text;
+    showText();
+}
+
+void StatusPanelWidget::showText() {
+    const QString shown =
+        label_->fontMetrics().elidedText(text_, Qt::ElideRight, std::max(1, label_->contentsRect().width()));
+    label_->setText(shown);
+    label_->setToolTip(shown == text_ ? QString() : text_);
+    label_->setAccessibleName(text_);
+}
+
+void StatusPanelWidget::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    showText();
 }
 
 void StatusPanelWidget::setBusy(bool busy) {
@@ -284,7 +303,7 @@ void StatusPanelWidget::setCancellable(bool on) {
         // Esc and the button both end in rejected.
         connect(cancelBox_, &QDialog::rejected, this, &StatusPanelWidget::cancelWork);
     }
-    cancelText_->setText(label_->text());
+    cancelText_->setText(text_);
     if (!cancelCursor_) {
         // The busy pointer stays, with an arrow that shows Cancel can be clicked.
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -308,7 +327,7 @@ void StatusPanelWidget::cancelWork() {
 }
 
 QString StatusPanelWidget::text() const {
-    return label_->text();
+    return text_;
 }
 
 bool StatusPanelWidget::progressVisible() const {

@@ -80,11 +80,17 @@ public:
     // The Cancel box while cancellable work runs, else null.
     QDialog* cancelBox() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void cancelWork();
+    // The text, cut to the panel's width.
+    void showText();
 
     QStackedLayout* stack_;
     QLabel* label_;
+    QString text_;
     QProgressBar* bar_;
     bool busy_ = false;
     QDialog* cancelBox_ = nullptr;

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,40 @@ TEST(QtPromptsUi, StatusPanelTurnsIntoAProgressBarAndBack) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
     panel.setBusy(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A summary longer than the window is shortened with an ellipsis, whole in
+// its tool tip and for screen readers, and never widens the window.
+TEST(QtPromptsUi, ALongStatusTextFitsTheWindow) {
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    auto* panel = new StatusPanelWidget;
+    window.statusBar()->addWidget(panel, 1);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    QString text =
+        u"21 heads short: Sunday 1st Shift 1, Sunday 2nd Shift 1, Sunday 3rd Shift 1, Monday 1st "
+        u"Shift 1 and in 17 more shifts.  Pay $1,200.00 against a budget of $1,000.00, over budget."_s;
+    panel->setText(text);
+    QApplication::processEvents();
+    EXPECT_EQ(window.width(), 400);
+    EXPECT_LE(window.minimumSizeHint().width(), 400);
+    EXPECT_EQ(panel->text(), text);
+    const auto* label = panel->findChild<QLabel*>(u"Panel3D2Text"_s);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_EQ(label->toolTip(), text);
+    EXPECT_EQ(label->accessibleName(), text);
+
+    // Wide enough again, the whole text shows.
+    window.resize(2400, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(label->text(), text);
+    panel->setText(u"Ready"_s);
+    EXPECT_EQ(label->text(), u"Ready"_s);
+    EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST(QtPromptsUi, CancellableWorkOffersACancelByButtonOrEscape) {
