@@ -23,8 +23,9 @@
 // pattern at the round's prices of a head is found by a small dynamic
 // program over his days, and added when it would lower the cost. The prices
 // also give a lower bound on every week's cost (the Lagrangian bound), which
-// is what proves a week optimal, or within a gap of it. The integer master
-// over the patterns found is solved by CBC, started from the best week known.
+// is what proves a week optimal, or within a gap of it. The relaxation's
+// answer leaves few employees undecided; CBC decides them among their
+// patterns (the others keeping theirs), or everybody when that fails.
 //
 // Two stages, as the priorities ask: first the most heads, then, keeping
 // those heads, the least pay with the fairness measure as a small extra cost.
@@ -44,8 +45,8 @@ constexpr double kFairnessWeight = 0.05;
 constexpr int kLongestWeek = 7 * 48;
 // The relaxation counts as solved when its bound is this close.
 constexpr double kRelaxationGap = 1e-5;
-// The integer master stops this close to the bound: the answer is then
-// within kStaffingPayGap of the best whatever the rest of the bound says.
+// The integer master stops this close to the bound, well within
+// kStaffingPayGap.
 constexpr double kMasterGap = 1e-3;
 
 // The day and shift of a choice, as the rows of heads count them.
