@@ -85,14 +85,7 @@ void RebuildGrid(Context& ctx) {
     ShowWeekDates(ctx);
     ShowEmployeeNames(ctx);
     MarkUnavailableDays(ctx);
-    for (int e = 0; e < t.SchedEmpCount; ++e) {
-        const WeekCells& week = t.Sched[static_cast<size_t>(e)];
-        for (int d = 0; d < 7; ++d) {
-            const ShiftCell& c = week[static_cast<size_t>(d)];
-            if (c.flag != 0)
-                ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, c.start, c.end));
-        }
-    }
+    ShowShifts(ctx);
     ShowRequirements(ctx);
     for (auto& day : t.Coverage)
         day.fill(0);

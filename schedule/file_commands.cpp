@@ -124,14 +124,7 @@ void ShowWeek(Context& ctx) {
     ShowEmployeeNames(ctx);
     FillAvailability(t);
     MarkUnavailableDays(ctx);
-    for (int e = 0; e < t.SchedEmpCount; ++e) {
-        const WeekCells& week = t.Sched[static_cast<size_t>(e)];
-        for (int d = 0; d < 7; ++d) {
-            const ShiftCell& c = week[static_cast<size_t>(d)];
-            if (c.flag == kTrue)
-                ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, c.start, c.end));
-        }
-    }
+    ShowShifts(ctx);
     LoadShiftRequirements(ctx, t.SchedDept);
     ShowRequirements(ctx);
     RecountCoverage(t);

@@ -28,6 +28,8 @@ void ShowRowLabels(Context& ctx);
 void ShowWeekDates(Context& ctx);
 void ShowEmployeeNames(Context& ctx);
 void MarkUnavailableDays(Context& ctx);
+// The times of every shift of the week's rows.
+void ShowShifts(Context& ctx);
 void ShowRequirements(Context& ctx);
 void ShowEmployeeTerms(Context& ctx);
 // Makes the grid SchedEmpCount + 10 rows long (never shorter than it is).
