@@ -3,6 +3,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/departments.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -15,6 +16,7 @@
 namespace qv {
 
 AddJob::AddJob(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("AddJob"));
     setWindowTitle(QStringLiteral("Add Department"));
     FixedDialog(this, true);

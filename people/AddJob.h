@@ -12,6 +12,9 @@ struct Context;
 class AddJob final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 2;
+
     explicit AddJob(Context& ctx, QWidget* parent = nullptr);
     ~AddJob() override;
 

@@ -5,6 +5,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/Shiftreq.h"
 #include "people/departments.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -16,6 +17,7 @@ namespace qv {
 
 Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
     : QDialog(parent), ctx_(ctx), payroll_(std::move(payroll)) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Depart"));
     setWindowTitle(QStringLiteral("Departments"));
     FixedDialog(this, true);

@@ -19,6 +19,9 @@ class Depart final : public QDialog {
 public:
     using PayrollDialog = std::function<void(QWidget* parent)>;
 
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 2;
+
     Depart(Context& ctx, QWidget* parent = nullptr, PayrollDialog payroll = {});
     ~Depart() override;
 

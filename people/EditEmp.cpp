@@ -4,6 +4,7 @@
 #include "people/EmpData.h"
 #include "people/EmployeeListModel.h"
 #include "people/PeopleWidgets.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
@@ -16,6 +17,7 @@
 namespace qv {
 
 EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EditEmp"));
     setWindowTitle(QStringLiteral("Edit Employees"));
     FixedDialog(this, true);

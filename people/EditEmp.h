@@ -18,6 +18,9 @@ class EmployeeListModel;
 class EditEmp final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 7;
+
     explicit EditEmp(Context& ctx, QWidget* parent = nullptr);
     ~EditEmp() override;
 

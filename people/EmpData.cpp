@@ -4,6 +4,7 @@
 #include "people/PerAvail.h"
 #include "people/WorkRule.h"
 #include "people/employees.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/status_panel.h"
 
@@ -51,6 +52,7 @@ QRadioButton* Option(QGroupBox* frame, const QString& name, const QString& capti
 
 EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
     : QDialog(parent), ctx_(ctx), dialogs_(dialogs) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EmpData"));
     setWindowTitle(QStringLiteral("Employee Data Sheet"));
     FixedDialog(this, false);

@@ -19,6 +19,9 @@ struct EmployeeSheet;
 class EmpData final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 8;
+
     EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent = nullptr);
     ~EmpData() override;
 

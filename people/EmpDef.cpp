@@ -4,6 +4,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/employees.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ const std::array<QString, 5> kOptions{QStringLiteral("Full Time"), QStringLitera
 }  // namespace
 
 EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EmpDef"));
     setWindowTitle(QStringLiteral("Employee Defaults"));
     FixedDialog(this, true);

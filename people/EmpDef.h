@@ -16,6 +16,9 @@ struct Context;
 class EmpDef final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 30;
+
     explicit EmpDef(Context& ctx, QWidget* parent = nullptr);
     ~EmpDef() override;
 

@@ -1,11 +1,13 @@
 #include "people/PerAvail.h"
 
 #include "people/availability.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 
 namespace qv {
 
 PerAvail::PerAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("PerAvail"));
     setWindowTitle(QStringLiteral("Permanent Availability"));
     Availability days{};

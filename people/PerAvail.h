@@ -15,6 +15,9 @@ struct Context;
 class PerAvail final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 9;
+
     explicit PerAvail(Context& ctx, QWidget* parent = nullptr);
     ~PerAvail() override;
 

@@ -4,6 +4,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/departments.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 
 #include <QFormLayout>
@@ -27,6 +28,7 @@ const std::array<QString, 7> kDays{QStringLiteral("&Sunday"),   QStringLiteral("
 }  // namespace
 
 Shiftreq::Shiftreq(Context& ctx, int dept, QWidget* parent) : QDialog(parent), ctx_(ctx), dept_(dept) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Shiftreq"));
     const QString name = dept >= 0 && static_cast<size_t>(dept) < ctx_.t.DeptNames.size()
                              ? ctx_.t.DeptNames[static_cast<size_t>(dept)]

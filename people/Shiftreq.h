@@ -15,6 +15,9 @@ struct Context;
 class Shiftreq final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 2;
+
     Shiftreq(Context& ctx, int dept, QWidget* parent = nullptr);
     ~Shiftreq() override;
 

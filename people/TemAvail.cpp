@@ -1,12 +1,14 @@
 #include "people/TemAvail.h"
 
 #include "people/availability.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
 namespace qv {
 
 TemAvail::TemAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TemAvail"));
     setWindowTitle(QStringLiteral("Temporary Availability"));
     Availability days{};

@@ -15,6 +15,9 @@ struct Context;
 class TemAvail final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 60;
+
     explicit TemAvail(Context& ctx, QWidget* parent = nullptr);
     ~TemAvail() override;
 

@@ -5,6 +5,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/TemAvail.h"
 #include "people/availability.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/status_panel.h"
 
@@ -15,6 +16,7 @@
 namespace qv {
 
 TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TempList"));
     setWindowTitle(QStringLiteral("Temporary Availabilities"));
     FixedDialog(this, true);

@@ -18,6 +18,9 @@ class EmployeeListModel;
 class TempList final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 60;
+
     explicit TempList(Context& ctx, QWidget* parent = nullptr);
     ~TempList() override;
 

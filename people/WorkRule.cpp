@@ -4,6 +4,7 @@
 #include "people/PeopleWidgets.h"
 #include "people/availability.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ constexpr std::array<LimitDef, 5> kLimits{{
 }  // namespace
 
 WorkRule::WorkRule(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("WorkRule"));
     setWindowTitle(QStringLiteral("Scheduling Options"));
     FixedDialog(this, true);

@@ -17,6 +17,9 @@ struct Context;
 class WorkRule final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 10;
+
     explicit WorkRule(Context& ctx, QWidget* parent = nullptr);
     ~WorkRule() override;
 

@@ -1,6 +1,7 @@
 #include "program/HelpViewer.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace qv {
 
@@ -161,6 +164,36 @@ void HelpViewer::openIndexEntry() {
 void HelpViewer::openLink(const QUrl& url) {
     if (url.scheme() == QLatin1String("topic"))
         display(url.path().toInt());
+}
+
+namespace {
+
+// Watches a dialog for F1.
+class HelpKeyFilter final : public QObject {
+public:
+    HelpKeyFilter(QWidget* dialog, QString path, int topic)
+        : QObject(dialog), dialog_(dialog), path_(std::move(path)), topic_(topic) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != dialog_ || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        auto* help = new HelpViewer(dialog_);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->showTopic(path_, topic_);
+        return true;
+    }
+
+private:
+    QWidget* dialog_;
+    QString path_;
+    int topic_;
+};
+
+}  // namespace
+
+void AddHelpKey(QWidget* dialog, const QString& path, int topic) {
+    dialog->installEventFilter(new HelpKeyFilter(dialog, path, topic));
 }
 
 }  // namespace qv

@@ -45,4 +45,8 @@ private:
     QTextBrowser* page_;
 };
 
+// F1 in dialog, or in any of its controls that leaves the key to it, shows
+// topic of the help file at path in a help window of its own.
+void AddHelpKey(QWidget* dialog, const QString& path, int topic);
+
 }  // namespace qv

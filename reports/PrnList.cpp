@@ -55,6 +55,7 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
       printer_(printer),
       list_(new QListWidget(this)),
       combo_(new QComboBox(this)) {
+    AddHelpKey(this, ctx.platform.nativePath(ctx.t.HelpFile), kHelpTopic);
     setObjectName(QStringLiteral("PrnList"));
     setWindowTitle(QStringLiteral("Employee List Options"));
 
@@ -130,16 +131,6 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
 
     list_->setFocus();
     move(1950 / kTwipsPerPixel, 1410 / kTwipsPerPixel);
-}
-
-void PrnList::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        auto* help = new HelpViewer(this);
-        help->setAttribute(Qt::WA_DeleteOnClose);
-        help->showTopic(ctx_.platform.nativePath(ctx_.t.HelpFile), kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void PrnList::Option3D1_Click(int index) {

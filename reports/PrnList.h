@@ -27,9 +27,6 @@ public:
     // The help topic F1 opens: the menu item's.
     static constexpr int kHelpTopic = 42;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Option3D1_Click(int index);
     void Combo1_Click();

@@ -24,8 +24,8 @@ constexpr int kTwipsPerPixel = 15;
 TimeChng::TimeChng(Context& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       edit_(ctx),
-      prompts_(ctx.prompts),
-      helpFile_(ctx.t.HelpFile) {
+      prompts_(ctx.prompts) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TimeChng"));
     setWindowTitle(QStringLiteral("Change Times"));
 
@@ -82,16 +82,6 @@ void TimeChng::Command1_Click(int index) {
     } else {
         reject();
     }
-}
-
-void TimeChng::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        auto* help = new HelpViewer(this);
-        help->setAttribute(Qt::WA_DeleteOnClose);
-        help->showTopic(helpFile_, kHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TimeChng::reject() {

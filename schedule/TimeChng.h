@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QKeyEvent;
 
 namespace qv {
 
@@ -26,15 +25,11 @@ public:
     // The help topic F1 opens.
     static constexpr int kHelpTopic = 62;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Command1_Click(int index);
 
     TimeChange edit_;
     Prompts& prompts_;
-    QString helpFile_;
     QComboBox* from_ = nullptr;
     QComboBox* to_ = nullptr;
 };

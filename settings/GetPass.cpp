@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "settings/SettingsWidgets.h"
@@ -16,6 +17,7 @@
 namespace qv {
 
 GetPass::GetPass(Context& ctx, QWidget* parent) : QDialog(parent, SettingsDialogFlags()), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("GetPass"), QStringLiteral("Password"));
 
     auto* label = new QLabel(QStringLiteral("Enter Password:"), this);
@@ -56,11 +58,6 @@ void GetPass::Command1_Click(int index) {
 void GetPass::reject() {
     text_->clear();
     QDialog::reject();
-}
-
-void GetPass::keyPressEvent(QKeyEvent* event) {
-    if (!HelpKey(this, event, ctx_.t.HelpFile, kHelpTopic))
-        QDialog::keyPressEvent(event);
 }
 
 }  // namespace qv

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace qv {
@@ -20,9 +19,6 @@ public:
     void reject() override;
 
     static constexpr int kHelpTopic = 55;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Command1_Click(int index);

@@ -1,6 +1,7 @@
 #include "settings/ProgSet.h"
 
 #include "model/tables.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/optimize_setting.h"
 #include "program/prompts.h"
@@ -31,6 +32,7 @@ const char* const kDays[] = {"S&unday",   "&Monday", "&Tuesday", "&Wednesday",
 
 ProgSet::ProgSet(Context& ctx, QWidget* parent)
     : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t, ctx.settings) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("ProgSet"), QStringLiteral("Program Settings"));
 
     auto* password = new QGroupBox(QStringLiteral("Password"), this);
@@ -186,11 +188,6 @@ void ProgSet::Command1_Click(int index) {
         return;
     }
     accept();
-}
-
-void ProgSet::keyPressEvent(QKeyEvent* event) {
-    if (!HelpKey(this, event, ctx_.t.HelpFile, kHelpTopic))
-        QDialog::keyPressEvent(event);
 }
 
 void ShowProgramSettings(Context& ctx, QWidget* parent) {

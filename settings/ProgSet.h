@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -31,9 +30,6 @@ public:
     const ProgramSettings& settings() const { return settings_; }
 
     static constexpr int kHelpTopic = 55;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Check3D1_Click(bool checked);

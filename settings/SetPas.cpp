@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "settings/SettingsWidgets.h"
@@ -18,6 +19,7 @@ namespace qv {
 
 SetPas::SetPas(Context& ctx, bool passwordSet, QWidget* parent)
     : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), passwordSet_(passwordSet) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("SetPas"), QStringLiteral("Set Password"));
 
     const QString captions[] = {QStringLiteral("&Old Password:"), QStringLiteral("&New Password:"),
@@ -77,11 +79,6 @@ void SetPas::clearBoxes() {
 void SetPas::reject() {
     clearBoxes();
     QDialog::reject();
-}
-
-void SetPas::keyPressEvent(QKeyEvent* event) {
-    if (!HelpKey(this, event, ctx_.t.HelpFile, kHelpTopic))
-        QDialog::keyPressEvent(event);
 }
 
 void SetPasswordDialog(Context& ctx, QWidget* parent) {

@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace qv {
@@ -22,9 +21,6 @@ public:
     void reject() override;
 
     static constexpr int kHelpTopic = 55;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Command1_Click(int index);

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "program/HelpViewer.h"
-
 #include <QColor>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -35,16 +32,6 @@ inline QLineEdit* PasswordBox(QWidget* parent, const QString& name, const QStrin
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     box->setAccessibleName(accessibleName);
     return box;
-}
-
-// True when the key was F1 and the help page of topic is showing.
-inline bool HelpKey(QWidget* dialog, const QKeyEvent* event, const QString& helpFile, int topic) {
-    if (event->key() != Qt::Key_F1)
-        return false;
-    auto* help = new HelpViewer(dialog);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->showTopic(helpFile, topic);
-    return true;
 }
 
 }  // namespace qv

@@ -13,6 +13,8 @@
 
 #include "people/AddJob.h"
 #include "people/departments.h"
+#include "people/employees.h"
+#include "program/HelpViewer.h"
 #include "reports/Payroll.h"
 #include "support/UiTestApp.h"
 #include "support/people_fixture.h"
@@ -22,6 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +37,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -411,6 +417,47 @@ TEST(PeopleUi, TemporaryAvailabilityIsWrittenAndTheWeekMarkedChanged) {
     const auto stored = test::Stored(ui.app, 2);
     EXPECT_EQ(stored[1].weekAvail[5], (DayAvailability{kTrue, 20, 48}));
     EXPECT_EQ(stored[0].weekAvail[5], (DayAvailability{kFalse, 0, 48}));
+}
+
+// F1 in every dialog of employees and departments shows its own page of
+// the help file the program ships.
+TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Baker", u"Bob", 1)}, 1);
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Front"_s};
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
+    QFile::remove(app.t.HelpFile);
+    ASSERT_TRUE(QFile::copy(shipped, app.t.HelpFile));
+    EmployeeDialogs sheets;
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        int topic;
+    } cases[] = {
+        {"EditEmp", [&] { return std::make_unique<EditEmp>(app.ctx); }, EditEmp::kHelpTopic},
+        {"EmpData", [&] { return std::make_unique<EmpData>(app.ctx, sheets); }, EmpData::kHelpTopic},
+        {"PerAvail", [&] { return std::make_unique<PerAvail>(app.ctx); }, PerAvail::kHelpTopic},
+        {"WorkRule", [&] { return std::make_unique<WorkRule>(app.ctx); }, WorkRule::kHelpTopic},
+        {"EmpDef", [&] { return std::make_unique<EmpDef>(app.ctx); }, EmpDef::kHelpTopic},
+        {"Depart", [&] { return std::make_unique<Depart>(app.ctx); }, Depart::kHelpTopic},
+        {"AddJob", [&] { return std::make_unique<AddJob>(app.ctx); }, AddJob::kHelpTopic},
+        {"Shiftreq", [&] { return std::make_unique<Shiftreq>(app.ctx, 0); }, Shiftreq::kHelpTopic},
+        {"TempList", [&] { return std::make_unique<TempList>(app.ctx); }, TempList::kHelpTopic},
+        {"TemAvail", [&] { return std::make_unique<TemAvail>(app.ctx); }, TemAvail::kHelpTopic},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> dialog = c.make();
+        dialog->show();
+        // From whichever control has the focus.
+        QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog.get();
+        QTest::keyClick(focus, Qt::Key_F1);
+        auto* help = dialog->findChild<HelpViewer*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->currentTopic(), c.topic);
+        EXPECT_TRUE(help->isVisible());
+    }
 }
 
 TEST(PeopleUi, EmployeeDefaultsShowAndWriteAllTwelveValues) {
