@@ -6,6 +6,7 @@
 #include "model/regional.h"
 #include "model/save_file.h"
 #include "model/tables.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -61,6 +62,7 @@ TestGrap::TestGrap(Context& ctx, QPrinter* printer, QWidget* parent)
       graph_(new GraphView(data_, state_, ctx.regional.numberLocale().decimalPoint(), this)),
       ownPrinter_(printer ? nullptr : std::make_unique<QPrinter>(QPrinter::HighResolution)),
       printer_(printer ? printer : ownPrinter_.get()) {
+    AddHelpKey(this, ctx.t.HelpFile, [this] { return GraphHelpTopic(kind_); });
     setObjectName(QStringLiteral("TestGrap"));
     setWindowTitle(QStringLiteral("Graph"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -213,6 +215,7 @@ void TestGrap::CloseGraph() {
 void TestGrap::mnuSettings_Click() {
     if (!options_) {
         options_ = new GraphOpt(ctx_, state_, this);
+        AddHelpKey(options_, ctx_.t.HelpFile, [this] { return GraphHelpTopic(kind_); });
         connect(options_, &GraphOpt::applied, graph_, qOverload<>(&QWidget::update));
     }
     options_->exec();
@@ -220,6 +223,7 @@ void TestGrap::mnuSettings_Click() {
 
 void TestGrap::mnuDataType_Click() {
     GraphDat dialog(ctx_, this);
+    AddHelpKey(&dialog, ctx_.t.HelpFile, GraphHelpTopic(kind_));
     dialog.exec();
     if (ctx_.t.GraphDataChoice != -1)
         ShowGraph(ctx_.t.GraphDataChoice);

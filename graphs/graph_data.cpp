@@ -136,4 +136,9 @@ ChartData BuildGraph(const Tables& t, int kind) {
     }
 }
 
+int GraphHelpTopic(int kind) {
+    static constexpr std::array<int, GraphKind::Count> kTopics{51, 50, 46, 45, 48, 47, 49};
+    return kind >= 0 && kind < GraphKind::Count ? kTopics[static_cast<size_t>(kind)] : 1;
+}
+
 }  // namespace qv

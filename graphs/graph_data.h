@@ -22,6 +22,9 @@ inline constexpr int ShiftReqVsCoverage = 6;
 inline constexpr int Count = 7;
 }  // namespace GraphKind
 
+// The help topic of a graph kind: its menu item's.
+int GraphHelpTopic(int kind);
+
 // What a chart shows: sets of points with a value each, a label per point
 // and a legend per set. A value never written keeps its reset (empty) state.
 struct ChartData {

@@ -171,8 +171,8 @@ namespace {
 // Watches a dialog for F1.
 class HelpKeyFilter final : public QObject {
 public:
-    HelpKeyFilter(QWidget* dialog, QString path, int topic)
-        : QObject(dialog), dialog_(dialog), path_(std::move(path)), topic_(topic) {}
+    HelpKeyFilter(QWidget* dialog, QString path, std::function<int()> topic)
+        : QObject(dialog), dialog_(dialog), path_(std::move(path)), topic_(std::move(topic)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != dialog_ || event->type() != QEvent::KeyPress ||
@@ -180,20 +180,24 @@ public:
             return false;
         auto* help = new HelpViewer(dialog_);
         help->setAttribute(Qt::WA_DeleteOnClose);
-        help->showTopic(path_, topic_);
+        help->showTopic(path_, topic_());
         return true;
     }
 
 private:
     QWidget* dialog_;
     QString path_;
-    int topic_;
+    std::function<int()> topic_;
 };
 
 }  // namespace
 
+void AddHelpKey(QWidget* dialog, const QString& path, std::function<int()> topic) {
+    dialog->installEventFilter(new HelpKeyFilter(dialog, path, std::move(topic)));
+}
+
 void AddHelpKey(QWidget* dialog, const QString& path, int topic) {
-    dialog->installEventFilter(new HelpKeyFilter(dialog, path, topic));
+    AddHelpKey(dialog, path, [topic] { return topic; });
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -46,7 +48,9 @@ private:
 };
 
 // F1 in dialog, or in any of its controls that leaves the key to it, shows
-// topic of the help file at path in a help window of its own.
+// topic of the help file at path in a help window of its own; a window whose
+// topic changes gives a function that says it.
 void AddHelpKey(QWidget* dialog, const QString& path, int topic);
+void AddHelpKey(QWidget* dialog, const QString& path, std::function<int()> topic);
 
 }  // namespace qv

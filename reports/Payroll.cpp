@@ -3,6 +3,7 @@
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "reports/payroll.h"
@@ -21,6 +22,7 @@ constexpr int kTwipsPerPixel = 15;
 }  // namespace
 
 Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), text_(new QLineEdit(this)) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Payroll"));
     setWindowTitle(QStringLiteral("Payroll"));
     auto* label = new QLabel(QStringLiteral("&Dept. Payroll Budget:"), this);

@@ -13,6 +13,9 @@ struct Context;
 class Payroll final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens: the departments', whose budgets it sets.
+    static constexpr int kHelpTopic = 2;
+
     explicit Payroll(Context& ctx, QWidget* parent = nullptr);
 
 private:

@@ -1,6 +1,8 @@
 #include "schedule/FindEmp.h"
 
+#include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "program/schedule_grid.h"
@@ -16,6 +18,7 @@ namespace qv {
 FindEmp::FindEmp(Context& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("FindEmp"));
     setWindowTitle(QStringLiteral("Find Employee"));
 

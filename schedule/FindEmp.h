@@ -14,6 +14,9 @@ struct Context;
 class FindEmp final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens: the menu item's.
+    static constexpr int kHelpTopic = 81;
+
     explicit FindEmp(Context& ctx, QWidget* parent = nullptr);
 
     // The grid row found by OK.

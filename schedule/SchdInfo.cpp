@@ -1,6 +1,8 @@
 #include "schedule/SchdInfo.h"
 
+#include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -40,6 +42,7 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ctx_(ctx),
       info_(ctx, today) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("SchdInfo"));
     setWindowTitle(QStringLiteral("Schedule Information"));
 

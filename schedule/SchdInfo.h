@@ -19,6 +19,9 @@ struct Context;
 class SchdInfo final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens: New Schedule's.
+    static constexpr int kHelpTopic = 76;
+
     explicit SchdInfo(Context& ctx, QWidget* parent = nullptr);
     // The date fields start from today; tests fix the day.
     SchdInfo(Context& ctx, const QDate& today, QWidget* parent = nullptr);

@@ -4,7 +4,9 @@
 #include "graphs/WmfCanvas.h"
 
 #include "model/tables.h"
+#include "program/HelpViewer.h"
 #include "shell/MainCommands.h"
+#include "shell/menu_table.h"
 #include "support/UiTestApp.h"
 
 #include <QAction>
@@ -12,7 +14,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMimeData>
@@ -88,6 +92,51 @@ TEST_F(GraphWindow, EachGraphsMenuItemShowsItsKindInTheOneGraphWindow) {
     }
     EXPECT_EQ(first->data().title, u"Shift Req. vs. Coverage"_s);
     EXPECT_EQ(first->chart().chartType, 3);  // 2D bar before any choice
+}
+
+// F1 in the graph window, and in its options, shows the help page of the
+// menu item that showed the graph.
+TEST_F(GraphWindow, F1ShowsTheTopicOfTheGraphShown) {
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
+    QFile::remove(ui.app.t.HelpFile);
+    ASSERT_TRUE(QFile::copy(shipped, ui.app.t.HelpFile));
+    const auto topicOf = [](Command c) {
+        for (const MenuDef& menu : MainMenus()) {
+            for (const MenuItemDef& item : menu.items) {
+                if (item.command == c)
+                    return item.helpTopic;
+            }
+        }
+        return 0;
+    };
+    for (const Command c : {Command::DeptBudgets, Command::DeptGraph, Command::EmpHours, Command::EmpPay,
+                            Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov}) {
+        TestGrap* w = show(c);
+        ASSERT_NE(w, nullptr);
+        const int topic = topicOf(c);
+        ASSERT_GT(topic, 0);
+        for (HelpViewer* old : w->findChildren<HelpViewer*>())
+            delete old;
+        // As the user would: in the graph window, not the main window.
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_F1);
+        auto* help = w->findChild<HelpViewer*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->currentTopic(), topic);
+        delete help;
+    }
+    // The options dialog, with the last graph shown.
+    bool shown = false;
+    WhenModal<GraphOpt>(shown, [](GraphOpt& d) {
+        QTest::keyClick(&d, Qt::Key_F1);
+        auto* help = d.findChild<HelpViewer*>();
+        EXPECT_NE(help, nullptr);
+        if (help)
+            EXPECT_EQ(help->currentTopic(), 49);
+        d.findChild<QPushButton*>(u"Command1_1"_s)->click();
+    });
+    show(Command::ShiftReqCov)->findChild<QAction*>(u"mnuSettings"_s)->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(GraphWindow, OptionsFirstOkGivesA2DBarAndTheDialogKeepsItsControlsUntilTheWindowCloses) {

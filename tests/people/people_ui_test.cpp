@@ -7,6 +7,7 @@
 #include "people/TemAvail.h"
 #include "people/TempList.h"
 #include "people/WorkRule.h"
+#include "schedule/FindEmp.h"
 #include "schedule/SchdInfo.h"
 #include "shell/startup.h"
 #include "support/small_business.h"
@@ -419,13 +420,16 @@ TEST(PeopleUi, TemporaryAvailabilityIsWrittenAndTheWeekMarkedChanged) {
     EXPECT_EQ(stored[0].weekAvail[5], (DayAvailability{kFalse, 0, 48}));
 }
 
-// F1 in every dialog of employees and departments shows its own page of
-// the help file the program ships.
+// F1 in every dialog of employees and departments, and in the week's and
+// the budget's small dialogs, shows its own page of the help file the
+// program ships.
 TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
     test::TestApp app;
     test::Hire(app, {Person(u"Baker", u"Bob", 1)}, 1);
     app.t.DeptCount = 1;
     app.t.DeptNames = {u"Front"_s};
+    app.t.DeptBudgets = {1000};
+    app.t.SelectedDept = 0;
     const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
     QFile::remove(app.t.HelpFile);
     ASSERT_TRUE(QFile::copy(shipped, app.t.HelpFile));
@@ -445,6 +449,9 @@ TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
         {"Shiftreq", [&] { return std::make_unique<Shiftreq>(app.ctx, 0); }, Shiftreq::kHelpTopic},
         {"TempList", [&] { return std::make_unique<TempList>(app.ctx); }, TempList::kHelpTopic},
         {"TemAvail", [&] { return std::make_unique<TemAvail>(app.ctx); }, TemAvail::kHelpTopic},
+        {"Payroll", [&] { return std::make_unique<Payroll>(app.ctx); }, Payroll::kHelpTopic},
+        {"SchdInfo", [&] { return std::make_unique<SchdInfo>(app.ctx); }, SchdInfo::kHelpTopic},
+        {"FindEmp", [&] { return std::make_unique<FindEmp>(app.ctx); }, FindEmp::kHelpTopic},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
