@@ -11,7 +11,6 @@
 #include "program/settings_file.h"
 #include "schedule/grid_build.h"
 
-#include <QDir>
 
 #include <algorithm>
 #include <span>
@@ -31,9 +30,7 @@ QString NameKey(int number) {
 const QString kOneRequired = QStringLiteral("1");
 
 Error SettingsError(const Context& ctx) {
-    return Error{QStringLiteral("Cannot write %1")
-                     .arg(QDir::toNativeSeparators(ctx.settings.filePath(ctx.settings.file()))),
-                 QStringLiteral("The settings file could not be changed.")};
+    return SettingsWriteError(ctx.settings);
 }
 
 // One settings entry to change, with what it held, so that a later failure

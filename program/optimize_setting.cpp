@@ -2,8 +2,6 @@
 
 #include "program/settings_file.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 namespace qv {
@@ -23,9 +21,7 @@ Status WriteOptimizeSeconds(SettingsFile& settings, int seconds) {
     const int stored = std::clamp(seconds, kOptimizeSecondsLeast, kOptimizeSecondsMost);
     if (settings.WriteINIInt(OptimizeSecondsKey(), stored) != 0)
         return {};
-    return Error{
-        QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(settings.filePath(settings.file()))),
-        QStringLiteral("The settings file could not be changed.")};
+    return SettingsWriteError(settings);
 }
 
 }  // namespace qv

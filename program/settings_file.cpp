@@ -344,4 +344,10 @@ QString SettingsFile::filePath(const QString& file) const {
     return Platform::findNoCase(info.path(), info.fileName());
 }
 
+Error SettingsWriteError(const SettingsFile& settings) {
+    return Error{
+        QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(settings.filePath(settings.file()))),
+        QStringLiteral("The settings file could not be changed.")};
+}
+
 }  // namespace qv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 
 namespace qv {
@@ -47,5 +49,9 @@ private:
     QString section_;
     QString file_;
 };
+
+// What a failed write of the settings file says: its name and that it could
+// not be changed.
+Error SettingsWriteError(const SettingsFile& settings);
 
 }  // namespace qv

@@ -257,17 +257,6 @@ TEST(RecentFileList, AnEntryWhoseFileIsGoneIsOfferedForRemoval) {
     EXPECT_EQ(Captions(later->recent), (QStringList{u"C:\\B.SCH"_s, u"C:\\C.SCH"_s, QString(), QString()}));
 }
 
-void WriteIni(const test::TestApp& app, const QByteArray& bytes) {
-    QFile f(app.path(u"QUORVANT.INI"_s));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadIni(const test::TestApp& app) {
-    QFile f(app.path(u"QUORVANT.INI"_s));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(RecentFileList, LoadShowsTheStoredEntries) {
     const struct {
         const char* ini;  // nullptr: no settings file
@@ -290,7 +279,7 @@ TEST(RecentFileList, LoadShowsTheStoredEntries) {
         SCOPED_TRACE(c.ini ? c.ini : "no settings file");
         test::TestApp app;
         if (c.ini)
-            WriteIni(app, c.ini);
+            ASSERT_TRUE(app.saveIni(c.ini));
         LoadRecentFiles(app.ctx);
         EXPECT_EQ(Captions(app.recent), c.captions);
         for (int i = 0; i < 4; ++i)
@@ -311,15 +300,15 @@ TEST(RecentFileList, OneFileFromEmptyShowsOneEntryAndTheSeparator) {
 
 TEST(RecentFileList, SaveWritesOnlyTheEntriesThatHoldAPath) {
     test::TestApp app;
-    WriteIni(app, "[Quorvant]\r\nDirectory=C:\\QUORVANT\r\n1=C:\\B.SCH\r\n");
+    ASSERT_TRUE(app.saveIni("[Quorvant]\r\nDirectory=C:\\QUORVANT\r\n1=C:\\B.SCH\r\n"));
     LoadRecentFiles(app.ctx);
     app.recent.setCaption(3, u"C:\\D.SCH"_s);
     SaveRecentFiles(app.ctx);
-    EXPECT_EQ(ReadIni(app),
+    EXPECT_EQ(app.iniBytes(),
               QByteArray("[Quorvant]\r\nDirectory=C:\\QUORVANT\r\n1=C:\\B.SCH\r\n3=C:\\D.SCH\r\n"));
 
     test::TestApp again;
-    WriteIni(again, ReadIni(app));
+    ASSERT_TRUE(again.saveIni(app.iniBytes()));
     LoadRecentFiles(again.ctx);
     EXPECT_EQ(Captions(again.recent), Captions(app.recent));
 }
