@@ -159,7 +159,6 @@ public:
                 top = &s;
             }
         }
-        out.person = 0;
         out.shifts.clear();
         unpack(p, person, *top, out);
         if (!person.canCut)
@@ -425,11 +424,11 @@ public:
     Master(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads)
         : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
         headsRow_ = static_cast<int>(people.size()) + 21;
-        rows_ = headsRow_ + (leastHeads > 0 ? 1 : 0);
+        const int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
         lp_ = Clp_newModel();
         Clp_setLogLevel(lp_, 0);
-        std::vector<double> lower(static_cast<size_t>(rows_), 1.0);
-        std::vector<double> upper(static_cast<size_t>(rows_), 1.0);
+        std::vector<double> lower(static_cast<size_t>(rows), 1.0);
+        std::vector<double> upper(static_cast<size_t>(rows), 1.0);
         for (size_t k = 0; k < 21; ++k) {
             lower[people.size() + k] = -kInfinity;
             upper[people.size() + k] = std::max(p.heads[k], 0);
@@ -439,11 +438,9 @@ public:
             upper[static_cast<size_t>(headsRow_)] = kInfinity;
         }
         const CoinBigIndex start = 0;
-        Clp_loadProblem(lp_, 0, rows_, &start, nullptr, nullptr, nullptr, nullptr, nullptr, lower.data(),
+        Clp_loadProblem(lp_, 0, rows, &start, nullptr, nullptr, nullptr, nullptr, nullptr, lower.data(),
                         upper.data());
         Clp_setOptimizationDirection(lp_, 1);
-        rowLower_ = std::move(lower);
-        rowUpper_ = std::move(upper);
     }
     ~Master() { Clp_deleteModel(lp_); }
     Master(const Master&) = delete;
@@ -805,9 +802,6 @@ private:
     Weights w_;
     int leastHeads_ = 0;  // the heads row's least, 0 for none
     int headsRow_ = 0;
-    int rows_ = 0;
-    std::vector<double> rowLower_;
-    std::vector<double> rowUpper_;
     Clp_Simplex* lp_ = nullptr;
     size_t solvedColumns_ = 0;  // the columns the last solve saw
     Clock::duration slowest_{};
