@@ -49,7 +49,8 @@ struct TestApp {
     SettingsFile settings;
     RecentFiles recent;
     TotalsCache totals;
-    DataLock lock;
+    // Waits only briefly for another program's lock.
+    DataLock lock{DataLockTiming{.wait = std::chrono::milliseconds(100)}};
     Context ctx;
 
 private:
