@@ -60,6 +60,14 @@ Status DataLock::acquire(const QString& folder) {
             case QLockFile::LockFailedError:
                 return Busy(canonical, *file);
             case QLockFile::PermissionError:
+                // A folder this user may only read: none of its files can be
+                // changed from here, and a week written elsewhere is still
+                // checked against its file before it is written over.
+                if (!QFileInfo(canonical).isWritable()) {
+                    folder_ = canonical;
+                    depth_ = 1;
+                    return {};
+                }
                 return FileError(QStringLiteral("Cannot lock"), file->fileName(),
                                  QStringLiteral("Permission denied"));
             default:
