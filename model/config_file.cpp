@@ -124,6 +124,14 @@ Status LoadStartupCounts(Tables& t) {
     return Undecodable(*read);
 }
 
+Result<EmployeeCounts> ReadEmployeeCounts(const QString& cfgFile) {
+    static constexpr int kRecords[] = {CfgRec::EmpCount, CfgRec::LastEmpId};
+    auto read = ConfigFile(cfgFile).read(kRecords);
+    if (!read)
+        return read.error();
+    return EmployeeCounts{std::max<int>(0, (*read)[0].toInt16()), (*read)[1].toInt16()};
+}
+
 Status LoadBudgets(Tables& t) {
     const int count = std::max(0, t.DeptCount);
     std::vector<int> records(static_cast<size_t>(count));

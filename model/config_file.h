@@ -58,6 +58,14 @@ private:
     RecordFile file_;
 };
 
+// Records 1 and 101, the employee count (a negative one reads as 0) and the
+// last id given out, as the file holds them now.
+struct EmployeeCounts {
+    int count = 0;
+    std::int16_t lastId = 0;
+};
+Result<EmployeeCounts> ReadEmployeeCounts(const QString& cfgFile);
+
 // Records 1, 2, 99 and 101 into EmpCount, DeptCount, SpareSetting and
 // LastEmpId, in one opening. A negative count reads as 0.
 Status LoadStartupCounts(Tables& t);

@@ -3,6 +3,7 @@
 #include "model/employee_record.h"
 #include "model/tagged_value.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -83,6 +84,9 @@ struct Tables {
     QString SchedFile;
     QString PrevSchedFile;
     bool HasFile = false;
+    // A hash of SchedFile as this program last read or wrote it (empty when
+    // unknown), so that Save notices a change by another program.
+    QByteArray SchedFileHash;
     bool Dirty = false;
     bool WeekOpen = false;
     // Counts the weeks opened or made: a week of another number has a

@@ -128,7 +128,7 @@ void EmpDef::Command1_Click(int index) {
         values.dept = static_cast<std::int16_t>(combo_->currentIndex());
     for (size_t k = 0; k < options_.size(); ++k)
         values.options[k] = options_[k]->isChecked() ? kTrue : kFalse;
-    if (Status saved = SaveEmployeeDefaults(ctx_.t, values); !saved) {
+    if (Status saved = SaveEmployeeDefaults(ctx_, values); !saved) {
         ShowProblem(ctx_.prompts, saved.error());
         return;
     }

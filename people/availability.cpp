@@ -1,17 +1,21 @@
 #include "people/availability.h"
 
+#include "model/config_file.h"
 #include "model/employee_file.h"
 #include "model/format.h"
 #include "model/number_text.h"
 #include "model/schedule_file.h"
 #include "model/tables.h"
 #include "people/employee_list.h"
+#include "people/employees.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <unordered_map>
 
 namespace qv {
 
@@ -87,13 +91,36 @@ Status SaveWeekAvailability(Context& ctx, const Availability& shown) {
     if (!e)
         return FileError(QStringLiteral("Cannot use"), t.DatFile,
                          QStringLiteral("There is no employee %1.").arg(qint64{t.CurEmp} + 1));
-    const Availability before = e->weekAvail;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    // The week's availability goes into the records as the file holds them
+    // now: another program may have changed the rest of them, or added or
+    // removed employees, since this table was read.
+    const auto counts = ReadEmployeeCounts(t.CfgFile);
+    if (!counts)
+        return counts.error();
+    if (Status present = CheckEmployeeFile(t, counts->count); !present)
+        return present;
+    const EmployeeFile file(t.DatFile);
+    auto stored = file.readAll(counts->count);
+    if (!stored)
+        return stored.error();
+    std::unordered_map<std::int16_t, const Availability*> weekOfId;
+    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+    weekOfId.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+        weekOfId.try_emplace(t.EmpTable[k].empId, &t.EmpTable[k].weekAvail);
+    weekOfId.insert_or_assign(e->empId, &shown);
+    std::vector<EmployeeRecord>& records = stored.value();
+    for (EmployeeRecord& r : records) {
+        if (const auto found = weekOfId.find(r.empId); found != weekOfId.end())
+            r.weekAvail = *found->second;
+    }
+    if (Status written = file.write(0, records); !written)
+        return written;
     e->weekAvail = shown;
-    const size_t n = std::min(static_cast<size_t>(t.EmpCount), t.EmpTable.size());
-    Status written = EmployeeFile(t.DatFile).write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
-    if (!written)
-        e->weekAvail = before;
-    return written;
+    return {};
 }
 
 Status LoadAvailabilityList(Context& ctx, EmployeeList& list) {

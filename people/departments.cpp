@@ -7,10 +7,10 @@
 #include "people/employees.h"
 #include "people/week_rows.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
 #include "schedule/grid_build.h"
-
 
 #include <algorithm>
 #include <span>
@@ -81,6 +81,9 @@ Status SaveDepartments(Context& ctx) {
     const Tables& t = ctx.t;
     if (Status present = CheckConfigFile(t); !present)
         return present;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
     if (Status written = ConfigFile(t.CfgFile).write(
             CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(std::max(t.DeptCount, 0))));
         !written)
@@ -140,6 +143,11 @@ Status AddDepartment(Context& ctx, const QString& name) {
 
     if (Status present = CheckConfigFile(t); !present)
         return present;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    if (Status same = CheckCountsUnchanged(t); !same)
+        return same;
     // Entries past the count are read by no one, so a failure on the way
     // leaves nothing that shows.
     for (int k = 0; k < kRequirements; ++k)
@@ -203,6 +211,11 @@ Status RemoveDepartment(Context& ctx, int s) {
         return present;
     if (Status present = CheckEmployeeFile(t, t.EmpCount); !present)
         return present;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    if (Status same = CheckCountsUnchanged(t); !same)
+        return same;
 
     // 1. The settings file: every later department's requirements and name
     // one place up; the freed last block reads as "1" again.

@@ -7,6 +7,7 @@
 #include "people/employee_list.h"
 #include "people/week_rows.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,28 @@ void TakeStored(const Tables& t, EmployeeRecord& entry, const EmployeeRecord& st
         entry.weekAvail = week;
 }
 
+Error ChangedElsewhere(const Tables& t) {
+    return FileError(QStringLiteral("Cannot change"), t.DatFile,
+                     QStringLiteral("Another program has added or removed employees since this list was "
+                                    "read. Close the list and open it again; nothing was changed."));
+}
+
+// Under the lock: true when the file still holds the table's employees where
+// the table has them, as far as a write of entry index depends on it.
+Result<bool> StillAsRead(const Tables& t, int count, int index) {
+    auto stored = ReadEmployeeCounts(t.CfgFile);
+    if (!stored)
+        return stored.error();
+    if (stored->count != count)
+        return false;
+    if (index < 0 || index >= count)
+        return true;
+    auto record = EmployeeFile(t.DatFile).read(index);
+    if (!record)
+        return record.error();
+    return record->empId == t.EmpTable[static_cast<size_t>(index)].empId;
+}
+
 Status WriteCount(const Tables& t, int count) {
     return ConfigFile(t.CfgFile).write(CfgRec::EmpCount,
                                        TaggedValue::FromInt16(static_cast<std::int16_t>(count)));
@@ -56,6 +79,20 @@ Status CheckEmployeeFile(const Tables& t, int records) {
         return FileError(
             QStringLiteral("Cannot read"), t.DatFile,
             QStringLiteral("The employee file is missing; it should hold %1 employees.").arg(records));
+    return {};
+}
+
+Status CheckCountsUnchanged(const Tables& t) {
+    static constexpr int kRecords[] = {CfgRec::EmpCount, CfgRec::DeptCount};
+    auto read = ConfigFile(t.CfgFile).read(kRecords);
+    if (!read)
+        return read.error();
+    if (std::max<int>(0, (*read)[0].toInt16()) != std::max(t.EmpCount, 0) ||
+        std::max<int>(0, (*read)[1].toInt16()) != std::max(t.DeptCount, 0))
+        return FileError(QStringLiteral("Cannot change"), t.CfgFile,
+                         QStringLiteral("Another program has added or removed employees or departments "
+                                        "since they were read here. Close this window and open it again; "
+                                        "nothing was changed."));
     return {};
 }
 
@@ -80,7 +117,24 @@ Status RereadEmployeeTable(Tables& t) {
 }
 
 Status FillEmployeeList(Context& ctx, EmployeeList& list) {
-    Status read = RereadEmployeeTable(ctx.t);
+    Tables& t = ctx.t;
+    // The list shows the employees as the files hold them now, read as one
+    // pair (count and records) while no other program writes them.
+    Status read = [&ctx, &t]() -> Status {
+        const DataLockHold hold(ctx.lock, t);
+        if (!hold)
+            return hold.status();
+        auto stored = ReadEmployeeCounts(t.CfgFile);
+        if (!stored)
+            return stored.error();
+        const int before = t.EmpCount;
+        t.EmpCount = stored->count;
+        t.LastEmpId = std::max(t.LastEmpId, stored->lastId);
+        Status reread = RereadEmployeeTable(t);
+        if (!reread)
+            t.EmpCount = before;
+        return reread;
+    }();
     // A table that could not be reread is still listed as it is.
     list.fill(ctx.t.EmpTable, ctx.t.EmpCount);
     return read;
@@ -146,6 +200,17 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
         if (Status present = CheckConfigFile(t); !present)
             return present;
     }
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    // A new record goes after the last one the file holds, an edited one
+    // where that employee is: either must still be where the table has it.
+    const auto same =
+        dialogs.adding ? StillAsRead(t, t.EmpCount - 1, -1) : StillAsRead(t, t.EmpCount, t.CurEmp);
+    if (!same)
+        return same.error();
+    if (!*same)
+        return ChangedElsewhere(t);
     EmployeeRecord& entry = t.EmpTable[static_cast<size_t>(t.CurEmp)];
     EmployeeRecord saved = entry;
     ApplySheet(dialogs.sheet, saved);
@@ -200,14 +265,26 @@ void ResetEmployeeDialogs(const Tables& t, EmployeeDialogs& dialogs) {
 
 Status CreateEmployee(Context& ctx, EmployeeDialogs& dialogs) {
     Tables& t = ctx.t;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    if (Status present = CheckConfigFile(t); !present)
+        return present;
+    // The id comes from the file as it is now, so that two programs adding
+    // at once never give out one id twice; a row past the others needs the
+    // count that the table was read with.
+    const auto stored = ReadEmployeeCounts(t.CfgFile);
+    if (!stored)
+        return stored.error();
+    if (stored->count != t.EmpCount)
+        return ChangedElsewhere(t);
+    t.LastEmpId = std::max(t.LastEmpId, stored->lastId);
     if (t.EmpCount >= kMaxEmployees)
         return Error{QStringLiteral("Cannot add an employee"),
                      QStringLiteral("The employee file holds at most %1 employees.").arg(kMaxEmployees)};
     if (t.LastEmpId >= std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("Cannot add an employee"),
                      QStringLiteral("Every employee id up to %1 has been given out.").arg(t.LastEmpId)};
-    if (Status present = CheckConfigFile(t); !present)
-        return present;
     const auto id = static_cast<std::int16_t>(t.LastEmpId + 1);
     // The id is spent whatever becomes of the new employee.
     if (Status written = ConfigFile(t.CfgFile).write(CfgRec::LastEmpId, TaggedValue::FromInt16(id)); !written)
@@ -245,6 +322,14 @@ Status RemoveEmployee(Context& ctx) {
         return present;
     if (Status present = CheckConfigFile(t); !present)
         return present;
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
+    const auto same = StillAsRead(t, count, k);
+    if (!same)
+        return same.error();
+    if (!*same)
+        return ChangedElsewhere(t);
     const EmployeeFile file(t.DatFile);
     if (Status removed = file.remove(k, count); !removed)
         return removed;
@@ -266,6 +351,13 @@ Status LoadEmployeeDefaults(Tables& t, EmployeeDefaults& shown) {
     Status read = LoadEmployeeDefaults(t);
     shown = t.EmpDefaults;
     return read;
+}
+
+Status SaveEmployeeDefaults(Context& ctx, const EmployeeDefaults& shown) {
+    const DataLockHold hold(ctx.lock, ctx.t);
+    if (!hold)
+        return hold.status();
+    return SaveEmployeeDefaults(ctx.t, shown);
 }
 
 Status SaveEmployeeDefaults(Tables& t, const EmployeeDefaults& shown) {

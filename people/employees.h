@@ -58,6 +58,12 @@ inline constexpr int kMaxEmployees = 32767;
 Status CheckConfigFile(const Tables& t);
 Status CheckEmployeeFile(const Tables& t, int records);
 
+// Under the data folder's lock, before a write made from the tables: an error
+// when the configuration file's employee or department count is no longer
+// the tables' (another program added or removed some since they were read),
+// so that the write cannot lose that program's change.
+Status CheckCountsUnchanged(const Tables& t);
+
 // Rereads entries 0 .. EmpCount - 1 from the employee file. While a week is
 // open its availability lives in the table (a week opened from a file has
 // it from there), so each entry keeps the week availability it had.
@@ -101,5 +107,7 @@ void ApplySheet(const EmployeeSheet& sheet, EmployeeRecord& r);
 // OK writes the shown values (memory changes only when the write succeeds).
 Status LoadEmployeeDefaults(Tables& t, EmployeeDefaults& shown);
 Status SaveEmployeeDefaults(Tables& t, const EmployeeDefaults& shown);
+// The same while holding the data folder's lock.
+Status SaveEmployeeDefaults(Context& ctx, const EmployeeDefaults& shown);
 
 }  // namespace qv

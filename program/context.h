@@ -14,6 +14,7 @@ class Platform;
 class Regional;
 class RecentFiles;
 struct TotalsCache;
+class DataLock;
 
 // Everything a command works with, handed to every routine explicitly.
 struct Context {
@@ -29,6 +30,7 @@ struct Context {
     const Regional& regional;
     RecentFiles& recent;
     TotalsCache& totals;
+    DataLock& lock;
 };
 
 }  // namespace qv

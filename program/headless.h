@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "program/command_state.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 #include "program/prompts.h"
 #include "program/random_source.h"
@@ -61,6 +62,7 @@ struct Headless {
           platform(env),
           regional(Regional::FromEnvironment(env)),
           settings(platform),
+          lock(DataLockTiming::FromEnvironment(env)),
           ctx{t,
               grid,
               commands,
@@ -72,7 +74,8 @@ struct Headless {
               platform,
               regional,
               recent,
-              totals} {
+              totals,
+              lock} {
         settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
     }
     Headless(const Headless&) = delete;
@@ -91,6 +94,7 @@ struct Headless {
     SettingsFile settings;
     RecentFiles recent;
     TotalsCache totals;
+    DataLock lock;
     Context ctx;
 };
 

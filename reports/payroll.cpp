@@ -4,6 +4,7 @@
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "schedule/calc.h"
 
 #include <cmath>
@@ -82,6 +83,9 @@ Status SavePayroll(Context& ctx, const QString& text) {
     const int d = t.SelectedDept;
     if (d < 0 || static_cast<size_t>(d) >= t.DeptBudgets.size())
         return Error{QStringLiteral("There is no department %1.").arg(d + 1), QString()};
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold)
+        return hold.status();
     const double before = t.DeptBudgets[static_cast<size_t>(d)];
     t.DeptBudgets[static_cast<size_t>(d)] = *amount;
     if (Status saved = SaveBudget(t, d); !saved) {

@@ -4,6 +4,7 @@
 #include "model/schedule_file.h"
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 #include "program/prompts.h"
 #include "program/recent_files.h"
@@ -13,6 +14,7 @@
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,19 +83,45 @@ bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
                                   Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
 }
 
+// The file's contents as a hash; empty when it cannot be read or is no
+// regular file (a pipe would be drained by reading it).
+QByteArray ContentHash(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+enum class Written { Yes, No, ChangedOnDisk };
+
 // The week takes the file's name only once the file is written, so a failed
 // save never leaves the caption naming a file that does not hold the week.
-bool WriteWeek(Context& ctx, const QString& target) {
+// Unless overwrite is set, the week's own file is written only while it is
+// as this program last saw it.
+Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwrite) {
+    Tables& t = ctx.t;
+    const QString disk = DiskPath(ctx, target);
+    const DataLockHold hold(ctx.lock, t);
+    if (!hold) {
+        ShowError(ctx, hold.status().error());
+        return Written::No;
+    }
+    if (own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk) &&
+        ContentHash(disk) != t.SchedFileHash)
+        return Written::ChangedOnDisk;
     Status written;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
-        written = WriteScheduleFile(ctx.t, DiskPath(ctx, target));
+        written = WriteScheduleFile(t, disk);
     }
     if (!written) {
         ShowError(ctx, written.error());
-        return false;
+        return Written::No;
     }
-    Tables& t = ctx.t;
+    t.SchedFileHash = ContentHash(disk);
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
@@ -105,7 +133,28 @@ bool WriteWeek(Context& ctx, const QString& target) {
         RecalcTotals(ctx);
     // A week just saved under a new name is one the user will want back.
     ctx.recent.AddRecentFile(target);
-    return true;
+    return Written::Yes;
+}
+
+// Writes the week; when its own file was changed by another program since
+// this one read or wrote it, asks first: Yes writes over the other
+// program's week, No saves under another name, Cancel keeps both.
+bool WriteWeek(Context& ctx, const QString& target, bool own) {
+    const Written written = WriteWeekFile(ctx, target, own, false);
+    if (written != Written::ChangedOnDisk)
+        return written == Written::Yes;
+    const int answer = ctx.prompts.messageBox(
+        QStringLiteral("The file %1 was changed by another program since it was opened here.")
+                .arg(QDir::toNativeSeparators(target)) +
+            QLatin1Char('\r') +
+            QStringLiteral("Replace it with this schedule? Choose No to save this schedule under another "
+                           "name."),
+        Msg::YesNoCancel | Msg::Exclamation | Msg::DefaultButton2);
+    if (answer == Msg::IdYes)
+        return WriteWeekFile(ctx, target, own, true) == Written::Yes;
+    if (answer == Msg::IdNo)
+        return SaveScheduleAs(ctx);
+    return false;
 }
 
 template <class Row>
@@ -207,6 +256,9 @@ void OpenSchedule(Context& ctx, const QString& name) {
         ctx.prompts.messageBox(failure, Msg::Exclamation);
         return;
     }
+    // Taken before the read: a change in between makes Save ask, never
+    // write over it unasked.
+    QByteArray hash = ContentHash(disk);
     auto read = ReadScheduleFile(disk);
     if (!read) {
         if (IsDamagedSchedule(read.error()))
@@ -254,6 +306,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
+    t.SchedFileHash = std::move(hash);
     t.PrevSchedFile = file;
     ctx.grid.setCaption(file);
     t.HasFile = true;
@@ -268,11 +321,11 @@ void OpenSchedule(Context& ctx, const QString& name) {
 bool SaveSchedule(Context& ctx) {
     Tables& t = ctx.t;
     if (ctx.grid.caption() != kUntitled)
-        return WriteWeek(ctx, t.SchedFile);
+        return WriteWeek(ctx, t.SchedFile, true);
     auto chosen = ctx.prompts.saveFile(ScheduleDialog());
     if (!chosen || !MayWrite(ctx, *chosen, t.PrevSchedFile))
         return false;
-    return WriteWeek(ctx, *chosen);
+    return WriteWeek(ctx, *chosen, false);
 }
 
 bool SaveScheduleAs(Context& ctx) {
@@ -286,7 +339,7 @@ bool SaveScheduleAs(Context& ctx) {
     const QString ownFile = ctx.grid.caption() == kUntitled ? t.PrevSchedFile : t.SchedFile;
     if (!MayWrite(ctx, *chosen, ownFile))
         return false;
-    return WriteWeek(ctx, *chosen);
+    return WriteWeek(ctx, *chosen, ctx.grid.caption() != kUntitled && *chosen == t.SchedFile);
 }
 
 }  // namespace qv

@@ -1,10 +1,12 @@
 #include "schedule/week_build.h"
 
+#include "model/config_file.h"
 #include "model/employee_file.h"
 #include "model/format.h"
 #include "model/number_text.h"
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/prompts.h"
 #include "program/random_source.h"
 #include "program/schedule_grid.h"
@@ -12,6 +14,8 @@
 #include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -287,9 +291,20 @@ void NewSchedule(Context& ctx) {
     Status read;
     Status written;
     {
+        // The employee file is read and written back as one step while no
+        // other program changes it, from the count it holds now.
+        const DataLockHold hold(ctx.lock, t);
+        if (!hold) {
+            read = hold.status();
+        } else if (auto counts = ReadEmployeeCounts(t.CfgFile); counts && QFileInfo(t.CfgFile).isFile()) {
+            t.EmpCount = counts->count;
+            t.LastEmpId = std::max(t.LastEmpId, counts->lastId);
+        }
         ScheduleGrid::Batch batch(ctx.grid);
         t.SchedEmpCount = t.EmpCount;
-        read = BuildWeekRows(ctx);
+        const Status built = BuildWeekRows(ctx);
+        if (read)
+            read = built;
         // Never write back a file that could not be read: the table may not
         // be what the file holds.
         if (read)

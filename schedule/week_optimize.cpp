@@ -167,7 +167,8 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
     grid.setRowCount(ctx.grid.rowCount());
     TotalsCache totals;
     Context work{t,          grid,         ctx.commands, ctx.prompts,  status,     ctx.clipboard,
-                 ctx.random, ctx.settings, ctx.platform, ctx.regional, ctx.recent, totals};
+                 ctx.random, ctx.settings, ctx.platform, ctx.regional, ctx.recent, totals,
+                 ctx.lock};
 
     bool cancelled = false;
     const Status read = ScheduleWeek(work, [&status, &cancelled](int percent) {

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/optimize_setting.h"
 #include "program/prompts.h"
 #include "settings/SetPas.h"
@@ -183,7 +184,8 @@ void ProgSet::Command1_Click(int index) {
         return;
     }
     settings_.setOptimizeSeconds(seconds_->value());
-    if (Status saved = settings_.accept(shown()); !saved) {
+    const DataLockHold hold(ctx_.lock, ctx_.t);
+    if (Status saved = hold ? settings_.accept(shown()) : hold.status(); !saved) {
         ctx_.prompts.messageBox(saved.error().message(), Msg::OkOnly | Msg::Exclamation);
         return;
     }

@@ -4,6 +4,7 @@
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/prompts.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/password.h"
@@ -55,8 +56,12 @@ void SetPas::Command1_Click(int index) {
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto problem = ChangePassword(ctx_.t, passwordSet_, passwordSet_ ? text_[0]->text() : QString(),
-                                        text_[1]->text(), text_[2]->text());
+    std::optional<PasswordProblem> problem;
+    if (const DataLockHold hold(ctx_.lock, ctx_.t); !hold)
+        problem = PasswordProblem{hold.status().error().message()};
+    else
+        problem = ChangePassword(ctx_.t, passwordSet_, passwordSet_ ? text_[0]->text() : QString(),
+                                 text_[1]->text(), text_[2]->text());
     QGuiApplication::restoreOverrideCursor();
     if (problem) {
         ctx_.prompts.messageBox(problem->message, Msg::OkOnly | Msg::Exclamation);

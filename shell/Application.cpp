@@ -15,11 +15,12 @@ Application::Application(const QProcessEnvironment& env)
     : env_(env),
       platform_(env_),
       regional_(Regional::FromEnvironment(env_)),
+      lock_(DataLockTiming::FromEnvironment(env_)),
       settings_(platform_),
       panel_(std::make_unique<StatusPanelWidget>()),
       status_(panel_.get()),
-      ctx_{t_,      grid_,     commands_, prompts_,  *status_, clipboard_,
-           random_, settings_, platform_, regional_, recent_,  totals_} {}
+      ctx_{t_,        grid_,     commands_, prompts_, *status_, clipboard_, random_,
+           settings_, platform_, regional_, recent_,  totals_,  lock_} {}
 
 Application::~Application() {
     // The main window owns the panel once it has it.

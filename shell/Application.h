@@ -5,6 +5,7 @@
 #include "program/QtPrompts.h"
 #include "program/command_state.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 #include "program/random_source.h"
 #include "program/recent_files.h"
@@ -59,6 +60,7 @@ private:
     CommandState commands_;
     RecentFiles recent_;
     TotalsCache totals_;
+    DataLock lock_;
     SettingsFile settings_;
     ClockRandom random_;
     QtPrompts prompts_;

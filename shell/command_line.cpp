@@ -3,6 +3,7 @@
 #include "graphs/graph_data.h"
 #include "graphs/graph_options.h"
 #include "model/tables.h"
+#include "program/data_lock.h"
 #include "program/headless.h"
 #include "program/random_source.h"
 #include "reports/employee_list.h"
@@ -201,6 +202,10 @@ private:
     bool failed_ = false;
 };
 
+QString OneLine(const Error& error) {
+    return error.reason.isEmpty() ? error.what : error.what + u' ' + error.reason;
+}
+
 QString Absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
@@ -224,6 +229,15 @@ public:
         if (PasswordProtected(ctx)) {
             if (const int refused = checkPassword(); refused != kExitOk)
                 return refused;
+        }
+        // A command that writes holds the lock from its first read to its
+        // last write, so that it works from the files as they are and
+        // another program's change cannot fall between the two.
+        std::optional<DataLockHold> hold;
+        if (writes()) {
+            hold.emplace(ctx.lock, ctx.t);
+            if (!*hold)
+                return fail(OneLine(hold->status().error()));
         }
         if (const Status loaded = LoadStartupTables(ctx); !loaded)
             return fail(loaded.error().message());
@@ -253,6 +267,10 @@ public:
     }
 
 private:
+    bool writes() const {
+        return inv_.command == QLatin1String("new") || inv_.command == QLatin1String("autoschedule");
+    }
+
     int fail(const QString& message) {
         err_ << "quorvant: " << message << Qt::endl;
         return kExitFailed;

@@ -330,3 +330,105 @@ TEST(EmployeeList, EntriesOfOneNameStayTiedToTheirOwnEmployees) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Two programs on one data folder, each with the tables it read at its
+// start; the second is made once the first has read them.
+class TwoProgramsTest : public ::testing::Test {
+protected:
+    TwoProgramsTest() {
+        test::Hire(first, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2)}, 2);
+        second = test::TestApp::Restart(first);
+        second->t = first.t;
+    }
+
+    static Status Add(test::TestApp& app, const char16_t* last) {
+        EmployeeDialogs dialogs;
+        if (Status created = CreateEmployee(app.ctx, dialogs); !created)
+            return created;
+        dialogs.sheet.text[0] = QString::fromUtf16(last);
+        return SaveEmployeeDialog(app.ctx, dialogs);
+    }
+
+    std::vector<QString> storedNames() const {
+        std::vector<QString> names;
+        for (const EmployeeRecord& r :
+             test::Stored(first, test::CfgRecord(first, CfgRec::EmpCount).toInt16()))
+            names.push_back(r.lastName.text() + QString::number(r.empId));
+        return names;
+    }
+
+    test::TestApp first;
+    std::unique_ptr<test::TestApp> second;
+};
+
+TEST_F(TwoProgramsTest, AnEmployeeAddedByTheOtherProgramIsNeverWrittenOver) {
+    ASSERT_TRUE(Add(first, u"Cole"));
+    const QByteArray dat = test::FileBytes(first.t.DatFile);
+
+    // The second program's table is one employee short: its add is refused
+    // before it spends an id or writes a record.
+    const Status refused = Add(*second, u"Drew");
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().reason.contains(u"Another program"_s))
+        << refused.error().message().toStdString();
+    EXPECT_EQ(test::FileBytes(first.t.DatFile), dat);
+    EXPECT_EQ(test::CfgRecord(first, CfgRec::LastEmpId).toInt16(), 3);
+
+    // Its list, opened again, reads the folder as it is; then it adds after
+    // the other program's employee, with an id of its own.
+    EmployeeList list;
+    ASSERT_TRUE(FillEmployeeList(second->ctx, list));
+    EXPECT_EQ(list.size(), 3);
+    ASSERT_TRUE(Add(*second, u"Drew"));
+    EXPECT_EQ(storedNames(), (std::vector{u"Adams1"_s, u"Baker2"_s, u"Cole3"_s, u"Drew4"_s}));
+}
+
+TEST_F(TwoProgramsTest, AnAddOrRemoveOverTablesTheOtherProgramChangedIsRefused) {
+    // Both start adding; the first finishes first.
+    EmployeeDialogs dialogs;
+    ASSERT_TRUE(CreateEmployee(second->ctx, dialogs));
+    ASSERT_TRUE(Add(first, u"Cole"));
+    dialogs.sheet.text[0] = u"Drew"_s;
+    EXPECT_FALSE(SaveEmployeeDialog(second->ctx, dialogs));
+    EXPECT_EQ(storedNames(), (std::vector{u"Adams1"_s, u"Baker2"_s, u"Cole4"_s}));
+
+    // The first removes Adams; the second, still seeing him first, removes
+    // its second entry, which is no longer Baker's place in the file.
+    first.t.CurEmp = 0;
+    ASSERT_TRUE(RemoveEmployee(first.ctx));
+    CancelEmployeeDialog(second->ctx, dialogs);
+    second->t.CurEmp = 1;
+    EXPECT_FALSE(RemoveEmployee(second->ctx));
+    EXPECT_EQ(storedNames(), (std::vector{u"Baker2"_s, u"Cole4"_s}));
+}
+
+TEST_F(TwoProgramsTest, WritesOfTheWholeEmployeeFileKeepTheOtherProgramsChanges) {
+    ASSERT_TRUE(Add(first, u"Cole"));
+    first.t.CurEmp = 0;
+    EmployeeDialogs dialogs;
+    ASSERT_TRUE(LoadEmployeeDialog(first.ctx, dialogs));
+    dialogs.sheet.text[EmployeeSheet::kWage] = u"12.5"_s;
+    ASSERT_TRUE(SaveEmployeeDialog(first.ctx, dialogs));
+
+    // The week's availability of Baker, from a table without Cole and with
+    // Adams's old wage.
+    second->t.CurEmp = 1;
+    Availability week = second->t.EmpTable[1].weekAvail;
+    week[3] = {kFalse, 0, 0};
+    ASSERT_TRUE(SaveWeekAvailability(second->ctx, week));
+    const auto stored = test::Stored(first, 3);
+    EXPECT_EQ(stored[0].wage, 12.5F);
+    EXPECT_EQ(stored[1].weekAvail[3], (DayAvailability{kFalse, 0, 0}));
+    EXPECT_EQ(stored[2].lastName.text(), u"Cole"_s);
+
+    // A new week is made from the employees the folder holds now.
+    OpenNewWeek(*second);
+    EXPECT_EQ(second->t.SchedEmpCount, 3);
+    EXPECT_EQ(test::Stored(first, 3)[0].wage, 12.5F);
+}
+
+}  // namespace
+}  // namespace qv

@@ -16,6 +16,7 @@
 #include "people/departments.h"
 #include "people/employees.h"
 #include "program/HelpViewer.h"
+#include "program/data_lock.h"
 #include "reports/Payroll.h"
 #include "support/UiTestApp.h"
 #include "support/people_fixture.h"
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -278,6 +280,30 @@ TEST(PeopleUi, CancelOnTheDataSheetOfANewEmployeeLeavesNoEntry) {
     EXPECT_EQ(app.t.EmpCount, 1);
     EXPECT_EQ(test::FileBytes(app.t.DatFile), dat);
     EXPECT_EQ(test::CfgRecord(app, CfgRec::LastEmpId).toInt16(), 2);
+}
+
+TEST(PeopleUi, AddWhileAnotherProgramHoldsTheDataFolderSaysWhoAndAddsNothing) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Baker", u"Bob", 1)}, 1);
+    const QByteArray dat = test::FileBytes(app.t.DatFile);
+    const QByteArray cfg = test::FileBytes(app.t.CfgFile);
+    EditEmp list(app.ctx);
+    list.show();
+    DataLock other;
+    const DataLockHold held(other, app.t);
+    ASSERT_TRUE(held);
+
+    app.prompts.answer(Msg::IdOk);
+    // The data sheet never opens: nothing is added that could not be stored.
+    Click(list, u"Command1_4"_s);
+    ASSERT_EQ(app.prompts.asked.size(), 1U);
+    const QString text = app.prompts.asked[0].text;
+    EXPECT_TRUE(text.contains(u"is in use by"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QSysInfo::machineHostName())) << text.toStdString();
+    EXPECT_EQ(Find<QListView>(list, u"List1"_s)->model()->rowCount(), 1);
+    EXPECT_EQ(app.t.EmpCount, 1);
+    EXPECT_EQ(test::FileBytes(app.t.DatFile), dat);
+    EXPECT_EQ(test::FileBytes(app.t.CfgFile), cfg);
 }
 
 TEST(PeopleUi, DepartmentsAddRefusesAnEmptyNameAndDeleteAsksNamingIt) {

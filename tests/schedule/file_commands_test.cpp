@@ -445,6 +445,52 @@ TEST_F(FileCommandsTest, AsksBeforeReplacingAnotherFileOnly) {
     }
 }
 
+TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAWeekAnotherProgramChanged) {
+    const QString path = SaveNew(u"week.sch"_s);
+    const QByteArray ours = Slurp(path);
+    // Saved again unchanged on disk: no question.
+    const size_t before = app.prompts.asked.size();
+    ASSERT_TRUE(SaveSchedule(app.ctx));
+    EXPECT_EQ(app.prompts.asked.size(), before);
+
+    QByteArray theirs = ours;
+    theirs[theirs.size() - 1] = static_cast<char>(theirs.back() ^ 1);
+    const QString copy = app.path(u"copy.sch"_s);
+    const struct {
+        int answer;
+        bool saved;
+        QByteArray onDisk;  // what the week's file holds afterwards
+        QString caption;
+    } cases[] = {
+        {Msg::IdCancel, false, theirs, path},
+        {Msg::IdNo, true, theirs, copy},  // Save As, under another name
+        {Msg::IdYes, true, ours, path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        app.grid.setCaption(path);
+        app.t.SchedFile = path;
+        app.t.PrevSchedFile = path;
+        Spit(path, theirs);
+        QFile::remove(copy);
+        app.t.Dirty = true;
+        app.prompts.answer(c.answer);
+        if (c.answer == Msg::IdNo)
+            app.prompts.chooseFile(copy);
+
+        EXPECT_EQ(SaveSchedule(app.ctx), c.saved);
+        ASSERT_FALSE(app.prompts.asked.empty());
+        EXPECT_TRUE(app.prompts.asked.back().text.contains(u"changed by another program"_s))
+            << app.prompts.asked.back().text.toStdString();
+        EXPECT_EQ(Slurp(path), c.onDisk);
+        EXPECT_EQ(app.grid.caption(), c.caption);
+        EXPECT_EQ(app.t.Dirty, !c.saved);
+        if (c.answer == Msg::IdNo)
+            EXPECT_EQ(Slurp(copy), ours);
+        EXPECT_TRUE(app.prompts.exhausted());
+    }
+}
+
 TEST_F(FileCommandsTest, AFailedSaveSaysWhyAndKeepsEverything) {
     // A name as long as the system allows leaves no room for the temporary
     // file beside it; the others fail where a folder cannot be written or is gone.

@@ -72,6 +72,7 @@ TEST_F(NextWeekTest, CarriesTheShiftsOfEmployeesStillOnFileOnTheDaysTheyAreAvail
     baker.permAvail[1].flag = 0;
     ASSERT_TRUE(EmployeeFile(t.DatFile).write(1, baker).ok());
     ASSERT_TRUE(EmployeeFile(t.DatFile).remove(2, 3).ok());
+    ASSERT_TRUE(ConfigFile(t.CfgFile).write(CfgRec::EmpCount, TaggedValue::FromInt16(2)).ok());
     t.EmpCount = 2;
     const QByteArray before = Slurp(week);
 

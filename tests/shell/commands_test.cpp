@@ -384,8 +384,9 @@ TEST(Calculator, StartsTheFirstProgramFoundAndNeverAShellCommand) {
         if (!c.setting.isEmpty())
             env.insert(u"QUORVANT_CALCULATOR"_s, c.setting);
         const Platform platform(env);
-        Context withSetting{app.t,      app.grid,     app.commands, app.prompts,  app.status, app.clipboard,
-                            app.random, app.settings, platform,     app.regional, app.recent, app.totals};
+        Context withSetting{app.t,         app.grid,   app.commands, app.prompts, app.status,
+                            app.clipboard, app.random, app.settings, platform,    app.regional,
+                            app.recent,    app.totals, app.lock};
         const size_t asked = app.prompts.asked.size();
         if (!c.starts)
             app.prompts.answer(Msg::IdOk);

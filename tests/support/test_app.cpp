@@ -33,8 +33,8 @@ TestApp::TestApp(std::vector<double> randoms, QString folder)
       regional(Regional::FromEnvironment(env)),
       random(std::move(randoms)),
       settings(platform),
-      ctx{t,      grid,     commands, prompts,  status, clipboard,
-          random, settings, platform, regional, recent, totals} {
+      ctx{t,        grid,     commands, prompts, status, clipboard, random,
+          settings, platform, regional, recent,  totals, lock} {
     settings.SelectINIFile(QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.INI"));
     t.DataDir = dataPath(QString());
     t.CfgFile = dataPath(QStringLiteral("quorvant.cfg"));

@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "program/command_state.h"
 #include "program/context.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 #include "program/recent_files.h"
 #include "program/schedule_grid.h"
@@ -48,6 +49,8 @@ struct TestApp {
     SettingsFile settings;
     RecentFiles recent;
     TotalsCache totals;
+    // Waits only briefly for another program's lock.
+    DataLock lock{DataLockTiming{.wait = std::chrono::milliseconds(100)}};
     Context ctx;
 
 private:
