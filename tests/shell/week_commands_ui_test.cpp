@@ -186,15 +186,19 @@ TEST(WeekCommandsUi, TheWeekIsUnchangedOnlyWhereItEqualsItsFile) {
         MainSchd* schd = ui.main.scheduleWindow();
         ASSERT_NE(schd, nullptr);
         int deleted = 0;
-        for (const Step step : c.steps) {
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step step = c.steps[i];
             // The keys go to the main window, also after a dialog closed.
             QApplication::setActiveWindow(&ui.main);
             switch (step) {
-                case Step::Delete:
+                case Step::Delete: {
                     // The shifts of Monday, in turn.
-                    test::ClickCell(schd->grid(), ui.app.t.FirstEmpRow + 2 * (deleted++ % 2), 2);
+                    const int row = ui.app.t.FirstEmpRow + 2 * (deleted++ % 2);
+                    test::ClickCell(schd->grid(), row, 2);
                     QTest::keyClick(&ui.main, Qt::Key_Delete);
+                    EXPECT_EQ(ui.app.grid.text(row, 2), QString());
                     break;
+                }
                 case Step::Undo:
                     ui.main.action(u"mnuUndo"_s)->trigger();
                     break;
@@ -214,7 +218,7 @@ TEST(WeekCommandsUi, TheWeekIsUnchangedOnlyWhereItEqualsItsFile) {
                     ui.main.action(u"mnuSave"_s)->trigger();
                     break;
             }
-            EXPECT_EQ(ui.main.isWindowModified(), ui.app.t.Dirty) << int(step);
+            EXPECT_EQ(ui.main.isWindowModified(), ui.app.t.Dirty) << "after step " << i + 1;
         }
         EXPECT_EQ(ui.app.t.Dirty, c.changed);
         EXPECT_EQ(ui.main.isWindowModified(), c.changed);
