@@ -296,10 +296,14 @@ TEST(PeopleUi, CancelOnANewEmployeeLeavesTheOpenWeekAsItWas) {
             ui.main.action(u"mnuDelete"_s)->trigger();
         }
         const int rows = ui.app.grid.rowCount();
-        QStringList before;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < ScheduleGrid::kColumns; ++c)
-                before << ui.app.grid.text(r, c);
+        const auto cells = [&ui, rows] {
+            QStringList texts;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < ScheduleGrid::kColumns; ++c)
+                    texts << ui.app.grid.text(r, c);
+            return texts.join(u'|');
+        };
+        const QString before = cells();
         const int modelRows = grid->model()->rowCount();
 
         bool listShown = false;
@@ -320,11 +324,7 @@ TEST(PeopleUi, CancelOnANewEmployeeLeavesTheOpenWeekAsItWas) {
         EXPECT_EQ(ui.app.t.SchedEmpCount, 3);
         EXPECT_EQ(ui.app.grid.rowCount(), rows);
         EXPECT_EQ(grid->model()->rowCount(), modelRows);
-        QStringList after;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < ScheduleGrid::kColumns; ++c)
-                after << ui.app.grid.text(r, c);
-        EXPECT_EQ(after.join(u'|'), before.join(u'|'));
+        EXPECT_EQ(cells(), before);
         EXPECT_EQ(ui.app.t.Dirty, editedBefore);
         EXPECT_EQ(ui.main.isWindowModified(), editedBefore);
 
