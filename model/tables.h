@@ -92,6 +92,9 @@ struct Tables {
     // Counts the weeks opened or made: a week of another number has a
     // history of its own.
     std::uint64_t WeekNumber = 0;
+    // Counts the changes of the open week (MarkWeekChanged), so that the undo
+    // history can tell its own changes from those made past it.
+    std::uint64_t WeekChanges = 0;
 
     // ---- the schedule grid's fixed first employee row and paste buffer
     int FirstEmpRow = 5;
@@ -108,5 +111,11 @@ struct Tables {
     // week next changes
     bool MarkShortCoverage = false;
 };
+
+// Every change of the open week or of what its file holds goes through here.
+inline void MarkWeekChanged(Tables& t) {
+    t.Dirty = true;
+    ++t.WeekChanges;
+}
 
 }  // namespace qv

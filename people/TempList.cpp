@@ -83,7 +83,7 @@ void TempList::Command1_Click(int index) {
 }
 
 void TempList::done(int result) {
-    ctx_.t.Dirty = true;
+    MarkWeekChanged(ctx_.t);
     QDialog::done(result);
 }
 

@@ -284,7 +284,7 @@ Status RemoveDepartment(Context& ctx, int s) {
         e.dept = static_cast<std::int16_t>(Followed(e.dept, s));
     if (t.WeekOpen && t.SchedDept > s) {
         t.SchedDept = static_cast<std::int16_t>(t.SchedDept - 1);
-        t.Dirty = true;
+        MarkWeekChanged(t);
         RestartWeekHistory(ctx);
     }
     t.DeptCount = count;

@@ -238,10 +238,7 @@ void CancelEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
             const std::int16_t id = t.EmpTable[static_cast<size_t>(t.CurEmp)].empId;
             t.EmpTable.erase(t.EmpTable.begin() + t.CurEmp);
             t.EmpCount -= 1;
-            RemoveWeekRow(ctx, id);
-            // The week is as it was: so are its state and its history.
-            t.Dirty = dialogs.dirtyBefore;
-            t.WeekNumber = dialogs.weekNumberBefore;
+            TakeBackWeekRow(ctx, id, dialogs.added);
         }
         dialogs.adding = false;
         return;
@@ -306,9 +303,7 @@ Status CreateEmployee(Context& ctx, EmployeeDialogs& dialogs) {
     entry.weekAvail = entry.permAvail;
     dialogs.loaded = entry;
     dialogs.adding = true;
-    dialogs.dirtyBefore = t.Dirty;
-    dialogs.weekNumberBefore = t.WeekNumber;
-    AddWeekRow(ctx, entry);
+    dialogs.added = AddWeekRow(ctx, entry);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "model/employee_record.h"
 #include "model/result.h"
 #include "model/tables.h"
+#include "people/week_rows.h"
 
 #include <QString>
 
@@ -45,8 +46,7 @@ struct EmployeeDialogs {
     Availability permanent{};
     bool adding = false;
     EmployeeRecord loaded;
-    bool dirtyBefore = false;            // the week's Dirty before an Add
-    std::uint64_t weekNumberBefore = 0;  // and its number, which a cancelled Add gives back
+    AddedWeekRow added;  // the open week before an Add, which Cancel gives back
 };
 
 // The most employees the files hold (a 16-bit count).

@@ -94,18 +94,50 @@ void RebuildGrid(Context& ctx) {
     RecalcTotals(ctx);
 }
 
+// Takes row e out of the week with its shifts, hours and coverage; later
+// rows move up.
+void TakeOutRow(Context& ctx, int e) {
+    Tables& t = ctx.t;
+    const auto at = static_cast<std::ptrdiff_t>(e);
+    t.SchedEmp.erase(t.SchedEmp.begin() + at);
+    t.Sched.erase(t.Sched.begin() + at);
+    t.EmpHours.erase(t.EmpHours.begin() + at);
+    t.EmpDays.erase(t.EmpDays.begin() + at);
+    t.AvailFlag.erase(t.AvailFlag.begin() + at);
+    t.AvailStart.erase(t.AvailStart.begin() + at);
+    t.AvailEnd.erase(t.AvailEnd.begin() + at);
+    t.SchedEmpCount -= 1;
+    if (e == t.SchedEmpCount) {
+        // The last row: only its cells go.
+        const int row = t.FirstEmpRow + e;
+        for (int col = 0; col < ScheduleGrid::kColumns; ++col)
+            ctx.grid.setText(row, col, QString());
+        ctx.totals.rows.resize(std::min(ctx.totals.rows.size(), static_cast<size_t>(t.SchedEmpCount)));
+        for (auto& day : t.Coverage)
+            day.fill(0);
+        RecountCoverage(t);
+        RecalcTotals(ctx);
+    } else {
+        RebuildGrid(ctx);
+    }
+}
+
 }  // namespace
 
 void RestartWeekHistory(Context& ctx) {
     ++ctx.t.WeekNumber;
 }
 
-void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
+AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     Tables& t = ctx.t;
+    const AddedWeekRow added{ctx.grid.rowCount(), t.Dirty, t.WeekNumber, t.WeekChanges};
     if (!WeekShown(t)) {
         t.SchedEmpCount = t.EmpCount;
-        return;
+        return added;
     }
+    // Marked before the grid shows the row, so that whatever follows the
+    // grid sees the week changed.
+    MarkWeekChanged(t);
     const auto e = static_cast<size_t>(t.SchedEmpCount);
     t.SchedEmp.resize(e);
     t.Sched.resize(e);
@@ -127,7 +159,7 @@ void AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     SizeGridForWeek(ctx);
     ShowRow(ctx, static_cast<int>(e));
     RecalcTotals(ctx);
-    t.Dirty = true;
+    return added;
 }
 
 void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
@@ -152,30 +184,28 @@ void RemoveWeekRow(Context& ctx, std::int16_t empId) {
     const int e = RowOf(t, empId);
     if (e < 0)
         return;
-    const auto at = static_cast<std::ptrdiff_t>(e);
-    t.SchedEmp.erase(t.SchedEmp.begin() + at);
-    t.Sched.erase(t.Sched.begin() + at);
-    t.EmpHours.erase(t.EmpHours.begin() + at);
-    t.EmpDays.erase(t.EmpDays.begin() + at);
-    t.AvailFlag.erase(t.AvailFlag.begin() + at);
-    t.AvailStart.erase(t.AvailStart.begin() + at);
-    t.AvailEnd.erase(t.AvailEnd.begin() + at);
-    t.SchedEmpCount -= 1;
+    MarkWeekChanged(t);
     RestartWeekHistory(ctx);
-    if (e == t.SchedEmpCount) {
-        // The last row: only its cells go.
-        const int row = t.FirstEmpRow + e;
-        for (int col = 0; col < ScheduleGrid::kColumns; ++col)
-            ctx.grid.setText(row, col, QString());
-        ctx.totals.rows.resize(std::min(ctx.totals.rows.size(), static_cast<size_t>(t.SchedEmpCount)));
-        for (auto& day : t.Coverage)
-            day.fill(0);
-        RecountCoverage(t);
-        RecalcTotals(ctx);
-    } else {
-        RebuildGrid(ctx);
+    TakeOutRow(ctx, e);
+}
+
+void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return;
     }
-    t.Dirty = true;
+    const int e = RowOf(t, empId);
+    if (e < 0)
+        return;
+    // The state goes back first, so that whatever follows the grid sees the
+    // week as it was.
+    t.Dirty = added.dirty;
+    t.WeekNumber = added.weekNumber;
+    t.WeekChanges = added.weekChanges;
+    TakeOutRow(ctx, e);
+    if (added.gridRows < ctx.grid.rowCount())
+        ctx.grid.setRowCount(added.gridRows);
 }
 
 }  // namespace qv

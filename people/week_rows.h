@@ -13,8 +13,20 @@ struct Context;
 // table entry) stay where a reader looks for them. Without an open week only
 // the count follows.
 
+// What adding a row changed besides the row: the grid's size and the week's
+// changed state and history, which taking the row back restores.
+struct AddedWeekRow {
+    int gridRows = 0;
+    bool dirty = false;
+    std::uint64_t weekNumber = 0;
+    std::uint64_t weekChanges = 0;
+};
+
 // A new employee's row at the end of the week: no shifts, its availability.
-void AddWeekRow(Context& ctx, const EmployeeRecord& record);
+AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record);
+// Takes the row of a new employee out again (a cancelled Add): the week is
+// as it was before AddWeekRow, unchanged if it was.
+void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added);
 // Shows the row of employee id as record now reads (name, terms, the days
 // it is not available). Nothing for an id without a row.
 void RefreshWeekRow(Context& ctx, const EmployeeRecord& record);

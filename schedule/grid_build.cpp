@@ -81,7 +81,7 @@ void TakeIntoPasteBuffer(Context& ctx, int e, int d) {
 void RemoveCurrentShift(Context& ctx, int e, int d) {
     ctx.grid.setText(ctx.grid.currentRow, ctx.grid.currentCol, QString());
     RemoveShift(ctx.t, e, d);
-    ctx.t.Dirty = true;
+    MarkWeekChanged(ctx.t);
 }
 
 int ParseDatePart(const QString& part, bool& ok) {
@@ -293,7 +293,7 @@ void PasteShift(Context& ctx) {
     ctx.grid.setText(ctx.grid.currentRow, ctx.grid.currentCol, ctx.clipboard.text());
     AddShift(ctx.t, e, d, ctx.t.ClipStart, ctx.t.ClipEnd, ctx.t.ClipShift);
     RecalcTotals(ctx);
-    ctx.t.Dirty = true;
+    MarkWeekChanged(ctx.t);
     UpdateEditCommands(ctx);
 }
 

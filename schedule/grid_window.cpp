@@ -17,7 +17,7 @@ void ScheduleWindowLoad(Context& ctx) {
 void GridDoubleClick(Context& ctx, const std::function<void()>& changeTimes) {
     if (changeTimes && IsEmployeeDayCell(ctx, ctx.grid.currentRow, ctx.grid.currentCol))
         changeTimes();
-    ctx.t.Dirty = true;
+    MarkWeekChanged(ctx.t);
 }
 
 }  // namespace qv

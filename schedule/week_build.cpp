@@ -317,7 +317,7 @@ void NewSchedule(Context& ctx) {
     ctx.grid.setCaption(QStringLiteral("Untitled"));
     t.PrevSchedFile.clear();
     t.HasFile = false;
-    t.Dirty = true;
+    MarkWeekChanged(t);
     t.WeekOpen = true;
     ++t.WeekNumber;
     EnableScheduleCommands(ctx);

@@ -89,6 +89,9 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     connect(&ctx_.grid, &ScheduleGrid::summaryChanged, this, &MDIMain::refreshTitle);
     connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MDIMain::refreshTitle);
     connect(&ctx_.grid, &ScheduleGrid::reset, this, &MDIMain::refreshTitle);
+    // Undo and Redo decide whether the week is unchanged only once their
+    // cells are written.
+    connect(commands_->undo(), &WeekUndo::changed, this, &MDIMain::refreshTitle);
     refreshTitle();
 
     // Placed at 1725, 570 twips; wide enough for the whole week's grid.

@@ -71,13 +71,13 @@ void AutoScheduleCommand(Context& ctx) {
     if (AutoSchedule(ctx))
         ShowShortage(ctx);
     // Also when the clearing question was declined.
-    ctx.t.Dirty = true;
+    MarkWeekChanged(ctx.t);
     ctx.status.setBusy(false);
 }
 
 void OptimizeScheduleCommand(Context& ctx) {
     if (OptimizeSchedule(ctx) == OptimizeEnd::Done)
-        ctx.t.Dirty = true;
+        MarkWeekChanged(ctx.t);
 }
 
 void OpenRecentFile(Context& ctx, int entry) {

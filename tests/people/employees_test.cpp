@@ -108,11 +108,12 @@ TEST(Employees, AnOpenWeekFollowsAnAddAndACancelledAdd) {
     Tables& t = app.t;
     t.Dirty = false;
     const int row = t.FirstEmpRow + 2;
+    const int gridRows = app.grid.rowCount();
 
     EmployeeDialogs dialogs;
     ASSERT_TRUE(CreateEmployee(app.ctx, dialogs));
     EXPECT_EQ(t.SchedEmpCount, 3);
-    EXPECT_GE(app.grid.rowCount(), row + 1);
+    EXPECT_EQ(app.grid.rowCount(), gridRows + 1);
     EXPECT_EQ(app.grid.text(row, 1), kUnavailableMark);  // a new employee is available on no day
     EXPECT_TRUE(t.Dirty);
     CancelEmployeeDialog(app.ctx, dialogs);
@@ -121,6 +122,7 @@ TEST(Employees, AnOpenWeekFollowsAnAddAndACancelledAdd) {
     EXPECT_EQ(t.Sched.size(), 2U);
     EXPECT_EQ(app.grid.text(row, 0), QString());
     EXPECT_EQ(app.grid.text(row, 1), QString());
+    EXPECT_EQ(app.grid.rowCount(), gridRows);
     EXPECT_FALSE(t.Dirty);
 
     ASSERT_TRUE(CreateEmployee(app.ctx, dialogs));

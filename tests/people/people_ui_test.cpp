@@ -8,6 +8,7 @@
 #include "people/TempList.h"
 #include "people/WorkRule.h"
 #include "schedule/FindEmp.h"
+#include "schedule/MainSchd.h"
 #include "schedule/SchdInfo.h"
 #include "shell/startup.h"
 #include "support/small_business.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSysInfo>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -304,6 +306,63 @@ TEST(PeopleUi, AddWhileAnotherProgramHoldsTheDataFolderSaysWhoAndAddsNothing) {
     EXPECT_EQ(app.t.EmpCount, 1);
     EXPECT_EQ(test::FileBytes(app.t.DatFile), dat);
     EXPECT_EQ(test::FileBytes(app.t.CfgFile), cfg);
+}
+
+// Employees > Add, then Cancel on the data sheet, with a week open in the
+// main window: the week is as it was, its rows, its changed state and the
+// saved point that Undo goes back to.
+TEST(PeopleUi, CancelOnANewEmployeeLeavesTheOpenWeekAsItWas) {
+    for (const bool editedBefore : {false, true}) {
+        SCOPED_TRACE(editedBefore ? "after an edit" : "as opened");
+        test::UiTestApp ui;
+        test::OpenSavedWeek(ui, 3);
+        QTableView* grid = ui.main.scheduleWindow()->grid();
+        if (editedBefore) {
+            test::ClickCell(grid, ui.app.t.FirstEmpRow, 2);
+            ui.main.action(u"mnuDelete"_s)->trigger();
+        }
+        const int rows = ui.app.grid.rowCount();
+        const auto cells = [&ui, rows] {
+            QStringList texts;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < ScheduleGrid::kColumns; ++c)
+                    texts << ui.app.grid.text(r, c);
+            return texts.join(u'|');
+        };
+        const QString before = cells();
+        const int modelRows = grid->model()->rowCount();
+
+        bool listShown = false;
+        bool sheetShown = false;
+        // The title follows while the dialogs are still open: the new row
+        // changes the week, Cancel takes the change back.
+        test::WhenModal<EditEmp>(listShown, [&](EditEmp& list) {
+            test::WhenModal<EmpData>(sheetShown, [&ui](EmpData& sheet) {
+                EXPECT_TRUE(ui.main.isWindowModified());
+                Click(sheet, u"Command1_1"_s);
+            });
+            Click(list, u"Command1_4"_s);
+            EXPECT_EQ(ui.main.isWindowModified(), editedBefore);
+            Click(list, u"Command1_0"_s);
+        });
+        ui.main.action(u"mnuEditEmp"_s)->trigger();
+        ASSERT_TRUE(listShown && sheetShown);
+        EXPECT_EQ(ui.app.t.SchedEmpCount, 3);
+        EXPECT_EQ(ui.app.grid.rowCount(), rows);
+        EXPECT_EQ(grid->model()->rowCount(), modelRows);
+        EXPECT_EQ(cells(), before);
+        EXPECT_EQ(ui.app.t.Dirty, editedBefore);
+        EXPECT_EQ(ui.main.isWindowModified(), editedBefore);
+
+        QAction* undo = ui.main.action(u"mnuUndo"_s);
+        EXPECT_EQ(undo->isEnabled(), editedBefore);
+        if (editedBefore) {
+            undo->trigger();
+            EXPECT_FALSE(ui.app.t.Dirty);
+            EXPECT_FALSE(ui.main.isWindowModified());
+        }
+        EXPECT_TRUE(ui.app.prompts.exhausted());
+    }
 }
 
 TEST(PeopleUi, DepartmentsAddRefusesAnEmptyNameAndDeleteAsksNamingIt) {

@@ -1,8 +1,11 @@
 // Edit > Undo and Redo, Copy to Next Week and the exports through the main
 // window: each change of the week taken back and done again, the saved
-// point, and a new history for every week opened or made.
+// point, changes made outside the history, and a new history for every week
+// opened or made.
 
 #include "model/tables.h"
+#include "people/TemAvail.h"
+#include "people/TempList.h"
 #include "schedule/MainSchd.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/TimeChng.h"
@@ -13,10 +16,12 @@
 #include "support/small_business.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -122,6 +127,112 @@ TEST(WeekCommandsUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_TRUE(ui.app.prompts.exhausted());
+}
+
+enum class Step { Delete, Undo, UndoKey, Redo, RedoKey, TempAvail, Save };
+
+struct StateCase {
+    const char* label;
+    std::vector<Step> steps;
+    bool changed;  // the week differs from its file at the end
+};
+
+// Schedule > Temporary Availabilities: Friday of the first employee in the
+// list switched over, a change the undo history does not hold.
+void ToggleTemporaryAvailability(MDIMain& main) {
+    bool listShown = false;
+    bool availShown = false;
+    test::WhenModal<TempList>(listShown, [&availShown](TempList& list) {
+        auto* view = list.findChild<QListView*>(u"List1"_s);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 0)).center());
+        test::WhenModal<TemAvail>(availShown, [](TemAvail& avail) {
+            auto* friday = avail.findChild<QCheckBox*>(u"Check3D1_5"_s);
+            friday->setChecked(!friday->isChecked());
+            ClickOk(avail);
+        });
+        QTest::mouseClick(list.findChild<QPushButton*>(u"Command1_3"_s), Qt::LeftButton);
+        ClickOk(list);
+    });
+    main.action(u"mnuTempAvail"_s)->trigger();
+    EXPECT_TRUE(listShown && availShown);
+}
+
+// Whatever Undo and Redo walk through, a week is unchanged only where it
+// equals its file: a change outside the history after the save makes the
+// saved point unreachable. The title's mark and the question on leaving
+// follow the same fact after every step.
+TEST(WeekCommandsUi, TheWeekIsUnchangedOnlyWhereItEqualsItsFile) {
+    const StateCase cases[] = {
+        {"undo to the saved point", {Step::Delete, Step::UndoKey}, false},
+        {"redo away from it", {Step::Delete, Step::Undo, Step::RedoKey}, true},
+        {"an outside change after undoing to the saved point",
+         {Step::Delete, Step::UndoKey, Step::TempAvail, Step::Delete, Step::UndoKey},
+         true},
+        {"an outside change while changed", {Step::Delete, Step::TempAvail, Step::Undo}, true},
+        {"an outside change, then redo and undo",
+         {Step::Delete, Step::Undo, Step::TempAvail, Step::Redo, Step::Undo},
+         true},
+        {"saved after an outside change",
+         {Step::Delete, Step::TempAvail, Step::Save, Step::Delete, Step::Undo},
+         false},
+        {"undo past the save", {Step::Delete, Step::Save, Step::Undo}, true},
+        {"redo back to the save", {Step::Delete, Step::Save, Step::Undo, Step::Redo}, false},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::UiTestApp ui;
+        test::OpenSavedWeek(ui, 3);
+        MainSchd* schd = ui.main.scheduleWindow();
+        ASSERT_NE(schd, nullptr);
+        int deleted = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step step = c.steps[i];
+            // The keys go to the main window, also after a dialog closed.
+            QApplication::setActiveWindow(&ui.main);
+            switch (step) {
+                case Step::Delete: {
+                    // The shifts of Monday, in turn.
+                    const int row = ui.app.t.FirstEmpRow + 2 * (deleted++ % 2);
+                    test::ClickCell(schd->grid(), row, 2);
+                    QTest::keyClick(&ui.main, Qt::Key_Delete);
+                    EXPECT_EQ(ui.app.grid.text(row, 2), QString());
+                    break;
+                }
+                case Step::Undo:
+                    ui.main.action(u"mnuUndo"_s)->trigger();
+                    break;
+                case Step::UndoKey:
+                    QTest::keyClick(&ui.main, Qt::Key_Z, Qt::ControlModifier);
+                    break;
+                case Step::Redo:
+                    ui.main.action(u"mnuRedo"_s)->trigger();
+                    break;
+                case Step::RedoKey:
+                    QTest::keyClick(&ui.main, Qt::Key_Y, Qt::ControlModifier);
+                    break;
+                case Step::TempAvail:
+                    ToggleTemporaryAvailability(ui.main);
+                    break;
+                case Step::Save:
+                    ui.main.action(u"mnuSave"_s)->trigger();
+                    break;
+            }
+            EXPECT_EQ(ui.main.isWindowModified(), ui.app.t.Dirty) << "after step " << i + 1;
+        }
+        EXPECT_EQ(ui.app.t.Dirty, c.changed);
+        EXPECT_EQ(ui.main.isWindowModified(), c.changed);
+
+        if (c.changed)
+            ui.app.prompts.answer(Msg::IdCancel);
+        const size_t before = ui.app.prompts.asked.size();
+        QApplication::setActiveWindow(&ui.main);
+        QTest::keyClick(&ui.main, Qt::Key_Q, Qt::ControlModifier);
+        const bool asked = ui.app.prompts.asked.size() > before &&
+                           ui.app.prompts.asked.back().text == u"Save changes to file?"_s;
+        EXPECT_EQ(asked, c.changed);
+        EXPECT_TRUE(ui.app.prompts.exhausted());
+    }
 }
 
 TEST(WeekCommandsUi, NextWeekAndTheExportsRunFromTheMenus) {

@@ -1,5 +1,7 @@
 #include "support/UiTestApp.h"
 
+#include "model/config_file.h"
+#include "model/employee_file.h"
 #include "model/format.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/calc.h"
@@ -69,6 +71,21 @@ void BuildWeek(TestApp& app, int employees) {
     t.WeekOpen = true;
     t.Dirty = false;
     EnableScheduleCommands(app.ctx);
+}
+
+void OpenSavedWeek(UiTestApp& ui, int employees) {
+    BuildWeek(ui.app, employees);
+    Tables& t = ui.app.t;
+    ASSERT_TRUE(EmployeeFile(t.DatFile).write(0, t.EmpTable));
+    const auto count = TaggedValue::FromInt16(static_cast<std::int16_t>(employees));
+    const std::vector<std::pair<int, TaggedValue>> cfg{{CfgRec::EmpCount, count}, {CfgRec::LastEmpId, count}};
+    ASSERT_TRUE(ConfigFile(t.CfgFile).write(cfg));
+    t.LastEmpId = static_cast<std::int16_t>(employees);
+    ui.main.action(QStringLiteral("mnuSave"))->trigger();
+    ui.app.prompts.chooseFile(t.SchedFile);
+    ui.main.action(QStringLiteral("mnuOpen"))->trigger();
+    ASSERT_TRUE(t.WeekOpen && !t.Dirty);
+    ASSERT_TRUE(ui.app.prompts.exhausted());
 }
 
 void ClickCell(QAbstractItemView* view, int gridRow, int col, bool twice) {

@@ -31,6 +31,9 @@ struct UiTestApp {
 // as opening a file would show it: employee e works Monday 9:00a-5:30p when
 // e is even; nobody is available on Friday.
 void BuildWeek(TestApp& app, int employees);
+// That week with its employees in the data folder's files, saved and opened
+// again through File > Open, as a user finds a week saved before.
+void OpenSavedWeek(UiTestApp& ui, int employees);
 
 // Runs answer on the modal dialog of type D once it shows; shown tells
 // whether one did.
