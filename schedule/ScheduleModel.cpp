@@ -55,7 +55,14 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::AccessibleTextRole:
             return accessibleText(GridRow(index.row()), index.column());
+        case Qt::DecorationRole:
+            if (!markIcon_.isNull() && !grid_.mark(GridRow(index.row()), index.column()).isEmpty())
+                return markIcon_;
+            return {};
+        case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
+            if (const QString& mark = grid_.mark(GridRow(index.row()), index.column()); !mark.isEmpty())
+                return mark;
             if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
                 return tr("Below the requirement");
             return {};
@@ -114,7 +121,8 @@ void ScheduleModel::cellChanged(int row, int col) {
     if (r < 0 || r >= rows_)
         return;
     const QModelIndex i = index(r, col);
-    emit dataChanged(i, i, {Qt::DisplayRole});
+    // The text, or the mark beside it.
+    emit dataChanged(i, i);
 }
 
 void ScheduleModel::rowCountChanged(int oldRows, int newRows) {
