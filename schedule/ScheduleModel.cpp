@@ -56,7 +56,10 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
             return accessibleText(GridRow(index.row()), index.column());
         case Qt::DecorationRole:
-            if (!markIcon_.isNull() && !grid_.mark(GridRow(index.row()), index.column()).isEmpty())
+            // Short coverage carries its mark in its text already; the sign
+            // would only take the room its counts need.
+            if (!markIcon_.isNull() && !grid_.mark(GridRow(index.row()), index.column()).isEmpty() &&
+                !IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
                 return markIcon_;
             return {};
         case Qt::ToolTipRole:

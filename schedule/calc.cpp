@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace qv {
@@ -32,6 +31,30 @@ bool Counted(int shift) {
 
 bool ValidCell(const Tables& t, int e, int d) {
     return e >= 0 && static_cast<size_t>(e) < t.Sched.size() && d >= 0 && d < 7;
+}
+
+QString ShiftName(size_t s) {
+    switch (s) {
+        case 0:
+            return QStringLiteral("1st Shift");
+        case 1:
+            return QStringLiteral("2nd Shift");
+        default:
+            return QStringLiteral("3rd Shift");
+    }
+}
+
+// "Short: 1st Shift 1 of 3, 3rd Shift 0 of 1" for the day's coverage cell;
+// empty when none is short.
+QString ShortShifts(const Tables& t, int day) {
+    QStringList shifts;
+    for (size_t s = 0; s < 3; ++s) {
+        const int need = RequiredHeads(t, static_cast<size_t>(day) * 3 + s);
+        const int have = t.Coverage[static_cast<size_t>(day)][s];
+        if (have < need)
+            shifts << QStringLiteral("%1 %2 of %3").arg(ShiftName(s)).arg(have).arg(need);
+    }
+    return shifts.isEmpty() ? QString() : QStringLiteral("Short: ") + shifts.join(QStringLiteral(", "));
 }
 
 // "44.5 hours, 4.5 over 40"
@@ -90,8 +113,10 @@ void RecalcTotals(Context& ctx) {
     grid.setSummary(kVariance, regional.money(t.WeekPay - budget));
     grid.setSummaryMark(kVariance, OverBudgetNote(t.WeekPay, budget, regional));
 
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < 7; ++d) {
         grid.setText(kCoverageRow, d + 1, CoverageText(t, d));
+        grid.setMark(kCoverageRow, d + 1, t.MarkShortCoverage ? ShortShifts(t, d) : QString());
+    }
 
     // The panel is written after every change while the week is marked (a
     // printout's "Ready" may have replaced the summary since), and once more
@@ -120,8 +145,6 @@ int RequiredHeads(const Tables& t, size_t k) {
 }
 
 QString ShortageSummary(const Tables& t, const Regional& regional) {
-    static const std::array<QString, 3> shiftNames{QStringLiteral("1st Shift"), QStringLiteral("2nd Shift"),
-                                                   QStringLiteral("3rd Shift")};
     constexpr int kListed = 4;
     int missing = 0;
     QStringList where;
@@ -133,7 +156,7 @@ QString ShortageSummary(const Tables& t, const Regional& regional) {
                 continue;
             missing += need;
             if (where.size() < kListed)
-                where << GridHeading(static_cast<int>(d) + 1) + QLatin1Char(' ') + shiftNames[s] +
+                where << GridHeading(static_cast<int>(d) + 1) + QLatin1Char(' ') + ShiftName(s) +
                              QLatin1Char(' ') + QString::number(need);
             else
                 ++unlisted;

@@ -193,6 +193,8 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     EXPECT_EQ(CoverageCell(0), u"  1! / 0 / 0"_s);
     EXPECT_TRUE(IsShortCoverageCell(app.grid, 3, 1));
     EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 2));
+    EXPECT_EQ(app.grid.mark(3, 1), u"Short: 1st Shift 1 of 3"_s);  // in words, for the ear
+    EXPECT_EQ(app.grid.mark(3, 2), QString());
     EXPECT_TRUE(app.status.text().startsWith(u"2 heads short: Sunday 1st Shift 2."_s))
         << app.status.text().toStdString();
 
@@ -201,6 +203,7 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     app.grid.currentCol = 1;
     DeleteShift(app.ctx);
     EXPECT_EQ(CoverageCell(0), u"  0! / 0 / 0"_s);
+    EXPECT_EQ(app.grid.mark(3, 1), u"Short: 1st Shift 0 of 3"_s);
     EXPECT_EQ(app.status.text(),
               u"3 heads short: Sunday 1st Shift 3.  Pay $0.00 against a budget of $1,000.00."_s);
     EXPECT_EQ(app.grid.summary(1), u"$0.00"_s);
@@ -211,6 +214,7 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     app.t.WeekOpen = true;
     ASSERT_TRUE(SaveShiftRequirements(app.ctx, app.t.SchedDept, none));
     EXPECT_EQ(CoverageCell(0), u"  0 / 0 / 0"_s);
+    EXPECT_EQ(app.grid.mark(3, 1), QString());
     EXPECT_TRUE(app.status.text().startsWith(u"Every required head is filled."_s))
         << app.status.text().toStdString();
 }

@@ -71,6 +71,7 @@ TEST(WeekFiguresUi, TheShortageSummaryIsTheWeekAsItIsAfterUndoEditsAndRedo) {
                 marks += t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] <
                          RequiredHeads(t, static_cast<size_t>(d) * 3 + static_cast<size_t>(s));
             EXPECT_EQ(coverage.count(kShortMark), marks) << d << " " << coverage.toStdString();
+            EXPECT_EQ(ui.app.grid.mark(3, d + 1).startsWith(u"Short: "_s), marks > 0) << d;
         }
     };
 
@@ -78,6 +79,11 @@ TEST(WeekFiguresUi, TheShortageSummaryIsTheWeekAsItIsAfterUndoEditsAndRedo) {
     ui.main.action(u"mnuAutoSched"_s)->trigger();
     expectSummedUp("filled");
     const QString filledPay = actual->text();
+    // A short day is said in words; its "!" is the sign the eye sees.
+    const QModelIndex sunday = schd->grid()->model()->index(ScheduleModel::ModelRow(3), 1);
+    ASSERT_TRUE(ui.app.grid.mark(3, 1).startsWith(u"Short: "_s));
+    EXPECT_EQ(sunday.data(Qt::AccessibleDescriptionRole).toString(), ui.app.grid.mark(3, 1));
+    EXPECT_FALSE(sunday.data(Qt::DecorationRole).isValid());
 
     int row = -1;
     int col = -1;
@@ -103,6 +109,8 @@ TEST(WeekFiguresUi, TheShortageSummaryIsTheWeekAsItIsAfterUndoEditsAndRedo) {
     undo->trigger();
     EXPECT_EQ(ui.app.status.text(), u"Ready"_s);
     EXPECT_FALSE(AnyCoverageMark(ui.app.grid));
+    for (int col = 1; col <= 7; ++col)
+        EXPECT_EQ(ui.app.grid.mark(3, col), QString()) << col;
 
     redo->trigger();
     EXPECT_EQ(actual->text(), filledPay);
