@@ -57,6 +57,12 @@ QString ShortShifts(const Tables& t, int day) {
     return shifts.isEmpty() ? QString() : QStringLiteral("Short: ") + shifts.join(QStringLiteral(", "));
 }
 
+// Over by a cent at least: a sum of wages a hair above the budget shows a
+// variance of $0.00 and is not over it.
+bool OverBudget(double pay, double budget) {
+    return std::round(pay * 100) > std::round(budget * 100);
+}
+
 // "44.5 hours, 4.5 over 40"
 QString OvertimeHours(double hours, const Regional& regional) {
     return QStringLiteral("%1 hours, %2 over %3")
@@ -179,7 +185,7 @@ QString ShortageSummary(const Tables& t, const Regional& regional) {
     const double budget = WeekBudget(t);
     text += QStringLiteral("  Pay %1 against a budget of %2")
                 .arg(regional.money(t.WeekPay), regional.money(budget));
-    text += t.WeekPay > budget ? QStringLiteral(", over budget.") : QStringLiteral(".");
+    text += OverBudget(t.WeekPay, budget) ? QStringLiteral(", over budget.") : QStringLiteral(".");
     return text;
 }
 
@@ -190,7 +196,7 @@ QString OvertimeNote(double hours, const Regional& regional) {
 }
 
 QString OverBudgetNote(double pay, double budget, const Regional& regional) {
-    if (!(pay > budget))
+    if (!OverBudget(pay, budget))
         return {};
     return QStringLiteral("Over budget by %1").arg(regional.money(pay - budget));
 }

@@ -236,6 +236,7 @@ TEST(RecalcTotals, MarksOvertimeAboveFortyHoursAndAWeekOverItsBudget) {
     } budgets[] = {
         {999.5F, {}},
         {1000, {}},
+        {1000.004F, {}},  // shows a variance of $0.00
         {1000.5F, QStringLiteral("Over budget by $0.50")},
         {1250, QStringLiteral("Over budget by $250.00")},
     };
