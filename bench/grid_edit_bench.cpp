@@ -79,9 +79,12 @@ struct Week : bench::BenchApp {
 // Monday of the middle employee cut and pasted into Sunday of the last one,
 // then back the other way in the next iteration, so every iteration is one
 // cut and one paste of a shift with its hours, pay, coverage and summary.
+// With the second argument 1, the week as filling leaves it: the shortage
+// is summed up again after each edit.
 void BM_CutPaste(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Week week(n);
+    week.t.MarkShortCoverage = state.range(1) != 0;
     std::pair<int, int> from{n / 2, 1};
     std::pair<int, int> to{n - 1, 0};
     for (auto _ : state) {
@@ -94,7 +97,10 @@ void BM_CutPaste(benchmark::State& state) {
     state.counters["cells_written_per_iteration"] =
         benchmark::Counter(static_cast<double>(week.cellSignals) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_CutPaste)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutPaste)
+    ->ArgsProduct({{50, 1000, 32767}, {0, 1}})
+    ->ArgNames({"employees", "filled"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Find Employee for the last row from the first: the longest search.
 void BM_FindEmployee(benchmark::State& state) {

@@ -106,9 +106,10 @@ struct Tables {
     // ---- automatic scheduling
     std::array<int, 7> DayOrder{0, 1, 2, 3, 4, 5, 6};
 
-    // ---- the next totals mark the shifts still short of their requirement:
-    // set once the week was filled automatically, so the marks show until the
-    // week next changes
+    // ---- the totals mark the shifts still short of their requirement and
+    // sum them up in the status panel: set once the week was filled
+    // automatically, kept until the week is saved or another one is built or
+    // opened
     bool MarkShortCoverage = false;
 };
 

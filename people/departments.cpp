@@ -10,6 +10,7 @@
 #include "program/data_lock.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
+#include "schedule/calc.h"
 #include "schedule/grid_build.h"
 
 #include <algorithm>
@@ -120,6 +121,8 @@ Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 2
     if (ctx.t.WeekOpen && ctx.t.SchedDept == dept) {
         ctx.t.ShiftReq = values;
         ShowRequirements(ctx);
+        // What is short is measured against them.
+        RecalcTotals(ctx);
         // An undone step must not bring back the old requirements.
         RestartWeekHistory(ctx);
     }

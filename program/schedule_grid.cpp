@@ -15,6 +15,7 @@ void ScheduleGrid::setRowCount(int rows) {
         return;
     const int old = rows_;
     cells_.resize(static_cast<size_t>(rows) * kColumns);
+    std::erase_if(marks_, [end = cells_.size()](const auto& m) { return m.first >= end; });
     rows_ = rows;
     if (batchDepth_ == 0)
         emit rowCountChanged(old, rows);
@@ -33,6 +34,35 @@ void ScheduleGrid::setText(int row, int col, const QString& text) {
     if (cell == text)
         return;
     cell = text;
+    if (text.isEmpty())
+        marks_.erase(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+    if (batchDepth_ == 0)
+        emit cellChanged(row, col);
+}
+
+const QString& ScheduleGrid::mark(int row, int col) const {
+    if (marks_.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+        return kNoText;
+    const auto found = marks_.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+    return found == marks_.end() ? kNoText : found->second;
+}
+
+void ScheduleGrid::setMark(int row, int col, const QString& mark) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+        return;
+    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
+    const auto found = marks_.find(at);
+    if (mark.isEmpty()) {
+        if (found == marks_.end())
+            return;
+        marks_.erase(found);
+    } else if (found == marks_.end()) {
+        marks_.emplace(at, mark);
+    } else if (found->second == mark) {
+        return;
+    } else {
+        found->second = mark;
+    }
     if (batchDepth_ == 0)
         emit cellChanged(row, col);
 }
@@ -40,8 +70,10 @@ void ScheduleGrid::setText(int row, int col, const QString& text) {
 void ScheduleGrid::clearFrom(int firstRow) {
     if (firstRow < 0)
         firstRow = 0;
-    for (size_t i = static_cast<size_t>(firstRow) * kColumns; i < cells_.size(); ++i)
+    const size_t first = static_cast<size_t>(firstRow) * kColumns;
+    for (size_t i = first; i < cells_.size(); ++i)
         cells_[i].clear();
+    std::erase_if(marks_, [first](const auto& m) { return m.first >= first; });
     if (batchDepth_ == 0)
         emit reset();
 }
@@ -50,6 +82,16 @@ void ScheduleGrid::setSummary(int i, const QString& text) {
     if (i < 0 || i > 2 || summary_[static_cast<size_t>(i)] == text)
         return;
     summary_[static_cast<size_t>(i)] = text;
+    if (text.isEmpty())
+        summaryMarks_[static_cast<size_t>(i)].clear();
+    if (batchDepth_ == 0)
+        emit summaryChanged();
+}
+
+void ScheduleGrid::setSummaryMark(int i, const QString& mark) {
+    if (i < 0 || i > 2 || summaryMarks_[static_cast<size_t>(i)] == mark)
+        return;
+    summaryMarks_[static_cast<size_t>(i)] = mark;
     if (batchDepth_ == 0)
         emit summaryChanged();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -28,9 +30,19 @@ public:
     // Empties every cell of rows firstRow to the last, in all columns.
     void clearFrom(int firstRow);
 
+    // A warning about a cell (an employee's overtime), in words; empty for
+    // none. The window shows it beside the text, never in it, so printouts,
+    // exports and the stored week are the same with and without it. An
+    // emptied cell loses its mark.
+    const QString& mark(int row, int col) const;
+    void setMark(int row, int col, const QString& mark);
+
     // The summary line: budget, actual, variance.
     const QString& summary(int i) const { return summary_[static_cast<size_t>(i)]; }
     void setSummary(int i, const QString& text);
+    // A warning about a value of the summary line (over budget), as mark().
+    const QString& summaryMark(int i) const { return summaryMarks_[static_cast<size_t>(i)]; }
+    void setSummaryMark(int i, const QString& mark);
 
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption);
@@ -63,7 +75,10 @@ signals:
 private:
     int rows_ = 0;
     std::vector<QString> cells_;
+    // Few cells are marked: kept by cell index.
+    std::unordered_map<std::size_t, QString> marks_;
     std::array<QString, 3> summary_;
+    std::array<QString, 3> summaryMarks_;
     QString caption_;
     int batchDepth_ = 0;
 };
@@ -77,6 +92,10 @@ struct TotalsCache {
         bool shown = false;
     };
     std::vector<Row> rows;
+    // The status panel shows the week's shortage summary, so a week no
+    // longer marked takes it away. Clearing the rows leaves it: the panel
+    // still shows what it showed.
+    bool summaryShown = false;
     void clear() { rows.clear(); }
 };
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -143,6 +144,21 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
             ++v;
         }
     }
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    overIcon_ = new QLabel(this);
+    overIcon_->setObjectName(QStringLiteral("OverBudgetIcon"));
+    overIcon_->setPixmap(warning.pixmap(iconSize, iconSize));
+    overIcon_->setAlignment(Qt::AlignCenter);
+    summary_.push_back({overIcon_, 7200, 300});
+    over_ = new QLabel(QStringLiteral("Over budget"), this);
+    over_->setObjectName(QStringLiteral("OverBudget"));
+    over_->setTextFormat(Qt::PlainText);
+    over_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = over_->font();
+    bold.setBold(true);
+    over_->setFont(bold);
+    summary_.push_back({over_, 7500, 0});
     layoutSummary();
 
     auto* grid = new GridView(this);
@@ -150,6 +166,7 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setAccessibleName(QStringLiteral("Schedule"));
     SetUpView(grid_);
+    model_->setMarkIcon(warning);
     grid_->setModel(model_);
     grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
@@ -378,7 +395,20 @@ void MainSchd::showSummary() {
         const QString& text = ctx_.grid.summary(static_cast<int>(i));
         values_[i]->setText(text);
         values_[i]->setAccessibleName(QLatin1String(names[i]) + QStringLiteral(": ") + text);
+        const QString& mark = ctx_.grid.summaryMark(static_cast<int>(i));
+        values_[i]->setToolTip(mark);
+        values_[i]->setAccessibleDescription(mark);
     }
+    const QString& overBudget = ctx_.grid.summaryMark(2);
+    QPalette variance = values_[2]->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        variance.setColor(role, overBudget.isEmpty() ? palette().color(role) : QColor(0xB0, 0x00, 0x00));
+    values_[2]->setPalette(variance);
+    for (QLabel* label : {overIcon_, over_}) {
+        label->setVisible(!overBudget.isEmpty());
+        label->setToolTip(overBudget);
+    }
+    over_->setAccessibleName(overBudget);
     layoutSummary();
 }
 

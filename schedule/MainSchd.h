@@ -67,6 +67,10 @@ private:
     QTableView* grid_;
     QTableView* fixed_;  // column 0, frozen while the grid scrolls sideways
     std::array<QLabel*, 3> values_{};
+    // Beside the Variance box while the week is over budget: a sign and
+    // words, not colour alone.
+    QLabel* overIcon_ = nullptr;
+    QLabel* over_ = nullptr;
     struct SummaryPiece {
         QLabel* label;
         int leftTwips;

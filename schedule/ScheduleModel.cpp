@@ -55,7 +55,17 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::AccessibleTextRole:
             return accessibleText(GridRow(index.row()), index.column());
+        case Qt::DecorationRole:
+            // Short coverage carries its mark in its text already; the sign
+            // would only take the room its counts need.
+            if (!markIcon_.isNull() && !grid_.mark(GridRow(index.row()), index.column()).isEmpty() &&
+                !IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
+                return markIcon_;
+            return {};
+        case Qt::ToolTipRole:
         case Qt::AccessibleDescriptionRole:
+            if (const QString& mark = grid_.mark(GridRow(index.row()), index.column()); !mark.isEmpty())
+                return mark;
             if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
                 return tr("Below the requirement");
             return {};
@@ -114,7 +124,8 @@ void ScheduleModel::cellChanged(int row, int col) {
     if (r < 0 || r >= rows_)
         return;
     const QModelIndex i = index(r, col);
-    emit dataChanged(i, i, {Qt::DisplayRole});
+    // The text, or the mark beside it.
+    emit dataChanged(i, i);
 }
 
 void ScheduleModel::rowCountChanged(int oldRows, int newRows) {

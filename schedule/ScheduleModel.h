@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 namespace qv {
 
@@ -21,6 +22,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // What a cell with a warning (the grid's mark) shows beside its text;
+    // the mark's words are its tool tip and its accessible description.
+    void setMarkIcon(const QIcon& icon) { markIcon_ = icon; }
+
     static int GridRow(int modelRow) { return modelRow + 1; }
     static int ModelRow(int gridRow) { return gridRow - 1; }
 
@@ -31,6 +36,7 @@ private:
     void gridReset();
 
     const ScheduleGrid& grid_;
+    QIcon markIcon_;
     // The row count the views were last told of; the grid has already
     // changed when its signal arrives.
     int rows_ = 0;

@@ -1,12 +1,18 @@
 #include "schedule/calc.h"
 
+#include "model/format.h"
 #include "model/number_text.h"
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/schedule_grid.h"
+#include "program/status_panel.h"
+#include "schedule/grid_build.h"
+
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -15,6 +21,9 @@ namespace {
 constexpr int kHoursCol = 8;
 constexpr int kPayCol = 10;
 constexpr int kCoverageRow = 3;
+constexpr int kVariance = 2;
+// A requirement that no week of a 16-bit employee count can reach.
+constexpr double kMostHeads = 1 << 20;
 
 bool Counted(int shift) {
     return shift >= 1 && shift <= 3;
@@ -22,6 +31,44 @@ bool Counted(int shift) {
 
 bool ValidCell(const Tables& t, int e, int d) {
     return e >= 0 && static_cast<size_t>(e) < t.Sched.size() && d >= 0 && d < 7;
+}
+
+QString ShiftName(size_t s) {
+    switch (s) {
+        case 0:
+            return QStringLiteral("1st Shift");
+        case 1:
+            return QStringLiteral("2nd Shift");
+        default:
+            return QStringLiteral("3rd Shift");
+    }
+}
+
+// "Short: 1st Shift 1 of 3, 3rd Shift 0 of 1" for the day's coverage cell;
+// empty when none is short.
+QString ShortShifts(const Tables& t, int day) {
+    QStringList shifts;
+    for (size_t s = 0; s < 3; ++s) {
+        const int need = RequiredHeads(t, static_cast<size_t>(day) * 3 + s);
+        const int have = t.Coverage[static_cast<size_t>(day)][s];
+        if (have < need)
+            shifts << QStringLiteral("%1 %2 of %3").arg(ShiftName(s)).arg(have).arg(need);
+    }
+    return shifts.isEmpty() ? QString() : QStringLiteral("Short: ") + shifts.join(QStringLiteral(", "));
+}
+
+// Over by a cent at least: a sum of wages a hair above the budget shows a
+// variance of $0.00 and is not over it.
+bool OverBudget(double pay, double budget) {
+    return std::round(pay * 100) > std::round(budget * 100);
+}
+
+// "44.5 hours, 4.5 over 40"
+QString OvertimeHours(double hours, const Regional& regional) {
+    return QStringLiteral("%1 hours, %2 over %3")
+        .arg(regional.plainNumber(static_cast<float>(hours)),
+             regional.plainNumber(static_cast<float>(hours - kOvertimeHours)),
+             regional.plainNumber(static_cast<float>(kOvertimeHours)));
 }
 
 }  // namespace
@@ -61,28 +108,112 @@ void RecalcTotals(Context& ctx) {
         if (shown.shown && shown.hours == h && shown.pay == pay && !grid.text(row, kHoursCol).isEmpty())
             continue;
         grid.setText(row, kHoursCol, regional.plainNumber(t.EmpHours[e]));
+        grid.setMark(row, kHoursCol, OvertimeNote(h, regional));
         grid.setText(row, kPayCol, regional.money(pay));
         shown = {h, pay, row < grid.rowCount()};
     }
 
-    const double budget = t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()
-                              ? t.DeptBudgets[static_cast<size_t>(t.SchedDept)]
-                              : 0.0;
+    const double budget = WeekBudget(t);
     grid.setSummary(0, regional.money(budget));
     grid.setSummary(1, regional.money(t.WeekPay));
-    grid.setSummary(2, regional.money(t.WeekPay - budget));
+    grid.setSummary(kVariance, regional.money(t.WeekPay - budget));
+    grid.setSummaryMark(kVariance, OverBudgetNote(t.WeekPay, budget, regional));
 
-    for (int d = 0; d < 7; ++d)
+    for (int d = 0; d < 7; ++d) {
         grid.setText(kCoverageRow, d + 1, CoverageText(t, d));
-    t.MarkShortCoverage = false;
+        grid.setMark(kCoverageRow, d + 1, t.MarkShortCoverage ? ShortShifts(t, d) : QString());
+    }
+
+    // The panel is written after every change while the week is marked (a
+    // printout's "Ready" may have replaced the summary since), and once more
+    // when it no longer is, so that it never keeps figures of another week.
+    bool& summaryShown = ctx.totals.summaryShown;
+    if (t.MarkShortCoverage) {
+        ctx.status.setText(ShortageSummary(t, regional));
+        summaryShown = true;
+    } else if (summaryShown) {
+        ctx.status.setText(QStringLiteral("Ready"));
+        summaryShown = false;
+    }
 }
 
-bool CoverageMarked(const ScheduleGrid& grid) {
-    for (int col = 1; col <= 7; ++col) {
-        if (IsShortCoverageCell(grid, kCoverageRow, col))
-            return true;
+double WeekBudget(const Tables& t) {
+    return t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()
+               ? t.DeptBudgets[static_cast<size_t>(t.SchedDept)]
+               : 0.0;
+}
+
+int RequiredHeads(const Tables& t, size_t k) {
+    const double req = LeadingNumber(t.ShiftReq[k]);
+    if (!(req > 0))
+        return 0;
+    return static_cast<int>(std::ceil(std::min(req, kMostHeads)));
+}
+
+QString ShortageSummary(const Tables& t, const Regional& regional) {
+    constexpr int kListed = 4;
+    int missing = 0;
+    QStringList where;
+    int unlisted = 0;
+    for (size_t d = 0; d < 7; ++d) {
+        for (size_t s = 0; s < 3; ++s) {
+            const int need = RequiredHeads(t, d * 3 + s) - t.Coverage[d][s];
+            if (need <= 0)
+                continue;
+            missing += need;
+            if (where.size() < kListed)
+                where << GridHeading(static_cast<int>(d) + 1) + QLatin1Char(' ') + ShiftName(s) +
+                             QLatin1Char(' ') + QString::number(need);
+            else
+                ++unlisted;
+        }
     }
-    return false;
+    QString text;
+    if (missing == 0) {
+        text = QStringLiteral("Every required head is filled.");
+    } else {
+        text = QStringLiteral("%1 %2 short: %3")
+                   .arg(missing)
+                   .arg(missing == 1 ? QStringLiteral("head") : QStringLiteral("heads"),
+                        where.join(QStringLiteral(", ")));
+        if (unlisted > 0)
+            text += QStringLiteral(" and in %1 more %2")
+                        .arg(unlisted)
+                        .arg(unlisted == 1 ? QStringLiteral("shift") : QStringLiteral("shifts"));
+        text += QLatin1Char('.');
+    }
+    const double budget = WeekBudget(t);
+    text += QStringLiteral("  Pay %1 against a budget of %2")
+                .arg(regional.money(t.WeekPay), regional.money(budget));
+    text += OverBudget(t.WeekPay, budget) ? QStringLiteral(", over budget.") : QStringLiteral(".");
+    return text;
+}
+
+QString OvertimeNote(double hours, const Regional& regional) {
+    if (!(hours > kOvertimeHours))
+        return {};
+    return QStringLiteral("Overtime: ") + OvertimeHours(hours, regional);
+}
+
+QString OverBudgetNote(double pay, double budget, const Regional& regional) {
+    if (!OverBudget(pay, budget))
+        return {};
+    return QStringLiteral("Over budget by %1").arg(regional.money(pay - budget));
+}
+
+QStringList WeekWarnings(const Tables& t, const Regional& regional) {
+    QStringList lines;
+    if (const QString over = OverBudgetNote(t.WeekPay, WeekBudget(t), regional); !over.isEmpty())
+        lines << over + QLatin1Char('.');
+    const size_t n =
+        std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(), t.EmpHours.size()});
+    for (size_t e = 0; e < n; ++e) {
+        if (t.EmpHours[e] > kOvertimeHours)
+            lines << QStringLiteral("Overtime: %1 (%2).")
+                         .arg(GridName(t.SchedEmp[e], t.SchedDept).trimmed(),
+                              OvertimeHours(t.EmpHours[e], regional));
+    }
+    return lines;
 }
 
 QString CoverageText(const Tables& t, int day) {

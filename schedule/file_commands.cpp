@@ -129,8 +129,10 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     t.Dirty = false;
     // The shortage marks note how the week was filled; the file cannot keep
     // them, so the saved week shows what opening it again will show.
-    if (CoverageMarked(ctx.grid))
+    if (t.MarkShortCoverage) {
+        t.MarkShortCoverage = false;
         RecalcTotals(ctx);
+    }
     // A week just saved under a new name is one the user will want back.
     ctx.recent.AddRecentFile(target);
     return Written::Yes;

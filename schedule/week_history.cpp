@@ -123,7 +123,7 @@ WeekState CaptureWeek(const Context& ctx) {
     s.weekStart = t.WeekStart;
     s.dept = t.SchedDept;
     s.shiftReq = t.ShiftReq;
-    s.shortMarked = CoverageMarked(ctx.grid);
+    s.shortMarked = t.MarkShortCoverage;
     const int n = RowsOf(t);
     s.rows.resize(static_cast<size_t>(n));
     for (int e = 0; e < n; ++e) {

@@ -34,7 +34,7 @@ struct WeekState {
     std::int16_t dept = 0;
     std::array<QString, 21> shiftReq;
     std::vector<WeekRow> rows;
-    // The coverage row marks what is still short (right after filling).
+    // The week was filled automatically: its shortage is marked and summed up.
     bool shortMarked = false;
 
     // Same rows in the same order for the same week: a change between two

@@ -22,22 +22,10 @@ namespace qv {
 
 namespace {
 
-// A requirement that no week of a 16-bit employee count can reach.
-constexpr double kMostHeads = 1 << 20;
-
 int RowCount(const Tables& t) {
     return static_cast<int>(std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(),
                                       t.Sched.size(), t.AvailFlag.size(), t.AvailStart.size(),
                                       t.AvailEnd.size(), t.EmpHours.size(), t.EmpDays.size()}));
-}
-
-// Heads asked for day d and shift s: automatic scheduling gives shifts while
-// the count is below the requirement, so "2.5" asks for 3.
-int RequiredHeads(const Tables& t, size_t k) {
-    const double req = LeadingNumber(t.ShiftReq[k]);
-    if (!(req > 0))
-        return 0;
-    return static_cast<int>(std::ceil(std::min(req, kMostHeads)));
 }
 
 // Replaces the shifts of the week by those of the problem's week.
@@ -79,12 +67,6 @@ void TakeWeek(Context& ctx, Tables& t, const ScheduleGrid& grid, TotalsCache& to
     for (int i = 0; i < 3; ++i)
         ctx.grid.setSummary(i, grid.summary(i));
     ctx.totals = std::move(totals);
-}
-
-QString ShiftName(int s) {
-    static const std::array<QString, 3> names{QStringLiteral("1st Shift"), QStringLiteral("2nd Shift"),
-                                              QStringLiteral("3rd Shift")};
-    return names[static_cast<size_t>(s)];
 }
 
 }  // namespace
@@ -225,50 +207,10 @@ QString ShowShortage(Context& ctx, const QString& note) {
     ctx.t.MarkShortCoverage = true;
     RecalcTotals(ctx);
     QString text = ShortageSummary(ctx.t, ctx.regional);
-    if (!note.isEmpty())
+    if (!note.isEmpty()) {
         text += QStringLiteral("  ") + note;
-    ctx.status.setText(text);
-    return text;
-}
-
-QString ShortageSummary(const Tables& t, const Regional& regional) {
-    constexpr int kListed = 4;
-    int missing = 0;
-    QStringList where;
-    int unlisted = 0;
-    for (size_t d = 0; d < 7; ++d) {
-        for (size_t s = 0; s < 3; ++s) {
-            const int need = RequiredHeads(t, d * 3 + s) - t.Coverage[d][s];
-            if (need <= 0)
-                continue;
-            missing += need;
-            if (where.size() < kListed)
-                where << GridHeading(static_cast<int>(d) + 1) + QLatin1Char(' ') +
-                             ShiftName(static_cast<int>(s)) + QLatin1Char(' ') + QString::number(need);
-            else
-                ++unlisted;
-        }
+        ctx.status.setText(text);
     }
-    QString text;
-    if (missing == 0) {
-        text = QStringLiteral("Every required head is filled.");
-    } else {
-        text = QStringLiteral("%1 %2 short: %3")
-                   .arg(missing)
-                   .arg(missing == 1 ? QStringLiteral("head") : QStringLiteral("heads"),
-                        where.join(QStringLiteral(", ")));
-        if (unlisted > 0)
-            text += QStringLiteral(" and in %1 more %2")
-                        .arg(unlisted)
-                        .arg(unlisted == 1 ? QStringLiteral("shift") : QStringLiteral("shifts"));
-        text += QLatin1Char('.');
-    }
-    const double budget = t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptBudgets.size()
-                              ? t.DeptBudgets[static_cast<size_t>(t.SchedDept)]
-                              : 0.0;
-    text += QStringLiteral("  Pay %1 against a budget of %2")
-                .arg(regional.money(t.WeekPay), regional.money(budget));
-    text += t.WeekPay > budget ? QStringLiteral(", over budget.") : QStringLiteral(".");
     return text;
 }
 

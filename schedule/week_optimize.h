@@ -9,7 +9,6 @@ namespace qv {
 
 struct Context;
 struct Tables;
-class Regional;
 
 // The week of the tables (employees, availability, limits, requirements of
 // the schedule department) as a staffing problem: every shift that the rules
@@ -31,12 +30,10 @@ enum class OptimizeEnd {
 // line.
 OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary = nullptr);
 
-// After the week was filled: the coverage row marks what is short, and the
-// status panel sums it up, followed by note. Returns the text shown.
+// After the week was filled: from now on the coverage row marks what is
+// short and the status panel sums it up (ShortageSummary), after every
+// change of the week; the first time followed by note. Returns the text
+// shown.
 QString ShowShortage(Context& ctx, const QString& note = {});
-
-// What is still short after the week was filled: the heads unfilled, on
-// which days and shifts, and the week's pay against the budget.
-QString ShortageSummary(const Tables& t, const Regional& regional);
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "reports/printer.h"
 #include "reports/printouts.h"
 #include "reports/week_export.h"
+#include "schedule/calc.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
 #include "schedule/schedule_info.h"
@@ -250,7 +251,14 @@ public:
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("show")) {
-            out_ << (inv_.has(QStringLiteral("--csv")) ? WeekAsCsv(ctx.grid) : WeekAsText(ctx.grid));
+            if (inv_.has(QStringLiteral("--csv"))) {
+                out_ << WeekAsCsv(ctx.grid);
+                return kExitOk;
+            }
+            // What the window marks beside the figures, in words after them.
+            out_ << WeekAsText(ctx.grid);
+            for (const QString& warning : WeekWarnings(ctx.t, ctx.regional))
+                out_ << warning << '\n';
             return kExitOk;
         }
         if (c == QLatin1String("autoschedule")) {
@@ -556,7 +564,8 @@ QString UsageText() {
         "Without a command, the windows start (with WEEK.sch open when given).\n"
         "\n"
         "Commands:\n"
-        "  show WEEK.sch [--csv]        print the week's grid and payroll summary\n"
+        "  show WEEK.sch [--csv]        print the week's grid and payroll summary, then\n"
+        "                               who works overtime and by how much it is over budget\n"
         "  new --dept NAME --start MM/DD/YY -o WEEK.sch [--auto] [--seed N]\n"
         "                               make a new week, filled automatically with --auto\n"
         "  autoschedule WEEK.sch [-o OUT.sch] [--seed N] [--optimize]\n"

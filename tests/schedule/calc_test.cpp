@@ -196,6 +196,89 @@ TEST(RecalcTotals, RewritesOnlyRowsThatChanged) {
     EXPECT_EQ(t.WeekPay, 80 + 245 + 350 + 40);
 }
 
+// Warnings go beside the figures, never into them: the hours and the
+// variance read as before, and a mark goes as soon as its cause does.
+TEST(RecalcTotals, MarksOvertimeAboveFortyHoursAndAWeekOverItsBudget) {
+    const struct {
+        const char* lang;
+        float hours;
+        bool hourly;
+        QString mark;
+    } rows[] = {
+        {"en_US.UTF-8", 40, true, {}},
+        {"en_US.UTF-8", 40.5F, true, QStringLiteral("Overtime: 40.5 hours, 0.5 over 40")},
+        {"en_US.UTF-8", 44.5F, true, QStringLiteral("Overtime: 44.5 hours, 4.5 over 40")},
+        // Paid the same, but the hours are still above the week's forty.
+        {"en_US.UTF-8", 45, false, QStringLiteral("Overtime: 45 hours, 5 over 40")},
+        {"de_DE.UTF-8", 44.5F, true, QStringLiteral("Overtime: 44,5 hours, 4,5 over 40")},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.hours);
+        SCOPED_TRACE(c.lang);
+        test::TestApp app;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        app.regional = Regional::FromEnvironment(env);
+        MakeWeek(app.t, app.grid, {{Paid(10, c.hourly), c.hours}});
+        RecalcTotals(app.ctx);
+        EXPECT_EQ(app.grid.text(5, 8), app.regional.plainNumber(c.hours));
+        EXPECT_EQ(app.grid.mark(5, 8), c.mark);
+        EXPECT_EQ(OvertimeNote(c.hours, app.regional), c.mark);
+
+        app.t.EmpHours[0] = 40;
+        RecalcTotals(app.ctx);
+        EXPECT_EQ(app.grid.mark(5, 8), QString());
+    }
+
+    const struct {
+        float pay;
+        QString mark;
+    } budgets[] = {
+        {999.5F, {}},
+        {1000, {}},
+        {1000.004F, {}},  // shows a variance of $0.00
+        {1000.5F, QStringLiteral("Over budget by $0.50")},
+        {1250, QStringLiteral("Over budget by $250.00")},
+    };
+    for (const auto& c : budgets) {
+        SCOPED_TRACE(c.pay);
+        test::TestApp app;
+        MakeWeek(app.t, app.grid, {{Paid(c.pay, false), 8}});
+        app.t.DeptBudgets = {1000};
+        RecalcTotals(app.ctx);
+        EXPECT_EQ(app.grid.summaryMark(2), c.mark);
+        EXPECT_EQ(app.grid.summary(2), app.regional.money(c.pay - 1000.0));
+    }
+}
+
+TEST(WeekWarnings, OverBudgetThenEveryoneInOvertimeInRowOrder) {
+    test::TestApp app;
+    Tables& t = app.t;
+    EmployeeRecord ann = Paid(10, true);
+    ann.lastName.set(u"Smith");
+    ann.firstName.set(u"Ann");
+    ann.middleInitial.set(u"B");
+    ann.empId = 1;
+    EmployeeRecord bob = Paid(10, true);
+    bob.lastName.set(u"Jones");
+    bob.firstName.set(u"Bob");
+    bob.empId = 3;
+    bob.dept = 1;  // of another department: listed as the grid lists him
+    MakeWeek(t, app.grid, {{ann, 44.5F}, {Paid(10, true), 40}, {bob, 41}});
+    t.DeptBudgets = {2000};
+    RecalcTotals(app.ctx);
+    EXPECT_EQ(WeekWarnings(t, app.regional),
+              (QStringList{QStringLiteral("Overtime: Smith, Ann B (44.5 hours, 4.5 over 40)."),
+                           QStringLiteral("Overtime: *Jones, Bob (41 hours, 1 over 40).")}));
+    t.DeptBudgets = {1000};
+    RecalcTotals(app.ctx);
+    EXPECT_EQ(WeekWarnings(t, app.regional).value(0), QStringLiteral("Over budget by $282.50."));
+    t.EmpHours = {40, 40, 40};
+    t.DeptBudgets = {1200};  // spent to the cent
+    RecalcTotals(app.ctx);
+    EXPECT_EQ(WeekWarnings(t, app.regional), QStringList());
+}
+
 TEST(RecalcTotals, RowBeyondTheGridIsWrittenOnceTheGridGrows) {
     test::TestApp app;
     MakeWeek(app.t, app.grid, {{Paid(10, true), 8}, {Paid(10, true), 2}});

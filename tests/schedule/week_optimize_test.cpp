@@ -2,6 +2,7 @@
 
 #include "model/employee_file.h"
 #include "model/number_text.h"
+#include "people/departments.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
@@ -192,15 +193,30 @@ TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
     EXPECT_EQ(CoverageCell(0), u"  1! / 0 / 0"_s);
     EXPECT_TRUE(IsShortCoverageCell(app.grid, 3, 1));
     EXPECT_FALSE(IsShortCoverageCell(app.grid, 3, 2));
+    EXPECT_EQ(app.grid.mark(3, 1), u"Short: 1st Shift 1 of 3"_s);  // in words, for the ear
+    EXPECT_EQ(app.grid.mark(3, 2), QString());
     EXPECT_TRUE(app.status.text().startsWith(u"2 heads short: Sunday 1st Shift 2."_s))
         << app.status.text().toStdString();
 
-    // The marks tell of the fill: the next change of the week takes them away.
+    // Every later change of the week is measured again, never left stale.
     app.grid.currentRow = app.t.FirstEmpRow;
     app.grid.currentCol = 1;
     DeleteShift(app.ctx);
+    EXPECT_EQ(CoverageCell(0), u"  0! / 0 / 0"_s);
+    EXPECT_EQ(app.grid.mark(3, 1), u"Short: 1st Shift 0 of 3"_s);
+    EXPECT_EQ(app.status.text(),
+              u"3 heads short: Sunday 1st Shift 3.  Pay $0.00 against a budget of $1,000.00."_s);
+    EXPECT_EQ(app.grid.summary(1), u"$0.00"_s);
+
+    // New requirements are measured at once.
+    std::array<QString, 21> none;
+    none.fill(u"0"_s);
+    app.t.WeekOpen = true;
+    ASSERT_TRUE(SaveShiftRequirements(app.ctx, app.t.SchedDept, none));
     EXPECT_EQ(CoverageCell(0), u"  0 / 0 / 0"_s);
-    EXPECT_FALSE(CoverageMarked(app.grid));
+    EXPECT_EQ(app.grid.mark(3, 1), QString());
+    EXPECT_TRUE(app.status.text().startsWith(u"Every required head is filled."_s))
+        << app.status.text().toStdString();
 }
 
 TEST_F(OptimizeTest, TheSummaryNamesTheFirstShortShiftsAndCountsTheRest) {

@@ -3,6 +3,7 @@
 #include "reports/week_export.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
+#include "schedule/time_change.h"
 #include "shell/startup.h"
 #include "support/small_business.h"
 #include "support/test_app.h"
@@ -102,6 +103,48 @@ protected:
     test::TestApp app;
     QString out, err;
 };
+
+// The window's warnings, in words after the week: every employee above 40
+// hours, and the week over its budget.
+TEST_F(CommandLineTest, ShowNamesOvertimeAndAWeekOverItsBudget) {
+    const QString week = app.path(u"long.sch"_s);
+    ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"sales"_s, u"--start"_s, u"07/14/96"_s, u"-o"_s, week}), kExitOk)
+        << err.toStdString();
+    ASSERT_EQ(run({u"show"_s, week}), kExitOk) << err.toStdString();
+    EXPECT_EQ(out, OpenedInTheWindows(week));
+
+    {
+        // Everyone 7:00a to 7:00p every day: 84 hours at $10, $11 and $12.
+        auto later = test::TestApp::Restart(app);
+        ASSERT_TRUE(StartProgram(later->ctx));
+        ASSERT_TRUE(LoadStartupTables(later->ctx).ok());
+        ScheduleWindowLoad(later->ctx);
+        OpenSchedule(later->ctx, week);
+        ASSERT_EQ(later->t.SchedEmpCount, 3);
+        for (int e = 0; e < 3; ++e) {
+            for (int d = 0; d < 7; ++d) {
+                later->grid.currentRow = later->t.FirstEmpRow + e;
+                later->grid.currentCol = d + 1;
+                GridDoubleClick(later->ctx, [&] { TimeChange(later->ctx).accept(14, 38); });
+            }
+        }
+        ASSERT_TRUE(SaveSchedule(later->ctx));
+    }
+    ASSERT_EQ(run({u"show"_s, week}), kExitOk) << err.toStdString();
+    const QString grid = OpenedInTheWindows(week);
+    ASSERT_TRUE(out.startsWith(grid)) << out.toStdString();
+    QStringList warnings = out.mid(grid.size()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(warnings.size(), 4) << out.toStdString();
+    EXPECT_EQ(warnings.takeFirst(), u"Over budget by $1,498.00."_s);
+    warnings.sort();  // the rows are in the week's random order
+    EXPECT_EQ(warnings, (QStringList{u"Overtime: Adams, Pat (84 hours, 44 over 40)."_s,
+                                     u"Overtime: Baker, Pat (84 hours, 44 over 40)."_s,
+                                     u"Overtime: Chen, Pat (84 hours, 44 over 40)."_s}));
+
+    // A spreadsheet gets the grid alone.
+    ASSERT_EQ(run({u"show"_s, week, u"--csv"_s}), kExitOk);
+    EXPECT_FALSE(out.contains(u"Overtime"_s));
+}
 
 TEST_F(CommandLineTest, ANewFilledWeekOpensInTheWindowsAsShown) {
     const QString week = app.path(u"next.sch"_s);

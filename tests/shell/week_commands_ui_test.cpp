@@ -99,6 +99,9 @@ TEST(WeekCommandsUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     ui.app.prompts.chooseFile(week);
     ui.main.action(u"mnuSave"_s)->trigger();
     EXPECT_FALSE(ui.app.t.Dirty);
+    // Saving took away the shortage marks of the filling, as opening the
+    // file shows it.
+    const QStringList saved = Shown(ui.app.grid);
 
     test::ClickCell(schd->grid(), 6, 2);
     ui.main.action(u"mnuDelete"_s)->trigger();
@@ -107,7 +110,7 @@ TEST(WeekCommandsUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     EXPECT_TRUE(ui.app.t.Dirty);
 
     undo->trigger();
-    EXPECT_EQ(Shown(ui.app.grid), changed);
+    EXPECT_EQ(Shown(ui.app.grid), saved);
     EXPECT_FALSE(ui.app.t.Dirty);
     EXPECT_EQ(redo->text(), u"&Redo Delete"_s);
     undo->trigger();
