@@ -1,0 +1,115 @@
+#include "model/save_file.h"
+
+#include "support/fifo_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::optional<struct stat> Stat(const QString& path, bool follow = true) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if ((follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
+        return std::nullopt;
+    return st;
+}
+
+mode_t Mode(const QString& path) {
+    const auto st = Stat(path);
+    return st ? st->st_mode & 07777 : 0;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The modes below are those of a umask of 022, whatever the test was started
+// with.
+class UsualUmask {
+public:
+    UsualUmask() : old_(::umask(022)) {}
+    ~UsualUmask() { ::umask(old_); }
+    UsualUmask(const UsualUmask&) = delete;
+    UsualUmask& operator=(const UsualUmask&) = delete;
+
+private:
+    mode_t old_;
+};
+
+class SaveWholeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QTemporaryDir dir;
+    UsualUmask umask;
+};
+
+// A pipe or a device takes the bytes as a stream and stays what it was:
+// renamed over, it would be gone, and the bytes would never reach it.
+TEST_F(SaveWholeFileTest, ANamedPipeGetsTheBytesAndStaysAPipe) {
+    const QString fifo = dir.filePath(u"pipe"_s);
+    test::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.ready());
+    const QByteArray bytes(300000, 'q');  // more than the pipe holds at once
+    const Status written = SaveWholeFile(fifo, bytes);
+    EXPECT_TRUE(written.ok()) << written.error().message().toStdString();
+    EXPECT_EQ(reader.bytes(), bytes);
+    const auto st = Stat(fifo, false);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(S_ISFIFO(st->st_mode));
+    EXPECT_EQ(st->st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{u"pipe"_s});
+}
+
+TEST_F(SaveWholeFileTest, AFullDeviceIsReportedAndKept) {
+    const QString full = u"/dev/full"_s;
+    const auto before = Stat(full);
+    if (!before || !S_ISCHR(before->st_mode))
+        GTEST_SKIP() << "no full device here";
+    // Through a link too: the link is followed to the device, never replaced.
+    const QString link = dir.filePath(u"out.pdf"_s);
+    ASSERT_TRUE(QFile::link(full, link));
+    for (const QString& path : {full, link}) {
+        SCOPED_TRACE(path.toStdString());
+        const Status written = SaveWholeFile(path, "%PDF-1.4");
+        ASSERT_FALSE(written.ok());
+        EXPECT_TRUE(written.error().what.contains(path)) << written.error().what.toStdString();
+        EXPECT_EQ(written.error().reason, qt_error_string(ENOSPC));
+        const auto after = Stat(full);
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(S_ISCHR(after->st_mode));
+        EXPECT_EQ(after->st_rdev, before->st_rdev);
+        EXPECT_EQ(after->st_ino, before->st_ino);
+    }
+    const auto st = Stat(link, false);
+    ASSERT_TRUE(st);
+    EXPECT_TRUE(S_ISLNK(st->st_mode));
+}
+
+TEST_F(SaveWholeFileTest, ALinkToAFileStaysALinkAndItsTargetIsReplaced) {
+    const QString target = dir.filePath(u"week.sch"_s);
+    const QString link = dir.filePath(u"link.sch"_s);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(SaveWholeFile(link, "new").ok());
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+}
+
+}  // namespace
+}  // namespace qv
