@@ -15,7 +15,7 @@
 class QPagedPaintDevice;
 class QPdfWriter;
 class QProgressDialog;
-class QSaveFile;
+class QBuffer;
 class QWidget;
 
 namespace qv {
@@ -91,7 +91,9 @@ private:
 
     QPointer<QWidget> parent_;
     QPrinter printer_;
-    std::unique_ptr<QSaveFile> file_;
+    // A PDF file is drawn here whole, then written in one checked step.
+    QByteArray pdfBytes_;
+    std::unique_ptr<QBuffer> pdfBuffer_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<PainterTarget> target_;
     std::unique_ptr<QProgressDialog> progress_;
