@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "model/save_file.h"
 #include "schedule/file_commands.h"
 #include "settings/GetPass.h"
 #include "shell/MDIMain.h"
@@ -7,6 +8,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QTimer>
 
 namespace qv {
@@ -87,7 +89,12 @@ void Application::scheduleScreenshot() {
         if (!week.isEmpty())
             OpenSchedule(ctx_, week);
         QTimer::singleShot(500, main_.get(), [this, png] {
-            main_->grab().save(png);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            main_->grab().save(&buffer, "PNG");
+            if (const Status saved = SaveWholeFile(png, bytes); !saved)
+                qWarning("%s", qPrintable(saved.error().message()));
             QApplication::quit();
         });
     });
