@@ -110,9 +110,25 @@ Status WriteStream(const QString& path, const QByteArray& bytes, bool pipe) {
     return {};
 }
 
+Status MakeFolder(const QString& folder, mode_t mode) {
+    if (QFileInfo(folder).isDir())
+        return {};
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder) {
+        if (Status made = MakeFolder(parent, 0777); !made)
+            return made;
+    }
+    if (::mkdir(QFile::encodeName(folder).constData(), mode) != 0) {
+        const int error = errno;
+        if (error != EEXIST || !QFileInfo(folder).isDir())
+            return FileError(QStringLiteral("Cannot create the folder"), folder, qt_error_string(error));
+    }
+    return {};
+}
+
 }  // namespace
 
-Status SaveWholeFile(const QString& path, const QByteArray& bytes) {
+Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
@@ -134,6 +150,15 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes) {
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return failed();
+    if (access == FileAccess::OwnerOnly) {
+        // Qt has given the temporary file the old file's mode or the umask's.
+        const mode_t mode = exists ? existing.st_mode & S_IRWXU : S_IRUSR | S_IWUSR;
+        if (fchmod(file.handle(), mode) != 0) {
+            const Error error = FileError(kCannotWrite, path, qt_error_string(errno));
+            file.cancelWriting();
+            return error;
+        }
+    }
     errno = 0;
     // commit() alone misses a write that fails while the buffer is flushed
     // (a full disk) and would put the short file in place of the old one.
@@ -146,6 +171,10 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes) {
     if (!file.commit())
         return failed();
     return {};
+}
+
+Status MakeOwnerFolder(const QString& folder) {
+    return MakeFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), S_IRWXU);
 }
 
 }  // namespace qv

@@ -62,7 +62,7 @@ TEST_F(SaveWholeFileTest, ANamedPipeGetsTheBytesAndStaysAPipe) {
     test::FifoReader reader(fifo);
     ASSERT_TRUE(reader.ready());
     const QByteArray bytes(300000, 'q');  // more than the pipe holds at once
-    const Status written = SaveWholeFile(fifo, bytes);
+    const Status written = SaveWholeFile(fifo, bytes, FileAccess::OwnerOnly);
     EXPECT_TRUE(written.ok()) << written.error().message().toStdString();
     EXPECT_EQ(reader.bytes(), bytes);
     const auto st = Stat(fifo, false);
@@ -109,6 +109,56 @@ TEST_F(SaveWholeFileTest, ALinkToAFileStaysALinkAndItsTargetIsReplaced) {
     ASSERT_TRUE(SaveWholeFile(link, "new").ok());
     EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+}
+
+// The user's data is the owner's alone; outputs keep the usual modes, and a
+// replaced file keeps its own unless it showed the user's data to others.
+TEST_F(SaveWholeFileTest, TheUsersDataIsTheOwnersAloneAndOutputsKeepTheirModes) {
+    const struct {
+        const char* name;
+        FileAccess access;
+        mode_t before;  // 0: no file yet
+        mode_t after;
+    } cases[] = {
+        {"new data file", FileAccess::OwnerOnly, 0, 0600},
+        {"data file others could read", FileAccess::OwnerOnly, 0644, 0600},
+        {"data file the group could change", FileAccess::OwnerOnly, 0660, 0600},
+        {"data file kept private", FileAccess::OwnerOnly, 0600, 0600},
+        {"new output", FileAccess::Usual, 0, 0644},
+        {"output kept private", FileAccess::Usual, 0600, 0600},
+        {"output shared with the group", FileAccess::Usual, 0664, 0664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (c.before != 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.before), 0);
+        }
+        ASSERT_TRUE(SaveWholeFile(path, "bytes", c.access).ok());
+        EXPECT_EQ(Read(path), "bytes");
+        EXPECT_EQ(Mode(path), c.after);
+    }
+}
+
+TEST_F(SaveWholeFileTest, AFolderMadeForTheUsersDataIsTheOwnersAlone) {
+    const QString data = dir.filePath(u"home/ann/QUORVANT"_s);
+    ASSERT_TRUE(MakeOwnerFolder(data + u'/').ok());
+    EXPECT_EQ(Mode(data), 0700u);
+    EXPECT_EQ(Mode(dir.filePath(u"home/ann"_s)), 0755u);
+    // An existing folder is left as it is.
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0750), 0);
+    ASSERT_TRUE(MakeOwnerFolder(data).ok());
+    EXPECT_EQ(Mode(data), 0750u);
+
+    QFile file(dir.filePath(u"file"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const Status inTheWay = MakeOwnerFolder(file.fileName() + u"/sub"_s);
+    ASSERT_FALSE(inTheWay.ok());
+    EXPECT_TRUE(inTheWay.error().what.contains(file.fileName())) << inTheWay.error().what.toStdString();
+    EXPECT_FALSE(inTheWay.error().reason.isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/test_app.h"
 
+#include "model/save_file.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,7 +14,8 @@ QProcessEnvironment MakeEnv(const QString& folder) {
     env.insert(QStringLiteral("HOME"), folder);
     env.insert(QStringLiteral("QUORVANT_WINDIR"), folder);
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    QDir(folder).mkpath(QStringLiteral("QUORVANT"));
+    // As setup makes it: the owner's alone.
+    MakeOwnerFolder(QDir(folder).filePath(QStringLiteral("QUORVANT")));
     return env;
 }
 
