@@ -5,10 +5,12 @@
 #include "settings/GetPass.h"
 #include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
+#include "shell/data_folder.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace qv {
@@ -29,7 +31,10 @@ Application::~Application() {
 }
 
 bool Application::StartProgram() {
-    return qv::StartProgram(ctx_, dataFolder_);
+    if (!qv::StartProgram(ctx_, dataFolder_))
+        return false;
+    folderNote_ = TightenDataFolder(QFileInfo(t_.CfgFile).absolutePath());
+    return true;
 }
 
 bool Application::PasswordAccepted() {
@@ -59,6 +64,9 @@ void Application::OpenMainWindow() {
         prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
     if (!startupWeek_.isEmpty())
         OpenSchedule(ctx_, startupWeek_);
+    // Last, so that the loading's "Ready" does not hide it.
+    if (!folderNote_.isEmpty())
+        status_->setText(folderNote_);
 }
 
 std::optional<int> Application::start() {
