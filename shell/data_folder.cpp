@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -24,7 +25,9 @@ bool IsDataFile(const QString& name) {
 bool Tighten(const QString& path, bool folder) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & kOthers) == 0)
+    // Only the user's own: a folder someone else made for several users is
+    // theirs to set.
+    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & kOthers) == 0 || st.st_uid != ::geteuid())
         return false;
     // The program in a folder that setup filled stays one others may run.
     if (folder ? !S_ISDIR(st.st_mode) : (!S_ISREG(st.st_mode) || (st.st_mode & kExecutable) != 0))
