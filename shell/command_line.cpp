@@ -223,7 +223,7 @@ public:
         if (!StartProgram(ctx, inv_.dataDir))
             return kExitFailed;
         if (const QString note = TightenDataFolder(QFileInfo(ctx.t.CfgFile).absolutePath()); !note.isEmpty())
-            err_ << note << Qt::endl;
+            err_ << "quorvant: " << note << Qt::endl;
         if (PasswordProtected(ctx)) {
             if (const int refused = checkPassword(); refused != kExitOk)
                 return refused;

@@ -121,8 +121,10 @@ TEST_F(DataFolderTest, ACommandSaysWhatItClosedAndItsOutputsStayShared) {
     ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"07/14/96"_s, u"-o"_s, week}, err),
               kExitOk)
         << err.toStdString();
-    EXPECT_EQ(err, u"Other users could read the data folder %1 and 2 of its files; now only you can.\n"_s.arg(
-                       data));
+    EXPECT_EQ(
+        err,
+        u"quorvant: Other users could read the data folder %1 and 2 of its files; now only you can.\n"_s.arg(
+            data));
     EXPECT_EQ(Mode(data), 0700u);
     EXPECT_EQ(Mode(app.dataPath(u"quorvant.dat"_s)), 0600u);
 
