@@ -152,12 +152,11 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess ac
         return failed();
     if (access == FileAccess::OwnerOnly) {
         // Qt has given the temporary file the old file's mode or the umask's.
-        const mode_t mode = exists ? existing.st_mode & S_IRWXU : S_IRUSR | S_IWUSR;
-        if (fchmod(file.handle(), mode) != 0) {
-            const Error error = FileError(kCannotWrite, path, qt_error_string(errno));
-            file.cancelWriting();
-            return error;
-        }
+        // A file system without modes (a memory stick) refuses the change and
+        // protects nothing either way; the write goes on.
+        const mode_t kept = SharedWithGroup(QFileInfo(path).absolutePath()) ? S_IRWXU | S_IRWXG : S_IRWXU;
+        fchmod(file.handle(),
+               exists ? existing.st_mode & kept : (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) & kept);
     }
     errno = 0;
     // commit() alone misses a write that fails while the buffer is flushed
@@ -171,6 +170,12 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess ac
     if (!file.commit())
         return failed();
     return {};
+}
+
+bool SharedWithGroup(const QString& folder) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           (st.st_mode & S_IWGRP) != 0;
 }
 
 Status MakeOwnerFolder(const QString& folder) {

@@ -14,7 +14,8 @@ enum class FileAccess {
     Usual,
     // The user's data (Social Security numbers, wages, the password hash): a
     // new file is the owner's alone (0600), and a replaced file loses
-    // whatever its group and others could do with it.
+    // whatever its group and others could do with it. In a folder shared
+    // with its group the group keeps its part (0660).
     OwnerOnly,
 };
 
@@ -25,6 +26,10 @@ enum class FileAccess {
 // (a short write is an error); other special files are refused. The error
 // names the file and gives the system's reason.
 Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
+
+// A folder whose group may write to it was shared with the group on purpose:
+// no earlier version made one so under the usual umask.
+bool SharedWithGroup(const QString& folder);
 
 // Makes folder and any missing folders above it; the folder itself, when it
 // is made here, is the owner's alone (0700). An existing folder is left as

@@ -1,5 +1,7 @@
 #include "shell/data_folder.h"
 
+#include "model/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr mode_t kOthers = S_IRWXG | S_IRWXO;
 constexpr mode_t kExecutable = S_IXUSR | S_IXGRP | S_IXOTH;
 
 bool IsDataFile(const QString& name) {
@@ -20,19 +21,19 @@ bool IsDataFile(const QString& name) {
            n.contains(QLatin1String(".sch.")) || n == QLatin1String("$$$$.$$$");
 }
 
-// Takes group and others off path; false when it was not open to them or
+// Takes the bits of closed off path; false when it had none of them or
 // cannot be changed.
-bool Tighten(const QString& path, bool folder) {
+bool Tighten(const QString& path, bool folder, mode_t closed) {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Only the user's own: a folder someone else made for several users is
     // theirs to set.
-    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & kOthers) == 0 || st.st_uid != ::geteuid())
+    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & closed) == 0 || st.st_uid != ::geteuid())
         return false;
     // The program in a folder that setup filled stays one others may run.
     if (folder ? !S_ISDIR(st.st_mode) : (!S_ISREG(st.st_mode) || (st.st_mode & kExecutable) != 0))
         return false;
-    return ::chmod(name.constData(), st.st_mode & ~kOthers & 07777) == 0;
+    return ::chmod(name.constData(), st.st_mode & ~closed & 07777) == 0;
 }
 
 }  // namespace
@@ -42,11 +43,13 @@ QString TightenDataFolder(const QString& nativeFolder) {
     if (folder.isEmpty())
         return {};
     const bool home = folder == QFileInfo(QDir::homePath()).canonicalFilePath();
-    const bool tightenedFolder = !home && Tighten(folder, true);
+    // A folder shared with its group on purpose is closed to others only.
+    const mode_t closed = SharedWithGroup(folder) ? S_IRWXO : S_IRWXG | S_IRWXO;
+    const bool tightenedFolder = !home && Tighten(folder, true, closed);
     int files = 0;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        if (IsDataFile(entry) && Tighten(QDir(folder).filePath(entry), false))
+        if (IsDataFile(entry) && Tighten(QDir(folder).filePath(entry), false, closed))
             ++files;
     }
     const QString shown = QDir::toNativeSeparators(folder);

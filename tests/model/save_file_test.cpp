@@ -112,25 +112,32 @@ TEST_F(SaveWholeFileTest, ALinkToAFileStaysALinkAndItsTargetIsReplaced) {
 }
 
 // The user's data is the owner's alone; outputs keep the usual modes, and a
-// replaced file keeps its own unless it showed the user's data to others.
+// replaced file keeps its own unless it showed the user's data to others. A
+// folder shared with its group on purpose keeps the data the group's too.
 TEST_F(SaveWholeFileTest, TheUsersDataIsTheOwnersAloneAndOutputsKeepTheirModes) {
+    const QString shared = dir.filePath(u"shared"_s);
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
     const struct {
         const char* name;
+        bool inShared;
         FileAccess access;
         mode_t before;  // 0: no file yet
         mode_t after;
     } cases[] = {
-        {"new data file", FileAccess::OwnerOnly, 0, 0600},
-        {"data file others could read", FileAccess::OwnerOnly, 0644, 0600},
-        {"data file the group could change", FileAccess::OwnerOnly, 0660, 0600},
-        {"data file kept private", FileAccess::OwnerOnly, 0600, 0600},
-        {"new output", FileAccess::Usual, 0, 0644},
-        {"output kept private", FileAccess::Usual, 0600, 0600},
-        {"output shared with the group", FileAccess::Usual, 0664, 0664},
+        {"new data file", false, FileAccess::OwnerOnly, 0, 0600},
+        {"data file others could read", false, FileAccess::OwnerOnly, 0644, 0600},
+        {"data file the group could change", false, FileAccess::OwnerOnly, 0660, 0600},
+        {"data file kept private", false, FileAccess::OwnerOnly, 0600, 0600},
+        {"new data file of a shared folder", true, FileAccess::OwnerOnly, 0, 0660},
+        {"data file of a shared folder others could read", true, FileAccess::OwnerOnly, 0664, 0660},
+        {"new output", false, FileAccess::Usual, 0, 0644},
+        {"output kept private", false, FileAccess::Usual, 0600, 0600},
+        {"output shared with the group", false, FileAccess::Usual, 0664, 0664},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        const QString path = QDir(c.inShared ? shared : dir.path()).filePath(QString::fromLatin1(c.name));
         if (c.before != 0) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -83,6 +83,23 @@ TEST_F(DataFolderTest, AnOpenFolderAndItsDataFilesBecomeTheOwnersAlone) {
     EXPECT_EQ(Mode(folder + u"/quorvant.cfg"_s), 0600u);
 }
 
+// Several users who share a data folder through its group keep sharing it;
+// only others are shut out.
+TEST_F(DataFolderTest, AFolderSharedWithItsGroupIsClosedToOthersOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(u"QUORVANT"_s)));
+    const QString folder = QFileInfo(dir.filePath(u"QUORVANT"_s)).canonicalFilePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02775), 0);
+    Make(folder + u"/quorvant.cfg"_s, 0664);
+    Make(folder + u"/quorvant.dat"_s, 0660);
+    EXPECT_EQ(
+        TightenDataFolder(folder),
+        u"Other users could read the data folder %1 and 1 of its files; now only you can."_s.arg(folder));
+    EXPECT_EQ(Mode(folder), 02770u);
+    EXPECT_EQ(Mode(folder + u"/quorvant.cfg"_s), 0660u);
+    EXPECT_EQ(Mode(folder + u"/quorvant.dat"_s), 0660u);
+}
+
 // A data folder of "C:\" is the home folder itself, which is the user's to
 // share; the data files in it are still closed.
 TEST_F(DataFolderTest, TheHomeFolderStaysAsItIs) {

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace qv::test {
 
 namespace {
@@ -15,7 +17,7 @@ QProcessEnvironment MakeEnv(const QString& folder) {
     env.insert(QStringLiteral("QUORVANT_WINDIR"), folder);
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     // As setup makes it: the owner's alone.
-    MakeOwnerFolder(QDir(folder).filePath(QStringLiteral("QUORVANT")));
+    EXPECT_TRUE(MakeOwnerFolder(QDir(folder).filePath(QStringLiteral("QUORVANT"))).ok());
     return env;
 }
 
