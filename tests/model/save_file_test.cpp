@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
+#include <thread>
 
 namespace qv {
 namespace {
@@ -71,6 +75,32 @@ TEST_F(SaveWholeFileTest, ANamedPipeGetsTheBytesAndStaysAPipe) {
     EXPECT_EQ(st->st_mode & 07777, 0600u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
               QStringList{u"pipe"_s});
+}
+
+// Neither a pipe that nobody reads nor a reader that leaves early may hang
+// the program or end it (SIGPIPE) with the user's week unsaved.
+TEST_F(SaveWholeFileTest, APipeWithoutItsReaderFailsAndTheProgramGoesOn) {
+    const QString fifo = dir.filePath(u"pipe"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Status unread = SaveWholeFile(fifo, "week");
+    ASSERT_FALSE(unread.ok());
+    EXPECT_EQ(unread.error().reason, u"No program reads from the pipe."_s);
+
+    // A reader that takes a few bytes and goes.
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::thread reader([fd] {
+        char few[16];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, -1) == 1 && ::read(fd, few, sizeof few) < 0) {
+        }
+        ::close(fd);
+    });
+    const Status cut = SaveWholeFile(fifo, QByteArray(1 << 22, 'q'));
+    reader.join();
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().reason, qt_error_string(EPIPE));
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 TEST_F(SaveWholeFileTest, AFullDeviceIsReportedAndKept) {
