@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +29,7 @@ TEST(DataFolderUi, TheStatusLineSaysWhatStartUpClosed) {
     Application program(folder.env);
     ASSERT_EQ(program.start(), std::nullopt);
     ASSERT_NE(program.mainWindow(), nullptr);
+    QCoreApplication::processEvents();
     auto* status = program.mainWindow()->findChild<StatusPanelWidget*>();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(), u"Other users could read the data folder %1; now only you can."_s.arg(data));
