@@ -46,8 +46,6 @@ public:
     void newPage() override;
     Status endDoc() override;
 
-    // Every drawing fails with error: the device could not be opened.
-    void fail(Error error) { error_ = std::move(error); }
     // Ends the painting without a job's end (the job is dropped or the file
     // is complete).
     bool close();
