@@ -10,12 +10,15 @@
 #include "program/context.h"
 #include "program/prompts.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
@@ -157,29 +160,21 @@ void TestGrap::PrintGraph() {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!printChart(printer))
-        ctx_.prompts.messageBox(QStringLiteral("Cannot print the graph on %1.").arg(printer.printerName()),
-                                Msg::Exclamation);
+    if (const Status printed = printChart(printer); !printed)
+        ShowError(ctx_, printed.error());
 }
 
-bool TestGrap::printChart(QPrinter& printer) {
-    // One page per copy, so that every printer and a PDF file give them all.
-    const int copies = std::max(1, printer.copyCount());
-    printer.setCopyCount(1);
+bool TestGrap::drawPages(QPagedPaintDevice& device, int resolution, int copies) const {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        printer.setCopyCount(copies);
+    if (!painter.begin(&device))
         return false;
-    }
     const QSizeF size(pictureSize());
-    const QRectF page =
-        printer.pageLayout()
-            .paintRectPixels(printer.resolution())
-            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const QRect paint = device.pageLayout().paintRectPixels(resolution);
+    const QRectF page = paint.translated(-paint.topLeft());
     const double scale = std::min(page.width() / size.width(), page.height() / size.height());
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0)
-            printer.newPage();
+            device.newPage();
         painter.save();
         painter.translate((page.width() - size.width() * scale) / 2, 0);
         painter.scale(scale, scale);
@@ -187,9 +182,36 @@ bool TestGrap::printChart(QPrinter& printer) {
         DrawChart(canvas, QRectF(QPointF(0, 0), size), data_, look(true));
         painter.restore();
     }
-    const bool ended = painter.end();
-    printer.setCopyCount(copies);
-    return ended;
+    return painter.end();
+}
+
+Status TestGrap::printChart(QPrinter& printer) {
+    // One page per copy, so that every printer and a PDF file give them all.
+    const int copies = std::max(1, printer.copyCount());
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty()) {
+        printer.setCopyCount(1);
+        const bool printed = drawPages(printer, printer.resolution(), copies);
+        printer.setCopyCount(copies);
+        if (!printed)
+            return Error{QStringLiteral("Cannot print the graph on %1.").arg(printer.printerName()), {}};
+        return {};
+    }
+    // A PDF file is drawn in memory and written whole, never left half done.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setCreator(QStringLiteral("Quorvant"));
+        pdf.setTitle(printer.docName());
+        if (!drawPages(pdf, pdf.resolution(), copies))
+            return Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file)),
+                         QStringLiteral("The PDF file could not be finished.")};
+    }
+    return SaveWholeFile(file, bytes);
 }
 
 void TestGrap::SaveGraphAs() {

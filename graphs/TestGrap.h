@@ -3,6 +3,7 @@
 #include "graphs/ChartCanvas.h"
 #include "graphs/graph_data.h"
 #include "graphs/graph_options.h"
+#include "model/result.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace qv {
@@ -52,9 +54,10 @@ public:
     void SaveGraphAs();
     void CloseGraph();
 
-    // Prints the chart on printer, one page per copy of its copy count.
-    // False when the printer could not be started.
-    bool printChart(QPrinter& printer);
+    // Prints the chart on printer, one page per copy of its copy count; a
+    // printer that prints to a PDF file gets the file written whole. The
+    // error says which printer or file failed.
+    Status printChart(QPrinter& printer);
 
     const ChartData& data() const { return data_; }
     const ChartState& chart() const { return state_; }
@@ -67,6 +70,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool drawPages(QPagedPaintDevice& device, int resolution, int copies) const;
     void mnuSettings_Click();
     void mnuDataType_Click();
 

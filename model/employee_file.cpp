@@ -135,10 +135,10 @@ Status EmployeeFile::remove(int index, int count) const {
             return FileError(QStringLiteral("Cannot write"), temp, stale.errorString());
     }
     // Written completely before it may take the file's name.
-    if (Status saved = SaveWholeFile(temp, old); !saved)
+    if (Status saved = SaveWholeFile(temp, old, FileAccess::OwnerOnly); !saved)
         return saved;
     if (existed)
-        QFile::setPermissions(temp, permissions);
+        QFile::setPermissions(temp, permissions & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     // rename(2) replaces the employee file in one step: after a crash the
     // folder holds either the old file or the new one.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {

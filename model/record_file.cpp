@@ -100,7 +100,8 @@ Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
 }
 
 Status RecordFile::replace(const QByteArray& records) const {
-    return SaveWholeFile(path_, records);
+    // Record files are the user's data: the configuration and employee files.
+    return SaveWholeFile(path_, records, FileAccess::OwnerOnly);
 }
 
 Status RecordFile::remove() const {

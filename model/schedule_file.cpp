@@ -366,12 +366,12 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     return out;
 }
 
-Status WriteScheduleFile(const Tables& t, const QString& path) {
+Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
     auto bytes = BuildScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
-    return SaveWholeFile(path, bytes.value());
+    return SaveWholeFile(path, bytes.value(), access);
 }
 
 }  // namespace qv

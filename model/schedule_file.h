@@ -2,6 +2,7 @@
 
 #include "model/employee_record.h"
 #include "model/result.h"
+#include "model/save_file.h"
 #include "model/tables.h"
 
 #include <QByteArray>
@@ -58,6 +59,6 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
 // written, for a starting date that does not fit its record.
 Result<QByteArray> BuildScheduleFile(const Tables& t);
 // Writes it through a temporary file; a failure leaves any old file intact.
-Status WriteScheduleFile(const Tables& t, const QString& path);
+Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access = FileAccess::Usual);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "program/settings_file.h"
 
+#include "model/save_file.h"
 #include "model/stored_text.h"
 #include "program/platform.h"
 #include "program/prompts.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 #include <optional>
@@ -196,19 +196,10 @@ bool ValidName(const QString& name, bool isSection) {
     return !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
 }
 
+// The settings file and its folder are the user's own, as the data files are.
 bool Save(const QString& path, const QByteArray& bytes) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // commit() alone misses a write that fails while the buffer is flushed
-    // (a full disk), and would put the short file in place of the old one.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return MakeOwnerFolder(QFileInfo(path).absolutePath()).ok() &&
+           SaveWholeFile(path, bytes, FileAccess::OwnerOnly).ok();
 }
 
 // WritePrivateProfileString: sets the key, or removes it when value is

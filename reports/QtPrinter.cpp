@@ -2,6 +2,9 @@
 
 #include "reports/PrintPreview.h"
 
+#include "model/save_file.h"
+
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
@@ -12,7 +15,6 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <cmath>
@@ -214,20 +216,18 @@ PrintTarget& QtPrinter::target() {
         target_ = std::make_unique<PainterTarget>(&printer_);
         return *target_;
     }
-    // A PDF file is written whole or not at all: into a temporary file that
-    // replaces the named one when the last copy is done.
-    file_ = std::make_unique<QSaveFile>(printer_.outputFileName());
-    const bool open = file_->open(QIODevice::WriteOnly);
-    pdf_ = std::make_unique<QPdfWriter>(file_.get());
+    // A PDF file is written whole or not at all: drawn in memory, it takes
+    // the file's place when the last copy is done, through the one checked
+    // write that every output uses.
+    pdfBytes_.clear();
+    pdfBuffer_ = std::make_unique<QBuffer>(&pdfBytes_);
+    pdfBuffer_->open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(pdfBuffer_.get());
     pdf_->setPageLayout(printer_.pageLayout());
     pdf_->setResolution(printer_.resolution());
     pdf_->setCreator(QStringLiteral("Quorvant"));
     pdf_->setTitle(printer_.docName());
     target_ = std::make_unique<PainterTarget>(pdf_.get(), true);
-    if (!open)
-        target_->fail(
-            Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file_->fileName())),
-                  file_->errorString()});
     return *target_;
 }
 
@@ -244,18 +244,20 @@ void QtPrinter::abortDoc() {
 Status QtPrinter::finish() {
     progress_.reset();
     Status done;
-    if (target_ && file_) {
+    if (target_ && pdfBuffer_) {
         const bool closed = target_->close();
-        if (aborted_ || !closed) {
-            file_->cancelWriting();
-        } else if (!file_->commit()) {
-            done = Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file_->fileName())),
-                         file_->errorString()};
-        }
+        target_.reset();
+        pdf_.reset();
+        pdfBuffer_.reset();
+        const QString path = printer_.outputFileName();
+        if (!aborted_ && !closed)
+            done = Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)),
+                         QStringLiteral("The PDF file could not be finished.")};
+        else if (!aborted_)
+            done = SaveWholeFile(path, pdfBytes_);
+        pdfBytes_.clear();
     }
     target_.reset();
-    pdf_.reset();
-    file_.reset();
     return done;
 }
 

@@ -15,7 +15,7 @@
 class QPagedPaintDevice;
 class QPdfWriter;
 class QProgressDialog;
-class QSaveFile;
+class QBuffer;
 class QWidget;
 
 namespace qv {
@@ -46,8 +46,6 @@ public:
     void newPage() override;
     Status endDoc() override;
 
-    // Every drawing fails with error: the device could not be opened.
-    void fail(Error error) { error_ = std::move(error); }
     // Ends the painting without a job's end (the job is dropped or the file
     // is complete).
     bool close();
@@ -91,7 +89,9 @@ private:
 
     QPointer<QWidget> parent_;
     QPrinter printer_;
-    std::unique_ptr<QSaveFile> file_;
+    // A PDF file is drawn here whole, then written in one checked step.
+    QByteArray pdfBytes_;
+    std::unique_ptr<QBuffer> pdfBuffer_;
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<PainterTarget> target_;
     std::unique_ptr<QProgressDialog> progress_;

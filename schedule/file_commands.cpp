@@ -75,6 +75,14 @@ void ShowError(Context& ctx, const Error& error) {
     ctx.prompts.messageBox(text, Msg::Exclamation);
 }
 
+// A week saved among the user's data files is as private as they are; one
+// saved elsewhere is meant to be passed on.
+FileAccess WeekAccess(const Context& ctx, const QString& path) {
+    const QString data = QFileInfo(ctx.platform.nativePath(ctx.t.DataDir)).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !data.isEmpty() && folder == data ? FileAccess::OwnerOnly : FileAccess::Usual;
+}
+
 // False when target is another existing file and the user did not say Yes.
 bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
     if (target == ownFile || !QFileInfo::exists(DiskPath(ctx, target)))
@@ -115,7 +123,7 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     Status written;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
-        written = WriteScheduleFile(t, disk);
+        written = WriteScheduleFile(t, disk, WeekAccess(ctx, disk));
     }
     if (!written) {
         ShowError(ctx, written.error());

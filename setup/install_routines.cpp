@@ -66,8 +66,10 @@ Result<QByteArray> ReadWhole(const QString& path) {
     return bytes;
 }
 
+// What setup installs is the user's data (the configuration, employee and
+// settings files) and the program, which alone others may read and run.
 Status WriteInstalled(const QString& path, const QByteArray& bytes) {
-    if (Status saved = SaveWholeFile(path, bytes); !saved)
+    if (Status saved = SaveWholeFile(path, bytes, FileAccess::OwnerOnly); !saved)
         return saved;
     if (LooksExecutable(bytes)) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -361,12 +363,15 @@ bool CreateFolderPath(SetupState& st, const QString& folder) {
         QString at = isNative ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
         ok = QFileInfo(at).isDir();
         const QStringList names = QString(native).mid(at.size()).split(u'/', Qt::SkipEmptyParts);
-        for (const QString& name : names) {
-            if (!ok)
-                break;
-            at = Platform::findNoCase(at, name);
-            if (!QFileInfo(at).isDir())
-                ok = QDir().mkdir(at) && QFileInfo(at).isDir();
+        for (qsizetype i = 0; i < names.size() && ok; ++i) {
+            at = Platform::findNoCase(at, names[i]);
+            // The folders above are the user's to share; the one named holds
+            // the user's data and is the user's alone.
+            const bool made = QFileInfo(at).isDir() ||
+                              (i + 1 == names.size()
+                                   ? QDir().mkdir(at, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                                   : QDir().mkdir(at));
+            ok = made && QFileInfo(at).isDir();
         }
         ok = ok && QFileInfo(at).isWritable();
     }

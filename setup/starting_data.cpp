@@ -57,7 +57,7 @@ Status WriteStartingData(const Platform& platform, const QString& cfgPath, const
     QFile::remove(cfgPath);  // a fresh file, not records written over an old one
     if (Status written = ConfigFile(cfgPath).write(v); !written)
         return written;
-    if (Status written = SaveWholeFile(datPath, {}); !written)
+    if (Status written = SaveWholeFile(datPath, {}, FileAccess::OwnerOnly); !written)
         return written;
 
     SettingsFile settings(platform);

@@ -1,12 +1,16 @@
 #include "shell/Application.h"
 
+#include "model/save_file.h"
 #include "schedule/file_commands.h"
 #include "settings/GetPass.h"
 #include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
+#include "shell/data_folder.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace qv {
@@ -28,7 +32,10 @@ Application::~Application() {
 }
 
 bool Application::StartProgram() {
-    return qv::StartProgram(ctx_, dataFolder_);
+    if (!qv::StartProgram(ctx_, dataFolder_))
+        return false;
+    folderNote_ = TightenDataFolder(QFileInfo(t_.CfgFile).absolutePath());
+    return true;
 }
 
 bool Application::PasswordAccepted() {
@@ -58,6 +65,9 @@ void Application::OpenMainWindow() {
         prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
     if (!startupWeek_.isEmpty())
         OpenSchedule(ctx_, startupWeek_);
+    // Last, so that the loading's "Ready" does not hide it.
+    if (!folderNote_.isEmpty())
+        status_->setText(folderNote_);
 }
 
 std::optional<int> Application::start() {
@@ -88,7 +98,12 @@ void Application::scheduleScreenshot() {
         if (!week.isEmpty())
             OpenSchedule(ctx_, week);
         QTimer::singleShot(500, main_.get(), [this, png] {
-            main_->grab().save(png);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            main_->grab().save(&buffer, "PNG");
+            if (const Status saved = SaveWholeFile(png, bytes); !saved)
+                qWarning("%s", qPrintable(saved.error().message()));
             QApplication::quit();
         });
     });

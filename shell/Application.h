@@ -72,6 +72,8 @@ private:
     std::unique_ptr<MDIMain> main_;
     QString dataFolder_;
     QString startupWeek_;
+    // What start-up closed of the data folder to other users, for the status line.
+    QString folderNote_;
 };
 
 }  // namespace qv

@@ -17,6 +17,7 @@
 #include "schedule/week_build.h"
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
+#include "shell/data_folder.h"
 #include "shell/startup.h"
 
 #include <QDate>
@@ -227,6 +228,8 @@ public:
         Context& ctx = app_->ctx;
         if (!StartProgram(ctx, inv_.dataDir))
             return kExitFailed;
+        if (const QString note = TightenDataFolder(QFileInfo(ctx.t.CfgFile).absolutePath()); !note.isEmpty())
+            err_ << "quorvant: " << note << Qt::endl;
         if (PasswordProtected(ctx)) {
             if (const int refused = checkPassword(); refused != kExitOk)
                 return refused;

@@ -11,6 +11,7 @@
 #include "model/employee_file.h"
 #include "model/employee_record.h"
 #include "model/number_text.h"
+#include "model/save_file.h"
 #include "model/schedule_file.h"
 #include "model/tagged_value.h"
 #include "program/headless.h"
@@ -405,9 +406,8 @@ int main(int argc, char** argv) {
     const QString winDir = QFileInfo(args[1]).absoluteFilePath();
     const QString dataDir = QFileInfo(args[2]).absoluteFilePath();
     for (const QString& dir : {winDir, dataDir}) {
-        if (!QDir().mkpath(dir))
-            return Fail(err,
-                        QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(dir)));
+        if (const qv::Status made = qv::MakeOwnerFolder(dir); !made)
+            return Fail(err, made.error().message());
     }
 
     const QString cfgPath = qv::Platform::findNoCase(dataDir, QStringLiteral("quorvant.cfg"));
@@ -470,7 +470,7 @@ int main(int argc, char** argv) {
         return Fail(err, s.error().message());
     qv::AutoSchedule(program.ctx);
     const QString weekPath = QDir(dataDir).filePath(QStringLiteral("sample.sch"));
-    if (const qv::Status s = qv::WriteScheduleFile(program.t, weekPath); !s)
+    if (const qv::Status s = qv::WriteScheduleFile(program.t, weekPath, qv::FileAccess::OwnerOnly); !s)
         return Fail(err, s.error().message());
     program.settings.WriteINIString(qv::NumberForm(0), QDir::toNativeSeparators(weekPath));
     out << "Wrote a sample week starting " << program.t.WeekStart << " to "

@@ -8,6 +8,7 @@
 #include "shell/MainCommands.h"
 #include "shell/menu_table.h"
 #include "support/UiTestApp.h"
+#include "support/file_size_limit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -452,6 +453,30 @@ TEST_F(GraphWindow, PrintingGivesOnePagePerCopy) {
     const QByteArray bytes = readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}
+
+// Printed to a file, the graph is written whole: a full disk keeps the old
+// file and names the reason.
+TEST_F(GraphWindow, PrintingToAFileOnAFullDiskKeepsTheOldFile) {
+    TestGrap* w = show(Command::DeptGraph);
+    const QString pdf = ui.app.path(u"graph.pdf"_s);
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the last graph");
+    old.close();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    Status printed;
+    {
+        test::FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        printed = w->printChart(printer);
+    }
+    ASSERT_FALSE(printed.ok());
+    EXPECT_EQ(printed.error().what, u"Cannot write "_s + pdf);
+    EXPECT_EQ(printed.error().reason, qt_error_string(EFBIG));
+    EXPECT_EQ(readFile(pdf), "the last graph");
 }
 
 TEST_F(GraphWindow, ThePrintDialogOffersNoPagesSelectionOrFileAndCancelPrintsNothing) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <csignal>
@@ -115,6 +116,12 @@ TEST_F(SettingsFileTest, MissingFileReadsDefaultsAndIsCreatedByTheFirstWrite) {
     EXPECT_NE(settings.WriteINIInt(QStringLiteral("ShiftReq 1"), -2), 0);
     EXPECT_EQ(iniBytes(), QByteArray("[Quorvant]\r\n0=C:\\WEEK1.SCH\r\nShiftReq 1=-2\r\n"));
     EXPECT_EQ(read(" 0"), QStringLiteral("C:\\WEEK1.SCH"));
+    // It names the data folder and the user's recent weeks: the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(windir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(SettingsFileTest, RewriteKeepsEverythingElseByteForByte) {

@@ -8,6 +8,7 @@
 #include "program/HelpViewer.h"
 #include "reports/printouts.h"
 #include "support/UiTestApp.h"
+#include "support/file_size_limit.h"
 #include "support/test_app.h"
 
 #include <QApplication>
@@ -217,6 +218,31 @@ TEST_F(PrintingUi, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftBehind) {
     ASSERT_EQ(app.prompts.asked.size(), 1u);
     EXPECT_TRUE(app.prompts.asked[0].text.contains(u"out.pdf"_s));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A short list is drawn before anything reaches the disk: a full disk must
+// still be said, the old file kept and the dialog left open.
+TEST_F(PrintingUi, TheEmployeeListOnAFullDiskIsReportedAndKeepsTheOldFile) {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the last list");
+    old.close();
+    PrnList dialog(app.ctx, printer);
+    dialog.findChild<QListWidget*>(u"List1"_s)->item(0)->setSelected(true);
+    bool shown = false;
+    AnswerPrintDialog(shown, 1);
+    app.prompts.answer(Msg::IdOk);
+    {
+        test::FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        dialog.findChild<QPushButton*>(u"Command1_0"_s)->click();
+    }
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_EQ(app.prompts.asked[0].text, u"Cannot write "_s + pdf + u'\n' + qt_error_string(EFBIG));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the last list");
 }
 
 TEST(PrnListUi, EscapeCancelsAndF1OpensTheTopicOfTheList) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
@@ -489,6 +490,39 @@ TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAWeekAnotherProgramChanged) {
             EXPECT_EQ(Slurp(copy), ours);
         EXPECT_TRUE(app.prompts.exhausted());
     }
+}
+
+// A week names the employees with their wages: saved among the data files it
+// is as private as they are; saved elsewhere it is meant to be passed on.
+TEST_F(FileCommandsTest, AWeekSavedAmongTheDataFilesIsTheOwnersAlone) {
+    const struct {
+        const char* name;
+        mode_t before;  // 0: a new file
+        mode_t after;
+    } cases[] = {
+        {"QUORVANT/new.sch", 0, 0600},
+        {"QUORVANT/old.sch", 0644, 0600},
+        {"new.sch", 0, 0644},
+        {"shared.sch", 0664, 0664},
+    };
+    const mode_t oldMask = ::umask(022);
+    const Tables week = app.t;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.t = week;
+        const QString path = app.path(QString::fromLatin1(c.name));
+        if (c.before != 0) {
+            Spit(path, "an older week");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.before), 0);
+            app.prompts.answer(Msg::IdYes);
+        }
+        app.prompts.chooseFile(path);
+        ASSERT_TRUE(SaveScheduleAs(app.ctx));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(FileCommandsTest, AFailedSaveSaysWhyAndKeepsEverything) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace qv::test {
 namespace {
@@ -194,6 +197,43 @@ TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
     EXPECT_TRUE(RunDataStep(f.st, package, data));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/quorvant.cfg")));
     EXPECT_TRUE(f.prompts.asked.empty());
+}
+
+mode_t Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The data folder holds Social Security numbers, wages and the password
+// hash: what setup makes of it is its owner's alone, whichever way it runs.
+// The program setup installs beside the data stays one others may run.
+TEST(RunSetup, TheDataItMakesIsTheOwnersAlone) {
+    const mode_t oldMask = ::umask(022);
+    for (const bool dataStep : {false, true}) {
+        SCOPED_TRACE(dataStep ? "the data step" : "the whole setup");
+        Flow f;
+        QString data;
+        if (dataStep) {
+            const QString package = f.path(QStringLiteral("package"));
+            for (const char* name : {"quorvant.cfg", "quorvant.dat", "quorvant.hlp", "quorvant.ini"})
+                SetupMachine::Write(package + u'/' + QLatin1String(name), "data");
+            data = f.path(QStringLiteral("c/.local/share/quorvant"));
+            ASSERT_TRUE(RunDataStep(f.st, package, data));
+            EXPECT_EQ(Mode(f.path(QStringLiteral("c/.local/share"))), 0755u);
+        } else {
+            f.screen.answers = {QStringLiteral("C:\\QUORVANT\\")};
+            f.prompts.answer(Msg::IdOk);
+            ASSERT_TRUE(RunSetup(f.st, f.dist(), QStringLiteral("/ignored")));
+            data = f.path(QStringLiteral("c/QUORVANT"));
+            EXPECT_EQ(Mode(data + QStringLiteral("/quorvant.exe")), 0755u);
+        }
+        EXPECT_EQ(Mode(data), 0700u);
+        for (const char* name : {"quorvant.cfg", "quorvant.dat", "quorvant.hlp"})
+            EXPECT_EQ(Mode(data + u'/' + QLatin1String(name)), 0600u) << name;
+        EXPECT_EQ(Mode(f.path(QStringLiteral("c/WINDOWS"))), 0700u);
+        EXPECT_EQ(Mode(f.path(QStringLiteral("c/WINDOWS/quorvant.ini"))), 0600u);
+    }
+    ::umask(oldMask);
 }
 
 }  // namespace

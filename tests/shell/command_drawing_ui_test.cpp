@@ -4,6 +4,8 @@
 
 #include "shell/CommandDrawing.h"
 #include "shell/command_line.h"
+#include "support/fifo_reader.h"
+#include "support/file_size_limit.h"
 #include "support/small_business.h"
 #include "support/test_app.h"
 
@@ -135,6 +137,66 @@ TEST_F(CommandDrawingTest, DrawingCommandsFailClearlyAndWriteNothing) {
         EXPECT_EQ(run(c.args, c.withDrawing), c.code);
         EXPECT_TRUE(err.contains(QLatin1String(c.message))) << err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// Every printout and graph file is written whole or not at all: a disk that
+// fills up keeps the old file and says why, and a pipe or a device takes the
+// output as a stream and is never replaced by a file.
+class OutputTargetTest : public CommandDrawingTest {
+protected:
+    QList<QStringList> outputs(const QString& file) const {
+        return {
+            {u"print"_s, u"schedule"_s, week, u"--pdf"_s, file},
+            {u"print"_s, u"report"_s, week, u"--pdf"_s, file},
+            {u"print"_s, u"employees"_s, u"--pdf"_s, file},
+            {u"print"_s, u"employees"_s, u"--dept"_s, u"sales"_s, u"--fields"_s, u"ssn"_s, u"--pdf"_s, file},
+            {u"graph"_s, u"hours"_s, week, u"--png"_s, file},
+            {u"graph"_s, u"budgets"_s, u"--wmf"_s, file},
+        };
+    }
+};
+
+TEST_F(OutputTargetTest, AFullDiskKeepsTheOldFileAndSaysSo) {
+    const QString file = app.path(u"out.pdf"_s);
+    for (const QStringList& command : outputs(file)) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("the last printout");
+        old.close();
+        int code = 0;
+        {
+            test::FileSizeLimit full(64);
+            ASSERT_TRUE(full.active());
+            code = run(command);
+        }
+        EXPECT_EQ(code, kExitFailed);
+        EXPECT_TRUE(err.contains(u"Cannot write "_s + file)) << err.toStdString();
+        EXPECT_TRUE(err.contains(qt_error_string(EFBIG))) << err.toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the last printout");
+    }
+}
+
+TEST_F(OutputTargetTest, APipeGetsTheOutputAndAFullDeviceIsReported) {
+    for (const QStringList& command : outputs(app.path(u"pipe"_s))) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        QFile::remove(app.path(u"pipe"_s));
+        test::FifoReader reader(app.path(u"pipe"_s));
+        ASSERT_TRUE(reader.ready());
+        EXPECT_EQ(run(command), kExitOk) << err.toStdString();
+        EXPECT_GT(reader.bytes().size(), 100);
+        EXPECT_TRUE(QFileInfo(app.path(u"pipe"_s)).exists() && !QFileInfo(app.path(u"pipe"_s)).isFile());
+    }
+    const QFileInfo full(u"/dev/full"_s);
+    if (!full.exists() || full.isFile())
+        GTEST_SKIP() << "no full device here";
+    for (const QStringList& command : outputs(full.filePath())) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        EXPECT_EQ(run(command), kExitFailed);
+        EXPECT_TRUE(err.contains(qt_error_string(ENOSPC))) << err.toStdString();
+        EXPECT_FALSE(QFileInfo(full.filePath()).isFile());
     }
 }
 

@@ -1,7 +1,11 @@
 #include "support/test_app.h"
 
+#include "model/save_file.h"
+
 #include <QDir>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace qv::test {
 
@@ -12,7 +16,8 @@ QProcessEnvironment MakeEnv(const QString& folder) {
     env.insert(QStringLiteral("HOME"), folder);
     env.insert(QStringLiteral("QUORVANT_WINDIR"), folder);
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    QDir(folder).mkpath(QStringLiteral("QUORVANT"));
+    // As setup makes it: the owner's alone.
+    EXPECT_TRUE(MakeOwnerFolder(QDir(folder).filePath(QStringLiteral("QUORVANT"))).ok());
     return env;
 }
 
