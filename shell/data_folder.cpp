@@ -1,5 +1,7 @@
 #include "shell/data_folder.h"
 
+#include "program/data_lock.h"
+
 #include "model/save_file.h"
 
 #include <QDir>
@@ -17,6 +19,10 @@ constexpr mode_t kExecutable = S_IXUSR | S_IXGRP | S_IXOTH;
 
 bool IsDataFile(const QString& name) {
     const QString n = name.toLower();
+    // The lock file names only the program holding it, and every program
+    // sharing the folder must read it to say who that is.
+    if (n.startsWith(kDataLockName))
+        return false;
     return n.startsWith(QLatin1String("quorvant.")) || n.endsWith(QLatin1String(".sch")) ||
            n.contains(QLatin1String(".sch.")) || n == QLatin1String("$$$$.$$$");
 }
