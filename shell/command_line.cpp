@@ -236,7 +236,7 @@ public:
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("show")) {
-            out_ << (inv_.has(QStringLiteral("--csv")) ? WeekAsCsv(ctx.grid) : WeekAsText(ctx.grid));
+            out_ << (inv_.has(QStringLiteral("--csv")) ? WeekAsCsv(ctx.t, ctx.grid) : WeekAsText(ctx.grid));
             return kExitOk;
         }
         if (c == QLatin1String("autoschedule")) {
@@ -387,9 +387,11 @@ private:
     int exportWeek() {
         const Context& ctx = app_->ctx;
         if (inv_.has(QStringLiteral("--csv"))) {
-            if (const Status written = WriteWeekCsv(ctx.grid, Absolute(inv_.value(QStringLiteral("--csv"))));
-                !written)
+            const QString file = Absolute(inv_.value(QStringLiteral("--csv")));
+            const Result<int> written = WriteWeekCsv(ctx.t, ctx.grid, file);
+            if (!written)
                 return fail(written.error().message());
+            out_ << CsvExportedText(*written, file) << Qt::endl;
         }
         if (inv_.has(QStringLiteral("--ics"))) {
             const auto written = WriteWeekCalendars(ctx.t, Absolute(inv_.value(QStringLiteral("--ics"))),
