@@ -189,13 +189,13 @@ CsvWeek BuildCsv(const Tables& t, const ScheduleGrid& grid) {
                 const float hours = t.EmpHours[static_cast<size_t>(e)];
                 if (c == kHoursCol) {
                     fields << PlainSingle(hours);
-                } else if (c == kPayCol) {
+                } else if (c == kWageCol) {
+                    // A row whose employee is gone has no terms, as in the grid.
+                    fields << (IsNoEmployee(emp) ? QString() : MoneyCell(emp.wage));
+                } else {
                     const double pay = Pay(hours, emp);
                     actual += pay;
                     fields << MoneyCell(pay);
-                } else {
-                    // A row whose employee is gone has no terms, as in the grid.
-                    fields << (IsNoEmployee(emp) ? QString() : MoneyCell(emp.wage));
                 }
             }
         }
