@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -50,6 +51,19 @@ Status Run(QSqlDatabase& db, const QString& sql, const std::function<Error(const
     if (!q.exec(sql))
         return fail(q.lastError());
     return {};
+}
+
+// A schema this program cannot read or bring up to date: one of a newer
+// version, or a version no program of ours wrote.
+std::optional<Error> UnknownVersion(const QString& file, int version) {
+    if (version >= 0 && version <= Database::kSchemaVersion)
+        return std::nullopt;
+    return Error{
+        QStringLiteral("The database %1 was made by a newer version of the program").arg(Native(file)),
+        QStringLiteral("Its schema is version %1; this version reads up to version %2. It was left as "
+                       "it is.")
+            .arg(version)
+            .arg(Database::kSchemaVersion)};
 }
 
 }  // namespace
@@ -111,24 +125,21 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
     const Result<QString> version = Single(db, QStringLiteral("PRAGMA user_version"), fail);
     if (!version)
         return version.error();
-    if (version->toInt() > kSchemaVersion)
-        return Error{
-            QStringLiteral("The database %1 was made by a newer version of the program").arg(Native(file)),
-            QStringLiteral("Its schema is version %1; this version reads up to version %2. It was left "
-                           "as it is.")
-                .arg(*version)
-                .arg(kSchemaVersion)};
+    if (const auto unknown = UnknownVersion(file, version->toInt()))
+        return *unknown;
 
     if (Status journal = Run(db, QStringLiteral("PRAGMA journal_mode = DELETE"), fail); !journal)
         return journal.error();
     if (version->toInt() == kSchemaVersion)
         return opened;
-    const Status migrated = opened->transaction([&fail](QSqlDatabase& tx) -> Status {
+    const Status migrated = opened->transaction([&fail, &file](QSqlDatabase& tx) -> Status {
         // Read again inside the transaction: another program may have
         // brought the file up to date meanwhile.
         const Result<QString> now = Single(tx, QStringLiteral("PRAGMA user_version"), fail);
         if (!now)
             return now.error();
+        if (const auto unknown = UnknownVersion(file, now->toInt()))
+            return *unknown;
         const auto& steps = Migrations();
         for (int v = now->toInt(); v < kSchemaVersion; ++v) {
             for (const char* sql : steps[static_cast<size_t>(v)]) {

@@ -86,6 +86,8 @@ TEST(Database, RefusesANewerOrDamagedFileAndLeavesItAsItIs) {
     const QString newer = dir.filePath(u"newer.db"_s);
     Prepare(newer,
             {u"CREATE TABLE later (x)"_s, u"PRAGMA user_version = %1"_s.arg(Database::kSchemaVersion + 1)});
+    const QString negative = dir.filePath(u"negative.db"_s);
+    Prepare(negative, {u"CREATE TABLE t (x)"_s, u"PRAGMA user_version = -3"_s});
     const QString text = dir.filePath(u"text.db"_s);
     {
         QFile f(text);
@@ -103,7 +105,10 @@ TEST(Database, RefusesANewerOrDamagedFileAndLeavesItAsItIs) {
     const struct {
         QString file;
         const char* reason;
-    } cases[] = {{newer, "newer version"}, {text, "not a database"}, {damaged, "is damaged"}};
+    } cases[] = {{newer, "newer version"},
+                 {negative, "version -3"},
+                 {text, "not a database"},
+                 {damaged, "is damaged"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const QByteArray before = Bytes(c.file);
