@@ -56,12 +56,17 @@ void PasswordTries::lose(const Error& error) {
 PasswordTries::Count PasswordTries::read() {
     if (!db_)
         return count_;
-    QSqlQuery q(db_->connection());
-    if (!q.exec(QStringLiteral("SELECT failures, last_try_ms FROM password_failures WHERE id = 1"))) {
-        lose(db_->failure(q.lastError()));
-        return count_;
+    std::optional<Error> failed;
+    {
+        QSqlQuery q(db_->connection());
+        if (q.exec(QStringLiteral("SELECT failures, last_try_ms FROM password_failures WHERE id = 1")))
+            count_ = q.next() ? Count{q.value(0).toInt(), q.value(1).toLongLong()} : Count{};
+        else
+            failed = db_->failure(q.lastError());
     }
-    count_ = q.next() ? Count{q.value(0).toInt(), q.value(1).toLongLong()} : Count{};
+    // The query ends before the connection it ran on.
+    if (failed)
+        lose(*failed);
     return count_;
 }
 
@@ -108,9 +113,14 @@ void PasswordTries::passed() {
     count_ = Count{};
     if (!db_)
         return;
-    QSqlQuery q(db_->connection());
-    if (!q.exec(QStringLiteral("DELETE FROM password_failures")))
-        lose(db_->failure(q.lastError()));
+    std::optional<Error> failed;
+    {
+        QSqlQuery q(db_->connection());
+        if (!q.exec(QStringLiteral("DELETE FROM password_failures")))
+            failed = db_->failure(q.lastError());
+    }
+    if (failed)
+        lose(*failed);
 }
 
 Result<bool> PasswordTries::check(const Tables& t, const QString& text) {
