@@ -3,9 +3,9 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
-#include "program/clock.h"
 #include "program/context.h"
 #include "program/prompts.h"
+#include "settings/PasswordWait.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
@@ -15,17 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qv {
-
-namespace {
-
-// Often enough that the count of seconds never lags behind the clock.
-constexpr int kTickMs = 200;
-
-}  // namespace
 
 GetPass::GetPass(Context& ctx, PasswordTries& tries, QWidget* parent)
     : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), tries_(tries) {
@@ -36,26 +28,22 @@ GetPass::GetPass(Context& ctx, PasswordTries& tries, QWidget* parent)
     label->setObjectName(QStringLiteral("Label1"));
     text_ = PasswordBox(this, QStringLiteral("Text1"), QStringLiteral("Enter Password"));
     label->setBuddy(text_);
-    wait_ = new QLabel(this);
-    wait_->setObjectName(QStringLiteral("Label2"));
-    wait_->setTextFormat(Qt::PlainText);
-    wait_->hide();
+    auto* waitLine = new QLabel(this);
+    waitLine->setObjectName(QStringLiteral("Label2"));
 
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(text_, 1);
     layout->addLayout(row);
-    layout->addWidget(wait_);
+    layout->addWidget(waitLine);
     layout->addLayout(OkCancelButtons(this, [this](int index) { Command1_Click(index); }));
     ok_ = findChild<QPushButton*>(QStringLiteral("Command1_0"));
-    tick_ = new QTimer(this);
-    tick_->setInterval(kTickMs);
-    connect(tick_, &QTimer::timeout, this, &GetPass::showWait);
+    wait_ = new PasswordWait(this, ok_, waitLine, tries_);
     text_->setFocus();
     setFixedSize(sizeHint());
     // Wrong passwords of an earlier run may still hold the next try back.
-    startWait();
+    wait_->start();
 }
 
 GetPass::~GetPass() = default;
@@ -72,46 +60,18 @@ void GetPass::Command1_Click(int index) {
     QGuiApplication::restoreOverrideCursor();
     if (!right) {
         // Another program on the data folder was given a wrong one meanwhile.
-        startWait();
+        wait_->start();
         return;
     }
     if (!*right || !**right) {
         ctx_.prompts.messageBox(*right ? kIncorrectPassword : right->error().message(),
                                 Msg::OkOnly | Msg::Exclamation);
         text_->setFocus();
-        startWait();
+        wait_->start();
         return;
     }
     text_->clear();
     accept();
-}
-
-void GetPass::startWait() {
-    const qint64 left = tries_.waitLeft();
-    waitUntil_ = tries_.clock().now() + left;
-    if (left > 0)
-        tick_->start();
-    showWait();
-}
-
-void GetPass::showWait() {
-    const qint64 left = waitUntil_ - tries_.clock().now();
-    const bool waiting = left > 0;
-    ok_->setEnabled(!waiting);
-    if (waiting) {
-        const qint64 seconds = (left + 999) / 1000;
-        wait_->setText(seconds == 1
-                           ? QStringLiteral("Wrong password: try again in 1 second.")
-                           : QStringLiteral("Wrong password: try again in %1 seconds.").arg(seconds));
-    } else {
-        tick_->stop();
-        wait_->clear();
-    }
-    if (wait_->isHidden() == waiting) {
-        wait_->setVisible(waiting);
-        layout()->activate();
-        setFixedSize(sizeHint());
-    }
 }
 
 void GetPass::reject() {

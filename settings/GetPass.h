@@ -2,15 +2,14 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace qv {
 
 struct Context;
 class PasswordTries;
+class PasswordWait;
 
 // The start-up password prompt: OK lets the program start once the typed
 // text is the password; Cancel ends the program. Tries are not limited, but
@@ -28,17 +27,12 @@ public:
 
 private:
     void Command1_Click(int index);
-    // Disables OK until the wait tries asks for has passed.
-    void startWait();
-    void showWait();
 
     Context& ctx_;
     PasswordTries& tries_;
     QLineEdit* text_ = nullptr;
-    QLabel* wait_ = nullptr;
     QPushButton* ok_ = nullptr;
-    QTimer* tick_ = nullptr;
-    qint64 waitUntil_ = 0;
+    PasswordWait* wait_ = nullptr;
 };
 
 }  // namespace qv

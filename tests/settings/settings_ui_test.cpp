@@ -258,24 +258,31 @@ TEST(ProgSetUi, SetPasswordSetsChangesAndRemovesThePassword) {
     EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).record(100), CfgBytes::Int16Record(0));
 
     bool setPasShown = false;
-    test::WhenModal<SetPas>(setPasShown, [&ui](SetPas& s) {
+    test::FakeClock clock;
+    test::WhenModal<SetPas>(setPasShown, [&ui, &clock](SetPas& s) {
         auto* old = Find<QLineEdit>(s, u"Text1_0"_s);
+        auto* ok = Find<QPushButton>(s, u"Command1_0"_s);
         EXPECT_TRUE(old->isEnabled());
         EXPECT_EQ(s.focusWidget(), old);
         QTest::keyClicks(old, u"pear"_s);
         ui.app.prompts.answer(Msg::IdOk);
-        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        ok->click();
         ASSERT_EQ(ui.app.prompts.asked.size(), 1u);
         EXPECT_EQ(ui.app.prompts.asked[0].text, kIncorrectPassword);
         EXPECT_EQ(ui.app.prompts.asked[0].style, Msg::Exclamation);
         EXPECT_TRUE(s.isVisible());
+        // A wrong old password holds OK back, as at start-up.
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(Find<QLabel>(s, u"Label2"_s)->text(), u"Wrong password: try again in 1 second."_s);
+        clock.advance(1000);
+        EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
         // The right old password and two empty new texts remove it.
         old->clear();
         QTest::keyClicks(old, u"Pear"_s);
-        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        ok->click();
         EXPECT_EQ(s.result(), QDialog::Accepted);
     });
-    SetPasswordDialog(ui.app.ctx, &ui.main);
+    SetPasswordDialog(ui.app.ctx, &ui.main, &clock);
     ASSERT_TRUE(setPasShown);
     EXPECT_FALSE(PasswordIsSet(ui.app.t).value());
 }
