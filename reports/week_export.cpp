@@ -2,11 +2,13 @@
 
 #include "model/employee_record.h"
 #include "model/format.h"
+#include "model/number_text.h"
 #include "model/save_file.h"
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "program/schedule_grid.h"
+#include "schedule/calc.h"
 #include "schedule/grid_build.h"
 
 #include <QDateTime>
@@ -31,6 +33,15 @@ struct SummaryField {
 };
 constexpr SummaryField kSummary[] = {{"Budget:", 0}, {"Actual:", 1}, {"Variance:", 2}};
 
+// The grid's columns as the export writes them: the days, then the numbers
+// it takes from the tables, then the last column with a heading.
+constexpr int kFirstDayCol = 1;
+constexpr int kLastDayCol = 7;
+constexpr int kHoursCol = 8;
+constexpr int kWageCol = 9;
+constexpr int kPayCol = 10;
+constexpr int kLastGridCol = 13;
+
 QString CsvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
@@ -45,6 +56,36 @@ QString CsvLine(const QStringList& fields) {
     for (const QString& f : fields)
         out << CsvField(f);
     return out.join(u',') + kCrLf;
+}
+
+// A stored text with its control characters (a NUL, a tab, a line break read
+// from a damaged file) and line separators as blanks: neither a CSV cell nor
+// an iCalendar text may hold them raw.
+QString WithoutControls(const QString& text) {
+    QString clean = text;
+    for (QChar& c : clean) {
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return clean;
+}
+
+// A text as a spreadsheet must take it: no control characters, and a text
+// that would start a formula kept as text by the leading apostrophe
+// spreadsheets know, so that a name can never run as one.
+QString TextCell(const QString& text) {
+    QString clean = WithoutControls(text).trimmed();
+    if (!clean.isEmpty() && QStringView(u"=+-@").contains(clean.front()))
+        clean.prepend(u'\'');
+    return clean;
+}
+
+// Money as a spreadsheet adds it: two decimals after a dot, a minus sign.
+QString MoneyCell(double amount) {
+    const QString text = QString::number(amount, 'f', 2);
+    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
 struct ComponentDeleter {
@@ -112,6 +153,71 @@ QString Sanitized(const QString& text) {
     return out;
 }
 
+struct CsvWeek {
+    QString text;
+    int employees = 0;
+};
+
+CsvWeek BuildCsv(const Tables& t, const ScheduleGrid& grid) {
+    int lastRow = -1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < ScheduleGrid::kColumns && lastRow < r; ++c) {
+            if (!grid.text(r, c).trimmed().isEmpty())
+                lastRow = r;
+        }
+    }
+    const int weekRows = static_cast<int>(
+        std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(), t.EmpHours.size()}));
+
+    CsvWeek week;
+    double actual = 0;
+    QStringList fields;
+    for (int r = 0; r <= lastRow; ++r) {
+        const int e = r - t.FirstEmpRow;
+        const bool employeeRow = e >= 0 && e < weekRows;
+        fields.clear();
+        QStringList away;
+        for (int c = 0; c <= kLastGridCol; ++c) {
+            const QString& shown = grid.text(r, c);
+            if (employeeRow && c >= kFirstDayCol && c <= kLastDayCol && shown == kUnavailableMark) {
+                away << GridHeading(c);
+                fields << QString();
+            } else if (!employeeRow || c < kHoursCol || c > kPayCol) {
+                fields << TextCell(shown);
+            } else {
+                const EmployeeRecord& emp = t.SchedEmp[static_cast<size_t>(e)];
+                const float hours = t.EmpHours[static_cast<size_t>(e)];
+                if (c == kHoursCol) {
+                    fields << PlainSingle(hours);
+                } else if (c == kWageCol) {
+                    // A row whose employee is gone has no terms, as in the grid.
+                    fields << (IsNoEmployee(emp) ? QString() : MoneyCell(emp.wage));
+                } else {
+                    const double pay = Pay(hours, emp);
+                    actual += pay;
+                    fields << MoneyCell(pay);
+                }
+            }
+        }
+        if (r == 0)
+            fields << QStringLiteral("Not Available");
+        else
+            fields << away.join(QStringLiteral(", "));
+        if (employeeRow && !IsNoEmployee(t.SchedEmp[static_cast<size_t>(e)]))
+            ++week.employees;
+        week.text += CsvLine(fields);
+    }
+
+    const auto dept = static_cast<size_t>(std::max<int>(t.SchedDept, 0));
+    const double budget = t.SchedDept >= 0 && dept < t.DeptBudgets.size() ? t.DeptBudgets[dept] : 0.0;
+    const double values[] = {budget, actual, actual - budget};
+    QStringList summary;
+    for (const SummaryField& f : kSummary)
+        summary << QString::fromLatin1(f.label).chopped(1) << MoneyCell(values[f.index]);
+    week.text += kCrLf + CsvLine(summary);
+    return week;
+}
+
 }  // namespace
 
 std::vector<QStringList> GridRows(const ScheduleGrid& grid) {
@@ -165,18 +271,22 @@ QString WeekAsText(const ScheduleGrid& grid) {
     return out + SummaryLine(grid) + u'\n';
 }
 
-QString WeekAsCsv(const ScheduleGrid& grid) {
-    QString out;
-    for (const QStringList& row : GridRows(grid))
-        out += CsvLine(row);
-    QStringList summary;
-    for (const SummaryField& f : kSummary)
-        summary << QString::fromLatin1(f.label).chopped(1) << grid.summary(f.index);
-    return out + kCrLf + CsvLine(summary);
+QString WeekAsCsv(const Tables& t, const ScheduleGrid& grid) {
+    return BuildCsv(t, grid).text;
 }
 
-Status WriteWeekCsv(const ScheduleGrid& grid, const QString& path) {
-    return SaveWholeFile(path, WeekAsCsv(grid).toUtf8());
+Result<int> WriteWeekCsv(const Tables& t, const ScheduleGrid& grid, const QString& path) {
+    const CsvWeek week = BuildCsv(t, grid);
+    if (Status saved = SaveWholeFile(path, week.text.toUtf8()); !saved)
+        return saved.error();
+    return week.employees;
+}
+
+QString CsvExportedText(int employees, const QString& path) {
+    return QStringLiteral("Exported %1 %2 to %3")
+        .arg(employees)
+        .arg(employees == 1 ? QStringLiteral("employee") : QStringLiteral("employees"))
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void ExportWeekCsv(Context& ctx) {
@@ -194,8 +304,12 @@ void ExportWeekCsv(Context& ctx) {
         ctx.prompts.messageBox(QStringLiteral("Overwrite Existing File?"),
                                Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
         return;
-    if (const Status written = WriteWeekCsv(ctx.grid, *path); !written)
+    const Result<int> written = WriteWeekCsv(ctx.t, ctx.grid, *path);
+    if (!written) {
         ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+        return;
+    }
+    ctx.prompts.messageBox(CsvExportedText(*written, *path), Msg::OkOnly | Msg::Information);
 }
 
 void ExportWeekCalendars(Context& ctx) {
@@ -279,8 +393,9 @@ Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder,
             icalcomponent_add_property(
                 ev, WithZone(icalproperty_new_dtend(LocalTime(midnight.addSecs(cell.end * 1800), utc)),
                              usedZone));
-            const QString summary = (deptName.isEmpty() ? QStringLiteral("Shift") : deptName) +
-                                    QStringLiteral(": ") + ShiftText(t.TimeLabel, cell.start, cell.end);
+            const QString summary =
+                (deptName.isEmpty() ? QStringLiteral("Shift") : WithoutControls(deptName)) +
+                QStringLiteral(": ") + ShiftText(t.TimeLabel, cell.start, cell.end);
             icalcomponent_add_property(ev, icalproperty_new_summary(summary.toUtf8().constData()));
             icalcomponent_add_component(cal.get(), ev);
             ++events;

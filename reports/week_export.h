@@ -25,9 +25,18 @@ QString SummaryLine(const ScheduleGrid& grid);
 QString WeekAsText(const ScheduleGrid& grid);
 
 // The grid as CSV (RFC 4180: CRLF, fields quoted where they must be), then a
-// blank line and the summary as label, value pairs.
-QString WeekAsCsv(const ScheduleGrid& grid);
-Status WriteWeekCsv(const ScheduleGrid& grid, const QString& path);
+// blank line and the summary as label, value pairs, made to be opened in a
+// spreadsheet: hours, wages and pay are plain numbers from the week's tables
+// (a dot for the decimal sign in every locale, no currency sign, no group
+// separators), a day the employee is not available for is an empty cell and
+// named in the last column, "Not Available", and no text cell holds a
+// control character or starts as a formula would (=, +, -, @): those get a
+// leading apostrophe.
+QString WeekAsCsv(const Tables& t, const ScheduleGrid& grid);
+// Writes it; the number of employees written.
+Result<int> WriteWeekCsv(const Tables& t, const ScheduleGrid& grid, const QString& path);
+// "Exported 3 employees to /home/ann/week.csv"
+QString CsvExportedText(int employees, const QString& path);
 
 // What the calendar export wrote.
 struct CalendarFiles {

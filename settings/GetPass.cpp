@@ -5,18 +5,22 @@
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
+#include "settings/PasswordWait.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/password.h"
+#include "settings/password_tries.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qv {
 
-GetPass::GetPass(Context& ctx, QWidget* parent) : QDialog(parent, SettingsDialogFlags()), ctx_(ctx) {
+GetPass::GetPass(Context& ctx, PasswordTries& tries, QWidget* parent)
+    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), tries_(tries) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("GetPass"), QStringLiteral("Password"));
 
@@ -24,15 +28,22 @@ GetPass::GetPass(Context& ctx, QWidget* parent) : QDialog(parent, SettingsDialog
     label->setObjectName(QStringLiteral("Label1"));
     text_ = PasswordBox(this, QStringLiteral("Text1"), QStringLiteral("Enter Password"));
     label->setBuddy(text_);
+    auto* waitLine = new QLabel(this);
+    waitLine->setObjectName(QStringLiteral("Label2"));
 
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(text_, 1);
     layout->addLayout(row);
+    layout->addWidget(waitLine);
     layout->addLayout(OkCancelButtons(this, [this](int index) { Command1_Click(index); }));
+    ok_ = findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    wait_ = new PasswordWait(this, ok_, waitLine, tries_);
     text_->setFocus();
     setFixedSize(sizeHint());
+    // Wrong passwords of an earlier run may still hold the next try back.
+    wait_->start();
 }
 
 GetPass::~GetPass() = default;
@@ -42,13 +53,21 @@ void GetPass::Command1_Click(int index) {
         reject();
         return;
     }
+    if (!ok_->isEnabled())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<bool> right = CheckPassword(ctx_.t, text_->text());
+    const std::optional<Result<bool>> right = tries_.tryPassword(ctx_.t, text_->text());
     QGuiApplication::restoreOverrideCursor();
-    if (!right || !*right) {
-        ctx_.prompts.messageBox(right ? kIncorrectPassword : right.error().message(),
+    if (!right) {
+        // Another program on the data folder was given a wrong one meanwhile.
+        wait_->start();
+        return;
+    }
+    if (!*right || !**right) {
+        ctx_.prompts.messageBox(*right ? kIncorrectPassword : right->error().message(),
                                 Msg::OkOnly | Msg::Exclamation);
         text_->setFocus();
+        wait_->start();
         return;
     }
     text_->clear();

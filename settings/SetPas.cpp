@@ -3,11 +3,15 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/clock.h"
 #include "program/context.h"
 #include "program/data_lock.h"
+#include "program/database.h"
 #include "program/prompts.h"
+#include "settings/PasswordWait.h"
 #include "settings/SettingsWidgets.h"
 #include "settings/password.h"
+#include "settings/password_tries.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -16,10 +20,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace qv {
 
-SetPas::SetPas(Context& ctx, bool passwordSet, QWidget* parent)
-    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), passwordSet_(passwordSet) {
+SetPas::SetPas(Context& ctx, bool passwordSet, PasswordTries* tries, QWidget* parent)
+    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), passwordSet_(passwordSet), tries_(tries) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("SetPas"), QStringLiteral("Set Password"));
 
@@ -38,14 +44,25 @@ SetPas::SetPas(Context& ctx, bool passwordSet, QWidget* parent)
     }
     text_[0]->setEnabled(passwordSet_);
 
+    auto* waitLine = new QLabel(this);
+    waitLine->setObjectName(QStringLiteral("Label2"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(waitLine);
     layout->addLayout(OkCancelButtons(this, [this](int index) { Command1_Click(index); }));
+    ok_ = findChild<QPushButton*>(QStringLiteral("Command1_0"));
     setTabOrder(text_[0], text_[1]);
     setTabOrder(text_[1], text_[2]);
-    setTabOrder(text_[2], findChild<QPushButton*>(QStringLiteral("Command1_0")));
+    setTabOrder(text_[2], ok_);
     (passwordSet_ ? text_[0] : text_[1])->setFocus();
+    if (passwordSet_ && tries_)
+        wait_ = new PasswordWait(this, ok_, waitLine, *tries_);
+    else
+        waitLine->hide();
     setFixedSize(sizeHint());
+    if (wait_)
+        wait_->start();
 }
 
 SetPas::~SetPas() = default;
@@ -55,13 +72,32 @@ void SetPas::Command1_Click(int index) {
         reject();
         return;
     }
+    if (!ok_->isEnabled())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     std::optional<PasswordProblem> problem;
-    if (const DataLockHold hold(ctx_.lock, ctx_.t); !hold)
+    const DataLockHold hold(ctx_.lock, ctx_.t);
+    if (!hold)
         problem = PasswordProblem{hold.status().error().message()};
-    else
-        problem = ChangePassword(ctx_.t, passwordSet_, passwordSet_ ? text_[0]->text() : QString(),
-                                 text_[1]->text(), text_[2]->text());
+    bool oldChecked = false;
+    if (!problem && passwordSet_ && tries_) {
+        const std::optional<Result<bool>> right = tries_->tryPassword(ctx_.t, text_[0]->text());
+        if (!right) {
+            // Another program on the data folder was given a wrong one meanwhile.
+            QGuiApplication::restoreOverrideCursor();
+            wait_->start();
+            return;
+        }
+        if (!*right || !**right)
+            problem =
+                PasswordProblem{*right ? kIncorrectPassword : right->error().message(), PasswordProblem::Old};
+        oldChecked = true;
+    }
+    // An old password checked through the tries is not checked again.
+    if (!problem)
+        problem =
+            ChangePassword(ctx_.t, passwordSet_ && !oldChecked, passwordSet_ ? text_[0]->text() : QString(),
+                           text_[1]->text(), text_[2]->text());
     QGuiApplication::restoreOverrideCursor();
     if (problem) {
         ctx_.prompts.messageBox(problem->message, Msg::OkOnly | Msg::Exclamation);
@@ -70,6 +106,8 @@ void SetPas::Command1_Click(int index) {
             box->setFocus();
             box->selectAll();
         }
+        if (wait_)
+            wait_->start();
         return;
     }
     clearBoxes();
@@ -86,9 +124,17 @@ void SetPas::reject() {
     QDialog::reject();
 }
 
-void SetPasswordDialog(Context& ctx, QWidget* parent) {
+void SetPasswordDialog(Context& ctx, QWidget* parent, Clock* clock) {
     const Result<bool> set = PasswordIsSet(ctx.t);
-    SetPas dialog(ctx, !set || *set, parent);
+    const bool passwordSet = !set || *set;
+    SystemClock system;
+    std::optional<PasswordTries> tries;
+    if (passwordSet) {
+        tries.emplace(DatabaseFile(ctx), clock ? *clock : system);
+        if (const auto& problem = tries->problem())
+            ctx.prompts.messageBox(problem->message(), Msg::OkOnly | Msg::Exclamation);
+    }
+    SetPas dialog(ctx, passwordSet, tries ? &*tries : nullptr, parent);
     dialog.exec();
 }
 

@@ -1,8 +1,10 @@
 #include "shell/Application.h"
 
 #include "model/save_file.h"
+#include "program/database.h"
 #include "schedule/file_commands.h"
 #include "settings/GetPass.h"
+#include "settings/password_tries.h"
 #include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
 #include "shell/data_folder.h"
@@ -41,7 +43,10 @@ bool Application::StartProgram() {
 bool Application::PasswordAccepted() {
     if (!PasswordProtected(ctx_))
         return true;
-    GetPass prompt(ctx_);
+    PasswordTries tries(DatabaseFile(ctx_), *clock_);
+    if (const auto& problem = tries.problem())
+        prompts_.messageBox(problem->message(), Msg::OkOnly | Msg::Exclamation);
+    GetPass prompt(ctx_, tries);
     return prompt.exec() == QDialog::Accepted;
 }
 

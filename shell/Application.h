@@ -3,6 +3,7 @@
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/QtPrompts.h"
+#include "program/clock.h"
 #include "program/command_state.h"
 #include "program/context.h"
 #include "program/data_lock.h"
@@ -45,6 +46,8 @@ public:
     // and a week to open once the main window is up.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     void setStartupWeek(const QString& file) { startupWeek_ = file; }
+    // The clock the password prompt waits on after wrong passwords.
+    void setClock(Clock& clock) { clock_ = &clock; }
 
     Context& context() { return ctx_; }
     MDIMain* mainWindow() const { return main_.get(); }
@@ -74,6 +77,8 @@ private:
     QString startupWeek_;
     // What start-up closed of the data folder to other users, for the status line.
     QString folderNote_;
+    SystemClock systemClock_;
+    Clock* clock_ = &systemClock_;
 };
 
 }  // namespace qv

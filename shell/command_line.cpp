@@ -3,7 +3,9 @@
 #include "graphs/graph_data.h"
 #include "graphs/graph_options.h"
 #include "model/tables.h"
+#include "program/clock.h"
 #include "program/data_lock.h"
+#include "program/database.h"
 #include "program/headless.h"
 #include "program/random_source.h"
 #include "reports/employee_list.h"
@@ -17,6 +19,7 @@
 #include "schedule/week_build.h"
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
+#include "settings/password_tries.h"
 #include "shell/data_folder.h"
 #include "shell/startup.h"
 
@@ -164,6 +167,15 @@ Invocation Refused(const QString& why) {
     return usage;
 }
 
+// A message of several lines as one line of the terminal.
+QString OneLine(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
 // Questions are answered as the command asked (clear the week, replace the
 // output file); a message with a warning or stop sign is the command's
 // failure, others are notes. Save dialogs answer with the output file.
@@ -180,11 +192,7 @@ public:
         const int icon = Msg::Icon(style);
         if (icon == Msg::Exclamation || icon == Msg::Stop)
             failed_ = true;
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        line.replace(u'\r', u' ');
-        line.replace(u'\n', u' ');
-        err_ << "quorvant: " << line << Qt::endl;
+        err_ << "quorvant: " << OneLine(text) << Qt::endl;
         return Msg::IdOk;
     }
     std::optional<QString> openFile(const FileDialogOptions&) override { return std::nullopt; }
@@ -217,8 +225,14 @@ QString Absolute(const QString& path) {
 class CommandRun {
 public:
     CommandRun(const Invocation& inv, const QProcessEnvironment& env, QTextStream& out, QTextStream& err,
-               const PasswordReader& readPassword, const CommandDrawing* drawing)
-        : inv_(inv), out_(out), err_(err), readPassword_(readPassword), drawing_(drawing), prompts_(err) {
+               const PasswordReader& readPassword, const CommandDrawing* drawing, Clock& clock)
+        : inv_(inv),
+          out_(out),
+          err_(err),
+          readPassword_(readPassword),
+          drawing_(drawing),
+          clock_(clock),
+          prompts_(err) {
         if (inv.has(QStringLiteral("--seed")))
             seeded_ = std::make_unique<SeededRandom>(inv.value(QStringLiteral("--seed")).toULongLong());
         app_ = std::make_unique<Headless>(env, &prompts_, seeded_.get());
@@ -255,7 +269,7 @@ public:
             return kExitFailed;
         if (c == QLatin1String("show")) {
             if (inv_.has(QStringLiteral("--csv"))) {
-                out_ << WeekAsCsv(ctx.grid);
+                out_ << WeekAsCsv(ctx.t, ctx.grid);
                 return kExitOk;
             }
             // What the window marks beside the figures, in words after them.
@@ -287,14 +301,21 @@ private:
         return kExitFailed;
     }
 
-    // The same check as the windows' start-up prompt, one try.
+    // The same check as the windows' start-up prompt, one try, after the
+    // wait that wrong passwords of earlier runs put before it.
     int checkPassword() {
         std::optional<QString> text = readPassword_(inv_.has(QStringLiteral("--password-stdin")));
         if (!text)
             return fail(
                 QStringLiteral("the program is password protected: give the password on the terminal "
                                "or through --password-stdin"));
-        const Result<bool> right = CheckPassword(app_->t, *text);
+        PasswordTries tries(DatabaseFile(app_->ctx), clock_);
+        if (const auto& problem = tries.problem())
+            err_ << "quorvant: " << OneLine(problem->message()) << Qt::endl;
+        const Result<bool> right = tries.waitAndTry(app_->t, *text, [this](qint64 ms) {
+            err_ << "quorvant: after wrong passwords, this try waits " << (ms + 999) / 1000 << " s"
+                 << Qt::endl;
+        });
         text->fill(u'\0');
         if (!right)
             return fail(right.error().message());
@@ -416,9 +437,11 @@ private:
     int exportWeek() {
         const Context& ctx = app_->ctx;
         if (inv_.has(QStringLiteral("--csv"))) {
-            if (const Status written = WriteWeekCsv(ctx.grid, Absolute(inv_.value(QStringLiteral("--csv"))));
-                !written)
+            const QString file = Absolute(inv_.value(QStringLiteral("--csv")));
+            const Result<int> written = WriteWeekCsv(ctx.t, ctx.grid, file);
+            if (!written)
                 return fail(written.error().message());
+            out_ << CsvExportedText(*written, file) << Qt::endl;
         }
         if (inv_.has(QStringLiteral("--ics"))) {
             const auto written = WriteWeekCalendars(ctx.t, Absolute(inv_.value(QStringLiteral("--ics"))),
@@ -434,6 +457,7 @@ private:
     QTextStream& err_;
     const PasswordReader& readPassword_;
     const CommandDrawing* drawing_;
+    Clock& clock_;
     TerminalPrompts prompts_;
     std::unique_ptr<SeededRandom> seeded_;
     std::unique_ptr<Headless> app_;
@@ -633,7 +657,8 @@ std::optional<QString> ReadPasswordFromTerminal(bool fromStdin) {
 }
 
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
-                  QTextStream& err, const PasswordReader& readPassword, const CommandDrawing* drawing) {
+                  QTextStream& err, const PasswordReader& readPassword, const CommandDrawing* drawing,
+                  Clock* clock) {
     switch (invocation.kind) {
         case Invocation::Kind::Help:
             out << UsageText();
@@ -649,7 +674,8 @@ int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, 
         case Invocation::Kind::Command:
             break;
     }
-    return CommandRun(invocation, env, out, err, readPassword, drawing).run();
+    SystemClock system;
+    return CommandRun(invocation, env, out, err, readPassword, drawing, clock ? *clock : system).run();
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@ class QTextStream;
 
 namespace qv {
 
+class Clock;
 class Printer;
 class Regional;
 struct Tables;
@@ -76,9 +77,11 @@ std::optional<QString> ReadPasswordFromTerminal(bool fromStdin);
 // Runs a Command, Help, Version or Usage invocation over the settings file of
 // env's Windows folder and the data folder it names, through the same
 // routines the windows use. Messages the windows would show go to err; what
-// a command prints (show) goes to out. Returns one of the exit codes.
+// a command prints (show) goes to out. A protected program's password waits
+// on clock after wrong ones (the system's clock when none is given). Returns
+// one of the exit codes.
 int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, QTextStream& out,
                   QTextStream& err, const PasswordReader& readPassword = ReadPasswordFromTerminal,
-                  const CommandDrawing* drawing = nullptr);
+                  const CommandDrawing* drawing = nullptr, Clock* clock = nullptr);
 
 }  // namespace qv

@@ -3,10 +3,13 @@
 #include "settings/SetPas.h"
 
 #include "model/tables.h"
+#include "program/database.h"
 #include "program/optimize_setting.h"
 #include "settings/password.h"
+#include "settings/password_tries.h"
 #include "support/UiTestApp.h"
 #include "support/cfg_bytes.h"
+#include "support/fake_clock.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -255,24 +258,31 @@ TEST(ProgSetUi, SetPasswordSetsChangesAndRemovesThePassword) {
     EXPECT_EQ(CfgBytes::FromFile(ui.app.t.CfgFile).record(100), CfgBytes::Int16Record(0));
 
     bool setPasShown = false;
-    test::WhenModal<SetPas>(setPasShown, [&ui](SetPas& s) {
+    test::FakeClock clock;
+    test::WhenModal<SetPas>(setPasShown, [&ui, &clock](SetPas& s) {
         auto* old = Find<QLineEdit>(s, u"Text1_0"_s);
+        auto* ok = Find<QPushButton>(s, u"Command1_0"_s);
         EXPECT_TRUE(old->isEnabled());
         EXPECT_EQ(s.focusWidget(), old);
         QTest::keyClicks(old, u"pear"_s);
         ui.app.prompts.answer(Msg::IdOk);
-        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        ok->click();
         ASSERT_EQ(ui.app.prompts.asked.size(), 1u);
         EXPECT_EQ(ui.app.prompts.asked[0].text, kIncorrectPassword);
         EXPECT_EQ(ui.app.prompts.asked[0].style, Msg::Exclamation);
         EXPECT_TRUE(s.isVisible());
+        // A wrong old password holds OK back, as at start-up.
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(Find<QLabel>(s, u"Label2"_s)->text(), u"Wrong password: try again in 1 second."_s);
+        clock.advance(1000);
+        EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
         // The right old password and two empty new texts remove it.
         old->clear();
         QTest::keyClicks(old, u"Pear"_s);
-        Find<QPushButton>(s, u"Command1_0"_s)->click();
+        ok->click();
         EXPECT_EQ(s.result(), QDialog::Accepted);
     });
-    SetPasswordDialog(ui.app.ctx, &ui.main);
+    SetPasswordDialog(ui.app.ctx, &ui.main, &clock);
     ASSERT_TRUE(setPasShown);
     EXPECT_FALSE(PasswordIsSet(ui.app.t).value());
 }
@@ -281,7 +291,10 @@ TEST(GetPassUi, ShowsStarsAndKeepsTheTextAfterAWrongPassword) {
     test::TestApp app;
     ASSERT_TRUE(Settings().i16(100, -1).save(app.t.CfgFile));
     ASSERT_TRUE(SetPassword(app.t, u"Pear"_s));
-    GetPass prompt(app.ctx);
+    test::FakeClock clock;
+    PasswordTries tries(DatabaseFile(app.ctx), clock);
+    ASSERT_FALSE(tries.problem());
+    GetPass prompt(app.ctx, tries);
     EXPECT_EQ(prompt.windowTitle(), u"Password"_s);
     EXPECT_EQ(Find<QLabel>(prompt, u"Label1"_s)->text(), u"Enter Password:"_s);
     auto* text = Find<QLineEdit>(prompt, u"Text1"_s);
@@ -296,6 +309,57 @@ TEST(GetPassUi, ShowsStarsAndKeepsTheTextAfterAWrongPassword) {
     EXPECT_EQ(app.prompts.asked[0].text, u"Incorrect Password"_s);
     EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
     EXPECT_EQ(app.prompts.asked[0].title, QString());
+}
+
+// After a wrong password OK waits, saying for how long, while the text box
+// and Cancel stay usable; the wait follows the clock, not the event loop.
+TEST(GetPassUi, AWrongPasswordHoldsOkBackForTheWaitAndSaysWhy) {
+    test::TestApp app;
+    ASSERT_TRUE(Settings().i16(100, -1).save(app.t.CfgFile));
+    ASSERT_TRUE(SetPassword(app.t, u"Pear"_s));
+    test::FakeClock clock;
+    PasswordTries tries(DatabaseFile(app.ctx), clock);
+    GetPass prompt(app.ctx, tries);
+    prompt.show();
+    auto* text = Find<QLineEdit>(prompt, u"Text1"_s);
+    auto* ok = Find<QPushButton>(prompt, u"Command1_0"_s);
+    auto* wait = Find<QLabel>(prompt, u"Label2"_s);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(wait->isVisible());
+
+    const auto wrong = [&](const char* expected) {
+        text->clear();
+        QTest::keyClicks(text, u"Peach"_s);
+        app.prompts.answer(Msg::IdOk);
+        ok->click();
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(wait->isVisible());
+        EXPECT_EQ(wait->text(), QLatin1String(expected));
+        EXPECT_TRUE(text->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(prompt, u"Command1_1"_s)->isEnabled());
+    };
+    wrong("Wrong password: try again in 1 second.");
+    // Return does nothing while OK waits.
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(app.prompts.asked.size(), 1u);
+    clock.advance(1000);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
+    EXPECT_FALSE(wait->isVisible());
+
+    wrong("Wrong password: try again in 2 seconds.");
+    clock.advance(1000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([wait] { return wait->text() == u"Wrong password: try again in 1 second."_s; }));
+    EXPECT_FALSE(ok->isEnabled());
+    clock.advance(1000);
+    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
+
+    text->clear();
+    QTest::keyClicks(text, u"Pear"_s);
+    ok->click();
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    EXPECT_EQ(app.prompts.asked.size(), 2u);
+    EXPECT_EQ(tries.waitLeft(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace qv::test {
 namespace {
 
@@ -82,6 +84,33 @@ TEST(FileVersion, StampOrResource) {
     // A cut resource reads as none.
     const QByteArray whole = Resource(us, 0x0409, 0x04E4);
     EXPECT_EQ(VersionTextOf(whole.left(whole.size() - 30)), QString());
+}
+
+// Resources as a resource compiler lays them out (the build compiles them for
+// the fuzzer): the reader agrees with it on every length and padding.
+TEST(FileVersion, ResourcesOfAResourceCompiler) {
+#ifndef QV_VERSION_RESOURCES
+    GTEST_SKIP() << "built without the fuzz targets, which compile the resources";
+#else
+    const struct {
+        const char* file;
+        const char* version;
+    } cases[] = {
+        {"us_company.res", "3.10"},
+        {"translated.res", "2.5.0.1 (Test)"},
+        {"many_tables.res", "4.00.950"},
+        {"no_strings.res", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile file(QStringLiteral(QV_VERSION_RESOURCES "/") + QLatin1String(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(VersionTextOf(bytes), QLatin1String(c.version));
+        // The same resource inside a bigger file, at another 4-byte boundary.
+        EXPECT_EQ(VersionTextOf(QByteArray(1028, 'M') + bytes), QLatin1String(c.version));
+    }
+#endif
 }
 
 TEST(FileVersion, Older) {

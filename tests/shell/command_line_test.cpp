@@ -211,6 +211,7 @@ TEST_F(CommandLineTest, ExportsTheGridAsCsvAndEachEmployeesShiftsAsICalendar) {
     const QString csv = app.path(u"week.csv"_s);
     const QString cal = app.path(u"cal"_s);
     ASSERT_EQ(run({u"export"_s, week, u"--csv"_s, csv, u"--ics"_s, cal}), kExitOk) << err.toStdString();
+    EXPECT_EQ(out, u"Exported 3 employees to "_s + QDir::toNativeSeparators(csv) + u'\n');
 
     const QList<QByteArray> lines = Slurp(csv).split('\n');
     ASSERT_GT(lines.size(), 6);

@@ -2,6 +2,7 @@
 
 #include "model/config_file.h"
 #include "settings/password.h"
+#include "support/fake_clock.h"
 #include "support/small_business.h"
 #include "support/test_app.h"
 
@@ -58,6 +59,46 @@ TEST(PasswordCommand, AProtectedProgramRunsACommandOnlyWithItsPassword) {
         EXPECT_EQ(asked, c.protect ? 1 : 0);
         EXPECT_EQ(fromStdin, c.stdinOption);
         EXPECT_TRUE(out.isEmpty());
+    }
+}
+
+// Every command is a run of its own; wrong passwords of the runs before make
+// the next one wait, and it says so before it waits.
+TEST(PasswordCommand, WrongPasswordsOfEarlierRunsMakeTheNextOneWait) {
+    test::TestApp app;
+    test::WriteSmallBusiness(app);
+    ASSERT_TRUE(SetPassword(app.t, u"secret"_s).ok());
+    ASSERT_TRUE(ConfigFile(app.t.CfgFile).write(CfgRec::Protection, TaggedValue::FromInt16(-1)));
+    test::FakeClock clock;
+    const struct {
+        const char* typed;
+        qint64 waited;
+        const char* message;
+    } runs[] = {
+        {"Secret", 0, "Incorrect Password"},     {"SECRET", 1000, "Incorrect Password"},
+        {"secret!", 2000, "Incorrect Password"}, {"secret", 4000, "no such file"},
+        {"wrong", 0, "Incorrect Password"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.typed);
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const PasswordReader reader = [&r](bool) {
+            return std::optional<QString>(QString::fromUtf8(r.typed));
+        };
+        const size_t sleeps = clock.sleeps.size();
+        EXPECT_EQ(RunInvocation(ParseCommandLine({u"show"_s, app.path(u"missing.sch"_s)}), app.env, o, e,
+                                reader, nullptr, &clock),
+                  kExitFailed);
+        EXPECT_TRUE(err.contains(QLatin1String(r.message))) << err.toStdString();
+        qint64 waited = 0;
+        for (size_t i = sleeps; i < clock.sleeps.size(); ++i)
+            waited += clock.sleeps[i];
+        EXPECT_EQ(waited, r.waited);
+        EXPECT_EQ(err.contains(u"this try waits %1 s"_s.arg(r.waited / 1000)), r.waited > 0)
+            << err.toStdString();
     }
 }
 

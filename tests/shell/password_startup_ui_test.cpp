@@ -9,6 +9,7 @@
 #include "settings/password.h"
 #include "shell/MDIMain.h"
 #include "support/UiTestApp.h"
+#include "support/fake_clock.h"
 #include "support/test_app.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ TEST(PasswordStartupUi, AsksOnlyWhenProtectedAndLetsInOnlyThePassword) {
         QStringList log;
         QStringList messages;
         bool prompted = false;
+        test::FakeClock clock;
         test::WhenModal<GetPass>(prompted, [&](GetPass& prompt) {
             auto* text = prompt.findChild<QLineEdit*>(u"Text1"_s);
             ASSERT_NE(text, nullptr);
@@ -91,16 +93,23 @@ TEST(PasswordStartupUi, AsksOnlyWhenProtectedAndLetsInOnlyThePassword) {
                         messages << box.text();
                         box.button(QMessageBox::Ok)->click();
                     });
-                prompt.findChild<QPushButton*>(u"Command1_0"_s)->click();
+                auto* ok = prompt.findChild<QPushButton*>(u"Command1_0"_s);
+                ok->click();
                 QCoreApplication::processEvents();
                 EXPECT_EQ(boxShown, !e.right);
                 EXPECT_EQ(prompt.isVisible(), !e.right);
-                if (!e.right)
+                if (!e.right) {
                     EXPECT_EQ(text->text(), QString::fromUtf8(e.text));
+                    // The next try waits for the clock.
+                    EXPECT_FALSE(ok->isEnabled());
+                    clock.advance(30000);
+                    EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->isEnabled(); }));
+                }
             }
         });
 
         Application program(folder.env);
+        program.setClock(clock);
         gLog = &log;
         const QtMessageHandler previous = qInstallMessageHandler(Record);
         const std::optional<int> ended = program.start();

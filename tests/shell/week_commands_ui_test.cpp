@@ -252,8 +252,10 @@ TEST(WeekCommandsUi, NextWeekAndTheExportsRunFromTheMenus) {
 
     const QString csv = ui.app.path(u"week.csv"_s);
     ui.app.prompts.chooseFile(csv);
+    ui.app.prompts.answer(Msg::IdOk);
     ui.main.action(u"mnuExportCsv"_s)->trigger();
     EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_TRUE(ui.app.prompts.asked.back().text.startsWith(u"Exported 3 employees to "_s));
     const QString cal = ui.app.path(u"cal"_s);
     ui.app.prompts.chooseFile(cal);
     ui.app.prompts.answer(Msg::IdOk);
