@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <unordered_map>
 
@@ -225,9 +226,11 @@ QString OpenFailure(const QString& path, const QString& name) {
     if (info.isDir())
         return QStringLiteral("%1 is a folder, not a schedule file.").arg(name);
     QFile file(path);
+    errno = 0;
     if (file.open(QIODevice::ReadOnly))
         return {};
-    if (file.error() == QFileDevice::PermissionsError)
+    // Qt reports a refused open as a plain open error; the system knows why.
+    if (file.error() == QFileDevice::PermissionsError || errno == EACCES)
         return QStringLiteral("The schedule file %1 cannot be opened: permission denied.").arg(name);
     return QStringLiteral("The schedule file %1 cannot be opened:\r%2").arg(name, file.errorString());
 }
