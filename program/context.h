@@ -14,6 +14,7 @@ class Platform;
 class Regional;
 class RecentFiles;
 struct TotalsCache;
+class WriteSteps;
 
 // Everything a command works with, handed to every routine explicitly.
 struct Context {
@@ -29,6 +30,8 @@ struct Context {
     const Regional& regional;
     RecentFiles& recent;
     TotalsCache& totals;
+    // Where a test stops the writes of the data files; none in the program.
+    WriteSteps* writeSteps = nullptr;
 };
 
 }  // namespace qv

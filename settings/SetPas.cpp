@@ -56,7 +56,7 @@ void SetPas::Command1_Click(int index) {
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto problem = ChangePassword(ctx_.t, passwordSet_, passwordSet_ ? text_[0]->text() : QString(),
-                                        text_[1]->text(), text_[2]->text());
+                                        text_[1]->text(), text_[2]->text(), ctx_.writeSteps);
     QGuiApplication::restoreOverrideCursor();
     if (problem) {
         ctx_.prompts.messageBox(problem->message, Msg::OkOnly | Msg::Exclamation);

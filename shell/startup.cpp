@@ -3,6 +3,7 @@
 #include "model/config_file.h"
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/data_commit.h"
 #include "program/platform.h"
 #include "program/prompts.h"
 #include "program/settings_file.h"
@@ -45,7 +46,15 @@ bool StartProgram(Context& ctx, const QString& dataDir) {
     t.DatFile = DataFile(folder, QStringLiteral("quorvant.dat"));
     t.SchedFile = DataFile(folder, QStringLiteral("untitled.sch"));
     t.HelpFile = DataFile(folder, QStringLiteral("quorvant.hlp"));
+    RepairInterruptedWrites(ctx);
     return true;
+}
+
+void RepairInterruptedWrites(Context& ctx) {
+    const WriteRecovery repaired = RecoverDataWrites(ctx);
+    if (repaired.any())
+        ctx.prompts.messageBox(repaired.message(),
+                               Msg::OkOnly | (repaired.problem ? Msg::Exclamation : Msg::Information));
 }
 
 bool PasswordProtected(const Context& ctx) {
