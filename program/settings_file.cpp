@@ -1,6 +1,7 @@
 #include "program/settings_file.h"
 
 #include "model/file_commit.h"
+#include "model/save_file.h"
 #include "model/stored_text.h"
 #include "program/platform.h"
 #include "program/prompts.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 #include <optional>
@@ -203,23 +203,10 @@ bool Save(const QString& path, const QByteArray& bytes, QString& reason) {
         reason = QStringLiteral("Its folder cannot be made.");
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        reason = f.errorString();
-        return false;
-    }
-    // commit() alone misses a write that fails while the buffer is flushed
-    // (a full disk), and would put the short file in place of the old one.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        reason = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        reason = f.errorString();
-        return false;
-    }
-    return true;
+    const Status saved = SaveWholeFile(path, bytes);
+    if (!saved)
+        reason = saved.error().reason;
+    return saved.ok();
 }
 
 // The file's bytes as the profile functions would read them for writing:

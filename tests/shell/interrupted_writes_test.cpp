@@ -10,14 +10,12 @@
 #include "shell/startup.h"
 #include "support/people_fixture.h"
 #include "support/small_business.h"
+#include "support/stopped_write.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -25,25 +23,6 @@ namespace qv {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr int kStopped = 42;
-constexpr int kRanThrough = 43;
-
-// Names the steps of every write, and ends the program just before step
-// stopAt as a kill would: no destructor runs, no buffer is flushed.
-class Steps final : public WriteSteps {
-public:
-    explicit Steps(int stopAt = -1) : stopAt_(stopAt) {}
-    void step(const QString& what) override {
-        if (names.size() == stopAt_)
-            _exit(kStopped);
-        names << what;
-    }
-    QStringList names;
-
-private:
-    qsizetype stopAt_;
-};
 
 // Three departments, Sales (Adams, Baker), Stock (nobody) and Kitchen (Chen),
 // loaded as start-up loads them.
@@ -171,7 +150,7 @@ TEST(InterruptedWrites, StartUpFindsEveryCommandWholeOrNotBegun) {
         SCOPED_TRACE(command.name);
         QString before;
         QString after;
-        Steps counted;
+        test::StoppingSteps counted;
         {
             test::TestApp app;
             OpenBusiness(app);
@@ -190,18 +169,8 @@ TEST(InterruptedWrites, StartUpFindsEveryCommandWholeOrNotBegun) {
             test::TestApp app;
             OpenBusiness(app);
             ASSERT_TRUE(command.setUp(app.ctx));
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                Steps stop(k);
-                app.ctx.writeSteps = &stop;
-                (void)command.run(app.ctx);
-                _exit(kRanThrough);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_EQ(WEXITSTATUS(status), kStopped);
+            ASSERT_TRUE(test::RunStopped(app.ctx, test::StoppingSteps(k),
+                                         [&command](Context& ctx) { (void)command.run(ctx); }));
 
             const QStringList left = Leftovers(app);
             auto next = test::TestApp::Restart(app);
