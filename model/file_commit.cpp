@@ -300,27 +300,34 @@ Status FileCommit::commit() {
         SyncFolder(folder_);
     }
 
-    // Past the journal, a failure leaves the change for the next start-up to
-    // finish: the files already replaced cannot take their old content back.
+    // Past the first replacement, a failure leaves the change for the next
+    // start-up to finish: the files already replaced cannot take their old
+    // content back.
     const QString later =
         journaled ? QStringLiteral(" The change will be finished the next time the program starts.")
                   : QString();
+    bool changed = false;
     for (Op& op : ops) {
         const QString name = QFileInfo(op.target).fileName();
         if (op.remove) {
             reached(QStringLiteral("delete ") + name);
             if (::unlink(Native(op.target).constData()) != 0 && errno != ENOENT)
                 return FileError(QStringLiteral("Cannot delete"), op.path, Reason(errno) + later);
+            changed = true;
             continue;
         }
         reached(QStringLiteral("replace ") + name);
         if (std::rename(Native(op.temp).constData(), Native(op.target).constData()) != 0) {
             const int error = errno;
-            if (!journaled)
+            // Nothing is replaced yet: the change is given up whole.
+            if (!changed && (!journaled || ::unlink(Native(journal).constData()) == 0)) {
                 dropTemps();
+                return FileError(QStringLiteral("Cannot write"), op.path, Reason(error));
+            }
             return FileError(QStringLiteral("Cannot write"), op.path, Reason(error) + later);
         }
         op.temp.clear();
+        changed = true;
     }
     if (journaled) {
         reached(QStringLiteral("delete ") + JournalName());

@@ -198,6 +198,61 @@ TEST_F(FileCommitTest, AFailureNamesTheFileAndLeavesEverythingAsItWas) {
     EXPECT_EQ(names(data), (QStringList{u"quorvant.cfg"_s, u"quorvant.dat"_s}));
 }
 
+// Turns a file into a folder just before it is replaced, so that the
+// replacement fails as late as it can.
+class BlockAt final : public WriteSteps {
+public:
+    BlockAt(QString step, QString path) : step_(std::move(step)), path_(std::move(path)) {}
+    void step(const QString& what) override {
+        if (what != step_)
+            return;
+        QFile::remove(path_);
+        QDir().mkpath(path_ + u"/inside"_s);
+    }
+
+private:
+    QString step_;
+    QString path_;
+};
+
+// A replacement that fails before any file changed gives the change up
+// whole; one that fails after leaves it to the next start, which finishes it.
+TEST_F(FileCommitTest, AFailedReplacementGivesUpOrIsFinishedAtTheNextStart) {
+    {
+        BlockAt block(u"replace quorvant.dat"_s, dat);
+        FileCommit commit(data, &block);
+        commit.replace(dat, "new dat");
+        commit.replace(cfg, "new cfg");
+        const Status failed = commit.commit();
+        ASSERT_FALSE(failed);
+        EXPECT_FALSE(failed.error().reason.contains(u"next time"_s));
+        EXPECT_EQ(bytes(cfg), "old cfg");
+        EXPECT_EQ(names(data), QStringList{u"quorvant.cfg"_s});
+        ASSERT_TRUE(QDir(dat).removeRecursively());
+        put(dat, "old dat");
+    }
+    BlockAt block(u"replace quorvant.cfg"_s, cfg);
+    FileCommit commit(data, &block);
+    commit.replace(dat, "new dat");
+    commit.replace(cfg, "new cfg");
+    const Status failed = commit.commit();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().what, u"Cannot write "_s + QDir::toNativeSeparators(cfg));
+    EXPECT_TRUE(failed.error().reason.contains(u"next time"_s));
+    EXPECT_EQ(bytes(dat), "new dat");
+
+    FileCommit later(data);
+    later.replace(dat, "later dat");
+    EXPECT_FALSE(later.commit());
+    EXPECT_EQ(bytes(dat), "new dat");
+
+    ASSERT_TRUE(QDir(cfg).removeRecursively());
+    const WriteRecovery done = recover();
+    EXPECT_EQ(done.finished, QStringList{cfg});
+    EXPECT_EQ(bytes(cfg), "new cfg");
+    EXPECT_EQ(names(data), (QStringList{u"quorvant.cfg"_s, u"quorvant.dat"_s}));
+}
+
 // A replaced file keeps its mode, a new one is the owner's alone, and a
 // linked file is replaced where the link points, the link staying a link.
 TEST_F(FileCommitTest, ReplacingKeepsTheModeAndTheLink) {
