@@ -38,7 +38,7 @@ QString FollowLinks(const QString& path) {
     QFileInfo info(path);
     for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
+    return QDir::cleanPath(info.absoluteFilePath());
 }
 
 bool Exists(const QString& path, struct stat* st = nullptr) {
@@ -304,7 +304,7 @@ Status FileCommit::commit() {
     // start-up to finish: the files already replaced cannot take their old
     // content back.
     const QString later =
-        journaled ? QStringLiteral(" The change will be finished the next time the program starts.")
+        journaled ? QStringLiteral(". The change will be finished the next time the program starts.")
                   : QString();
     bool changed = false;
     for (Op& op : ops) {
