@@ -428,8 +428,9 @@ WriteRecovery RecoverWrites(const QString& journalFolder, const std::vector<Kept
         if (!entries) {
             // Not followed, and kept, so that no change is made over it.
             out.problem = Error{QStringLiteral("Cannot finish the change that was interrupted"),
-                                QStringLiteral("%1 is not a journal of this program's files; move it away "
-                                               "once the data files have been checked.")
+                                QStringLiteral("%1 names files other than this program's own here (it may "
+                                               "be another user's or computer's), so it was left as it is; "
+                                               "the data files cannot be changed while it is there.")
                                     .arg(QDir::toNativeSeparators(journal))};
             return out;
         }

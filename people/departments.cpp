@@ -59,6 +59,7 @@ Status SaveDepartments(Context& ctx) {
         return staged;
     std::vector<SettingsChange> names;
     const int n = std::min(t.DeptCount, static_cast<int>(t.DeptNames.size()));
+    names.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         names.push_back({NameKey(i + 1), t.DeptNames[static_cast<size_t>(i)]});
     if (Status staged = ctx.settings.writeAll(names, commit); !staged)
@@ -119,6 +120,7 @@ Status AddDepartment(Context& ctx, const QString& name) {
     // The settings file first: entries past the count are read by no one.
     FileCommit commit = DataCommit(ctx);
     std::vector<SettingsChange> settings;
+    settings.reserve(kRequirements + 1);
     for (int k = 0; k < kRequirements; ++k)
         settings.push_back({RequirementKey(index, k), kOneRequired});
     settings.push_back({NameKey(index + 1), name});

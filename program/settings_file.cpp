@@ -418,7 +418,7 @@ QString SettingsFile::filePath(const QString& file) const {
 }
 
 Error SettingsWriteError(const SettingsFile& settings) {
-    const QString reason = settings.lastReason();
+    const QString& reason = settings.lastReason();
     return Error{
         QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(settings.filePath(settings.file()))),
         reason.isEmpty() ? QStringLiteral("The settings file could not be changed.") : reason};
