@@ -1,7 +1,6 @@
 #include "model/record_file.h"
 
 #include "model/file_commit.h"
-#include "model/save_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,8 +123,12 @@ Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
     return write(std::span<const RecordPatch>(&patch, 1));
 }
 
+// Through a commit of its own, so that no record is written while a change
+// of several files that names this one is still to be finished.
 Status RecordFile::replace(const QByteArray& records) const {
-    return SaveWholeFile(path_, records);
+    FileCommit commit(QFileInfo(path_).absolutePath());
+    commit.replace(path_, records);
+    return commit.commit();
 }
 
 Status RecordFile::remove() const {

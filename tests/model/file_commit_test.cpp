@@ -1,5 +1,6 @@
 #include "model/file_commit.h"
 
+#include "model/record_file.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -241,9 +242,8 @@ TEST_F(FileCommitTest, AFailedReplacementGivesUpOrIsFinishedAtTheNextStart) {
     EXPECT_TRUE(failed.error().reason.contains(u"next time"_s));
     EXPECT_EQ(bytes(dat), "new dat");
 
-    FileCommit later(data);
-    later.replace(dat, "later dat");
-    EXPECT_FALSE(later.commit());
+    // Until then no record is written over the change.
+    EXPECT_FALSE(RecordFile(dat, 4).write(1, "late"));
     EXPECT_EQ(bytes(dat), "new dat");
 
     ASSERT_TRUE(QDir(cfg).removeRecursively());
