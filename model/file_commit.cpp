@@ -350,10 +350,9 @@ QString WriteRecovery::message() const {
         lines
             << QStringLiteral("A change that was interrupted has been completed in %1.").arg(names(finished));
     if (!dropped.isEmpty())
-        lines
-            << QStringLiteral(
-                   "A change that was interrupted before it was stored has been dropped: %1 %2 as before it.")
-                   .arg(names(dropped), dropped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+        lines << QStringLiteral("A change that was interrupted before it was stored has been dropped; %1 %2.")
+                     .arg(names(dropped), dropped.size() == 1 ? QStringLiteral("is as it was before")
+                                                              : QStringLiteral("are as they were before"));
     if (problem)
         lines << problem->message();
     return lines.join(u'\r');
