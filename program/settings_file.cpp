@@ -237,6 +237,7 @@ std::optional<QByteArray> Changed(QByteArray bytes, const QString& section, cons
         return std::nullopt;
     if (value && (value->contains(u'\r') || value->contains(u'\n')))
         return std::nullopt;
+    const QByteArray original = bytes;
     if (!bytes.isEmpty() && !QByteArrayView(bytes).isValidUtf8()) {
         // Written back in the system's character set; a byte-order mark stays
         // one, so that it still hides no section.
@@ -248,11 +249,15 @@ std::optional<QByteArray> Changed(QByteArray bytes, const QString& section, cons
     QByteArray out;
     out.reserve(bytes.size() + k.size() + (value ? value->size() : 0) + s.size() + 8);
     if (!value) {
+        bool removed = false;
         for (const Line& line : p.lines) {
-            if (!IsKey(p, line, k))
+            if (IsKey(p, line, k))
+                removed = true;
+            else
                 out.append(bytes.constData() + line.begin, line.next - line.begin);
         }
-        return out;
+        // Nothing to remove leaves the file's bytes as they are.
+        return removed ? out : original;
     }
 
     const QByteArray newLine = (k + u'=' + QuoteForWriting(*value)).toUtf8() + kCrLf;
