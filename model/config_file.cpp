@@ -91,7 +91,8 @@ Status ConfigFile::write(int record, const TaggedValue& value) const {
 // store a different value without anyone noticing (a number text losing its
 // last digits), while refusing leaves the file as it was and tells the user,
 // who still has the full text on screen to shorten.
-Status ConfigFile::write(std::span<const std::pair<int, TaggedValue>> values) const {
+Result<std::vector<RecordPatch>> ConfigFile::patches(
+    std::span<const std::pair<int, TaggedValue>> values) const {
     std::vector<RecordPatch> patches;
     patches.reserve(values.size());
     for (const auto& [record, value] : values) {
@@ -107,7 +108,21 @@ Status ConfigFile::write(std::span<const std::pair<int, TaggedValue>> values) co
                     .arg(kRecordLength - 4));
         patches.push_back(RecordPatch{record, value.encode()});
     }
-    return file_.write(patches);
+    return patches;
+}
+
+Status ConfigFile::write(std::span<const std::pair<int, TaggedValue>> values) const {
+    Result<std::vector<RecordPatch>> p = patches(values);
+    if (!p)
+        return p.error();
+    return file_.write(*p);
+}
+
+Status ConfigFile::write(std::span<const std::pair<int, TaggedValue>> values, FileCommit& commit) const {
+    Result<std::vector<RecordPatch>> p = patches(values);
+    if (!p)
+        return p.error();
+    return file_.write(*p, commit);
 }
 
 Status LoadStartupCounts(Tables& t) {

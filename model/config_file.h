@@ -53,8 +53,12 @@ public:
     // record is refused with the reason and nothing is written.
     Status write(int record, const TaggedValue& value) const;
     Status write(std::span<const std::pair<int, TaggedValue>> values) const;
+    // The same as part of commit, which writes it with other files.
+    Status write(std::span<const std::pair<int, TaggedValue>> values, FileCommit& commit) const;
 
 private:
+    Result<std::vector<RecordPatch>> patches(std::span<const std::pair<int, TaggedValue>> values) const;
+
     RecordFile file_;
 };
 

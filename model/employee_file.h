@@ -24,13 +24,22 @@ public:
     // record changes.
     Status write(int first, std::span<const EmployeeRecord> records) const;
     Status write(int index, const EmployeeRecord& record) const;
+    Status write(int first, std::span<const EmployeeRecord> records, FileCommit& commit) const;
     // Removes record index + 1 of count valid records: the later records move
     // forward and the file ends after record count - 1. The new file is built
     // as the temporary file "$$$$.$$$" beside it, which then takes the file's
     // name. With count 1 the file is deleted.
     Status remove(int index, int count) const;
+    // The same as part of commit, which deletes the file after it has
+    // replaced the others.
+    Status remove(int index, int count, FileCommit& commit) const;
+
+    // The temporary file's name.
+    static QString TempName();
 
 private:
+    Result<std::vector<RecordPatch>> patches(int first, std::span<const EmployeeRecord> records) const;
+
     RecordFile file_;
 };
 

@@ -1,6 +1,6 @@
 #include "model/record_file.h"
 
-#include "model/save_file.h"
+#include "model/file_commit.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,30 +68,54 @@ Result<QByteArray> RecordFile::readPresent(qint64 first, qint64 count) const {
     return block;
 }
 
-Status RecordFile::write(std::span<const RecordPatch> patches) const {
+namespace {
+
+Result<QByteArray> Patched(const RecordFile& f, std::span<const RecordPatch> patches,
+                           const QByteArray* base) {
+    const QString& path = f.path();
+    const int length = f.recordLength();
     QByteArray content;
-    {
-        QFile file(path_);
+    if (base) {
+        content = *base;
+    } else {
+        QFile file(path);
         if (file.exists()) {
             if (!file.open(QIODevice::ReadOnly))
-                return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+                return FileError(QStringLiteral("Cannot read"), path, file.errorString());
             content = file.readAll();
             if (file.error() != QFileDevice::NoError)
-                return FileError(QStringLiteral("Cannot read"), path_, file.errorString());
+                return FileError(QStringLiteral("Cannot read"), path, file.errorString());
         }
     }
     for (const RecordPatch& p : patches) {
-        if (p.record < 1 || p.bytes.size() > length_)
-            return Error{QStringLiteral("Record %1 does not fit %2.").arg(p.record).arg(path_), {}};
-        const qint64 offset = (p.record - 1) * length_;
-        const qint64 end = offset + length_;
+        if (p.record < 1 || p.bytes.size() > length)
+            return Error{QStringLiteral("Record %1 does not fit %2.").arg(p.record).arg(path), {}};
+        const qint64 offset = (p.record - 1) * length;
+        const qint64 end = offset + length;
         if (content.size() < end)
             content.resize(end, '\0');
         char* dst = content.data() + offset;
         std::memcpy(dst, p.bytes.constData(), static_cast<size_t>(p.bytes.size()));
-        std::memset(dst + p.bytes.size(), 0, static_cast<size_t>(length_ - p.bytes.size()));
+        std::memset(dst + p.bytes.size(), 0, static_cast<size_t>(length - p.bytes.size()));
     }
-    return replace(content);
+    return content;
+}
+
+}  // namespace
+
+Status RecordFile::write(std::span<const RecordPatch> patches) const {
+    Result<QByteArray> content = Patched(*this, patches, nullptr);
+    if (!content)
+        return content.error();
+    return replace(*content);
+}
+
+Status RecordFile::write(std::span<const RecordPatch> patches, FileCommit& commit) const {
+    Result<QByteArray> content = Patched(*this, patches, commit.staged(path_));
+    if (!content)
+        return content.error();
+    commit.replace(path_, std::move(content).value());
+    return {};
 }
 
 Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
@@ -99,9 +123,12 @@ Status RecordFile::write(qint64 record, const QByteArray& bytes) const {
     return write(std::span<const RecordPatch>(&patch, 1));
 }
 
+// Through a commit of its own, so that no record is written while a change
+// of several files that names this one is still to be finished.
 Status RecordFile::replace(const QByteArray& records) const {
-    // Record files are the user's data: the configuration and employee files.
-    return SaveWholeFile(path_, records, FileAccess::OwnerOnly);
+    FileCommit commit(QFileInfo(path_).absolutePath());
+    commit.replace(path_, records);
+    return commit.commit();
 }
 
 Status RecordFile::remove() const {

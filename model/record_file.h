@@ -9,6 +9,8 @@
 
 namespace qv {
 
+class FileCommit;
+
 // One record to write: its number (from 1) and its bytes, at most one record
 // long (a shorter value leaves the rest of the record zero).
 struct RecordPatch {
@@ -44,6 +46,9 @@ public:
     // temporary file, so a failed write leaves it exactly as it was.
     Status write(std::span<const RecordPatch> patches) const;
     Status write(qint64 record, const QByteArray& bytes) const;
+    // The same change as part of commit, over what commit already gives the
+    // file.
+    Status write(std::span<const RecordPatch> patches, FileCommit& commit) const;
 
     // Replaces the file with exactly these records (1 .. n), atomically.
     Status replace(const QByteArray& records) const;

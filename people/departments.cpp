@@ -7,6 +7,7 @@
 #include "people/employees.h"
 #include "people/week_rows.h"
 #include "program/context.h"
+#include "program/data_commit.h"
 #include "program/data_lock.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
@@ -29,35 +30,6 @@ QString NameKey(int number) {
 }
 
 const QString kOneRequired = QStringLiteral("1");
-
-Error SettingsError(const Context& ctx) {
-    return SettingsWriteError(ctx.settings);
-}
-
-// One settings entry to change, with what it held, so that a later failure
-// can put it back.
-struct SettingChange {
-    QString key;
-    QString value;
-    QString old;
-};
-
-// Writes every change; after a failure puts back those already written.
-Status ApplySettings(Context& ctx, const std::vector<SettingChange>& changes) {
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (ctx.settings.WriteINIString(changes[i].key, changes[i].value) == 0) {
-            for (size_t j = 0; j < i; ++j)
-                ctx.settings.WriteINIString(changes[j].key, changes[j].old);
-            return SettingsError(ctx);
-        }
-    }
-    return {};
-}
-
-void UndoSettings(Context& ctx, const std::vector<SettingChange>& changes) {
-    for (const SettingChange& c : changes)
-        ctx.settings.WriteINIString(c.key, c.old);
-}
 
 double Budget(const Tables& t, int d) {
     return d >= 0 && static_cast<size_t>(d) < t.DeptBudgets.size() ? t.DeptBudgets[static_cast<size_t>(d)]
@@ -85,15 +57,19 @@ Status SaveDepartments(Context& ctx) {
     const DataLockHold hold(ctx.lock, t);
     if (!hold)
         return hold.status();
-    if (Status written = ConfigFile(t.CfgFile).write(
-            CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(std::max(t.DeptCount, 0))));
-        !written)
-        return written;
-    bool ok = true;
+    FileCommit commit = DataCommit(ctx);
+    const std::pair<int, TaggedValue> count{
+        CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(std::max(t.DeptCount, 0)))};
+    if (Status staged = ConfigFile(t.CfgFile).write(std::span(&count, 1), commit); !staged)
+        return staged;
+    std::vector<SettingsChange> names;
     const int n = std::min(t.DeptCount, static_cast<int>(t.DeptNames.size()));
+    names.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
-        ok = ctx.settings.WriteINIString(NameKey(i + 1), t.DeptNames[static_cast<size_t>(i)]) != 0 && ok;
-    return ok ? Status() : Status(SettingsError(ctx));
+        names.push_back({NameKey(i + 1), t.DeptNames[static_cast<size_t>(i)]});
+    if (Status staged = ctx.settings.writeAll(names, commit); !staged)
+        return staged;
+    return commit.commit();
 }
 
 QString RequirementKey(int dept, int k) {
@@ -108,13 +84,15 @@ std::array<QString, 21> ReadShiftRequirements(const Context& ctx, int dept) {
 }
 
 Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 21>& values) {
-    std::vector<SettingChange> changes;
+    std::vector<SettingsChange> changes;
     changes.reserve(values.size());
-    const std::array<QString, 21> old = ReadShiftRequirements(ctx, dept);
     for (int k = 0; k < kRequirements; ++k)
-        changes.push_back(
-            {RequirementKey(dept, k), values[static_cast<size_t>(k)], old[static_cast<size_t>(k)]});
-    if (Status written = ApplySettings(ctx, changes); !written)
+        changes.push_back({RequirementKey(dept, k), values[static_cast<size_t>(k)]});
+    // All 21 in one replacement of the file: never half a department's week.
+    FileCommit commit = DataCommit(ctx);
+    if (Status staged = ctx.settings.writeAll(changes, commit); !staged)
+        return staged;
+    if (Status written = commit.commit(); !written)
         return written;
     // The shared table holds the open week's department's requirements, which
     // automatic scheduling and the week's requirement row use.
@@ -151,20 +129,24 @@ Status AddDepartment(Context& ctx, const QString& name) {
         return hold.status();
     if (Status same = CheckCountsUnchanged(t); !same)
         return same;
-    // Entries past the count are read by no one, so a failure on the way
-    // leaves nothing that shows.
+    // The settings file first: entries past the count are read by no one.
+    FileCommit commit = DataCommit(ctx);
+    std::vector<SettingsChange> settings;
+    settings.reserve(kRequirements + 1);
     for (int k = 0; k < kRequirements; ++k)
-        if (ctx.settings.WriteINIString(RequirementKey(index, k), kOneRequired) == 0)
-            return SettingsError(ctx);
-    if (ctx.settings.WriteINIString(NameKey(index + 1), name) == 0)
-        return SettingsError(ctx);
+        settings.push_back({RequirementKey(index, k), kOneRequired});
+    settings.push_back({NameKey(index + 1), name});
+    if (Status staged = ctx.settings.writeAll(settings, commit); !staged)
+        return staged;
 
     // A budget left in the record by a department removed long ago is not
     // the new department's.
     const std::vector<std::pair<int, TaggedValue>> records{
         {CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(index + 1))},
         {CfgRec::Budgets + index, TaggedValue::FromFloat64(0)}};
-    if (Status written = ConfigFile(t.CfgFile).write(records); !written)
+    if (Status staged = ConfigFile(t.CfgFile).write(records, commit); !staged)
+        return staged;
+    if (Status written = commit.commit(); !written)
         return written;
 
     t.DeptNames.resize(static_cast<size_t>(index));
@@ -220,25 +202,27 @@ Status RemoveDepartment(Context& ctx, int s) {
     if (Status same = CheckCountsUnchanged(t); !same)
         return same;
 
+    // The three files change in one commit: the settings file, the employee
+    // file and the configuration file.
+    FileCommit commit = DataCommit(ctx);
+
     // 1. The settings file: every later department's requirements and name
     // one place up; the freed last block reads as "1" again.
-    std::vector<SettingChange> settings;
+    std::vector<SettingsChange> settings;
     if (old > 1) {
         std::vector<std::array<QString, 21>> blocks;
-        for (int d = s; d <= old; ++d)
+        for (int d = s + 1; d <= old; ++d)
             blocks.push_back(ReadShiftRequirements(ctx, d));
         for (int d = s + 1; d <= old; ++d)
             for (int k = 0; k < kRequirements; ++k)
                 settings.push_back({RequirementKey(d - 1, k),
-                                    blocks[static_cast<size_t>(d - s)][static_cast<size_t>(k)],
-                                    blocks[static_cast<size_t>(d - 1 - s)][static_cast<size_t>(k)]});
+                                    blocks[static_cast<size_t>(d - s - 1)][static_cast<size_t>(k)]});
         for (int i = s + 1; i <= count; ++i)
-            settings.push_back({NameKey(i),
-                                ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main")),
-                                ctx.settings.ReadINIString(NameKey(i), QStringLiteral("Main"))});
+            settings.push_back(
+                {NameKey(i), ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"))});
     }
-    if (Status written = ApplySettings(ctx, settings); !written)
-        return written;
+    if (Status staged = ctx.settings.writeAll(settings, commit); !staged)
+        return staged;
 
     // 2. The employee file: the employees of later departments follow them.
     const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
@@ -251,12 +235,9 @@ Status RemoveDepartment(Context& ctx, int s) {
             moved = true;
         }
     }
-    const EmployeeFile employees(t.DatFile);
     if (moved) {
-        if (Status written = employees.write(0, staff); !written) {
-            UndoSettings(ctx, settings);
-            return written;
-        }
+        if (Status staged = EmployeeFile(t.DatFile).write(0, staff, commit); !staged)
+            return staged;
     }
 
     // 3. The configuration file: the count, the budgets one place up, the
@@ -270,12 +251,10 @@ Status RemoveDepartment(Context& ctx, int s) {
     if (defaultDept != t.EmpDefaults.dept)
         records.emplace_back(CfgRec::DefaultDept,
                              TaggedValue::FromInt16(static_cast<std::int16_t>(defaultDept)));
-    if (Status written = ConfigFile(t.CfgFile).write(records); !written) {
-        if (moved)
-            (void)employees.write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
-        UndoSettings(ctx, settings);
+    if (Status staged = ConfigFile(t.CfgFile).write(records, commit); !staged)
+        return staged;
+    if (Status written = commit.commit(); !written)
         return written;
-    }
 
     // Everything is stored: the tables follow.
     std::copy(staff.begin(), staff.end(), t.EmpTable.begin());

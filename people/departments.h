@@ -42,7 +42,7 @@ QString RemoveDepartmentProblem(const Context& ctx, int dept);
 // move up one place with their names, requirements and budgets, and the
 // employees, the employee defaults and the open week follow their
 // department. Refused (see RemoveDepartmentProblem) with nothing changed;
-// a failed write puts back what was already written.
+// the three files change together or not at all.
 Status RemoveDepartment(Context& ctx, int dept);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "people/employee_list.h"
 #include "people/week_rows.h"
 #include "program/context.h"
+#include "program/data_commit.h"
 #include "program/data_lock.h"
 
 #include <QDir>
@@ -60,9 +61,10 @@ Result<bool> StillAsRead(const Tables& t, int count, int index) {
     return record->empId == t.EmpTable[static_cast<size_t>(index)].empId;
 }
 
-Status WriteCount(const Tables& t, int count) {
-    return ConfigFile(t.CfgFile).write(CfgRec::EmpCount,
-                                       TaggedValue::FromInt16(static_cast<std::int16_t>(count)));
+Status WriteCount(const Tables& t, int count, FileCommit& commit) {
+    const std::pair<int, TaggedValue> value{CfgRec::EmpCount,
+                                            TaggedValue::FromInt16(static_cast<std::int16_t>(count))};
+    return ConfigFile(t.CfgFile).write(std::span(&value, 1), commit);
 }
 
 }  // namespace
@@ -214,14 +216,16 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     EmployeeRecord& entry = t.EmpTable[static_cast<size_t>(t.CurEmp)];
     EmployeeRecord saved = entry;
     ApplySheet(dialogs.sheet, saved);
-    if (Status written = EmployeeFile(t.DatFile).write(t.CurEmp, saved); !written)
+    // A new employee's record and the count that takes it in are one change.
+    FileCommit commit = DataCommit(ctx);
+    if (Status written = EmployeeFile(t.DatFile).write(t.CurEmp, std::span(&saved, 1), commit); !written)
         return written;
     if (dialogs.adding) {
-        // The record is in place before the count takes it in: a failed count
-        // leaves a record past the count, which no reader sees.
-        if (Status counted = WriteCount(t, t.EmpCount); !counted)
+        if (Status counted = WriteCount(t, t.EmpCount, commit); !counted)
             return counted;
     }
+    if (Status stored = commit.commit(); !stored)
+        return stored;
     entry = saved;
     dialogs.loaded = saved;
     if (dialogs.adding)
@@ -284,7 +288,11 @@ Status CreateEmployee(Context& ctx, EmployeeDialogs& dialogs) {
                      QStringLiteral("Every employee id up to %1 has been given out.").arg(t.LastEmpId)};
     const auto id = static_cast<std::int16_t>(t.LastEmpId + 1);
     // The id is spent whatever becomes of the new employee.
-    if (Status written = ConfigFile(t.CfgFile).write(CfgRec::LastEmpId, TaggedValue::FromInt16(id)); !written)
+    FileCommit commit = DataCommit(ctx);
+    const std::pair<int, TaggedValue> lastId{CfgRec::LastEmpId, TaggedValue::FromInt16(id)};
+    if (Status written = ConfigFile(t.CfgFile).write(std::span(&lastId, 1), commit); !written)
+        return written;
+    if (Status written = commit.commit(); !written)
         return written;
     t.LastEmpId = id;
 
@@ -325,15 +333,15 @@ Status RemoveEmployee(Context& ctx) {
         return same.error();
     if (!*same)
         return ChangedElsewhere(t);
-    const EmployeeFile file(t.DatFile);
-    if (Status removed = file.remove(k, count); !removed)
+    // The shorter file and the lower count are one change: apart, a count
+    // above the records would show a blank employee.
+    FileCommit commit = DataCommit(ctx);
+    if (Status removed = EmployeeFile(t.DatFile).remove(k, count, commit); !removed)
         return removed;
-    if (Status counted = WriteCount(t, count - 1); !counted) {
-        // The count still names the old records: put them back.
-        const std::span<const EmployeeRecord> all(t.EmpTable.data(), static_cast<size_t>(count));
-        (void)file.write(0, all);
+    if (Status counted = WriteCount(t, count - 1, commit); !counted)
         return counted;
-    }
+    if (Status stored = commit.commit(); !stored)
+        return stored;
     const std::int16_t id = t.EmpTable[static_cast<size_t>(k)].empId;
     t.EmpTable.erase(t.EmpTable.begin() + k);
     t.EmpCount = count - 1;

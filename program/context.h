@@ -15,6 +15,7 @@ class Regional;
 class RecentFiles;
 struct TotalsCache;
 class DataLock;
+class WriteSteps;
 
 // Everything a command works with, handed to every routine explicitly.
 struct Context {
@@ -31,6 +32,8 @@ struct Context {
     RecentFiles& recent;
     TotalsCache& totals;
     DataLock& lock;
+    // Where a test stops the writes of the data files; none in the program.
+    WriteSteps* writeSteps = nullptr;
 };
 
 }  // namespace qv

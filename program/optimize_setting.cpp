@@ -17,6 +17,12 @@ int OptimizeSeconds(const SettingsFile& settings) {
     return std::min(seconds, kOptimizeSecondsMost);
 }
 
+Status WriteOptimizeSeconds(SettingsFile& settings, int seconds, FileCommit& commit) {
+    const int stored = std::clamp(seconds, kOptimizeSecondsLeast, kOptimizeSecondsMost);
+    const SettingsChange change{OptimizeSecondsKey(), QString::number(stored)};
+    return settings.writeAll(std::span(&change, 1), commit);
+}
+
 Status WriteOptimizeSeconds(SettingsFile& settings, int seconds) {
     const int stored = std::clamp(seconds, kOptimizeSecondsLeast, kOptimizeSecondsMost);
     if (settings.WriteINIInt(OptimizeSecondsKey(), stored) != 0)

@@ -6,6 +6,7 @@
 
 namespace qv {
 
+class FileCommit;
 class SettingsFile;
 
 // Optimize Schedule's time limit in seconds: its settings key, its default
@@ -22,5 +23,7 @@ int OptimizeSeconds(const SettingsFile& settings);
 // Stores seconds, brought within the bounds, under the key; an error naming
 // the settings file when it could not be written.
 Status WriteOptimizeSeconds(SettingsFile& settings, int seconds);
+// The same as part of commit.
+Status WriteOptimizeSeconds(SettingsFile& settings, int seconds, FileCommit& commit);
 
 }  // namespace qv

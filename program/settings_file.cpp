@@ -1,5 +1,6 @@
 #include "program/settings_file.h"
 
+#include "model/file_commit.h"
 #include "model/save_file.h"
 #include "model/stored_text.h"
 #include "program/platform.h"
@@ -196,26 +197,49 @@ bool ValidName(const QString& name, bool isSection) {
     return !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
 }
 
-// The settings file and its folder are the user's own, as the data files are.
-bool Save(const QString& path, const QByteArray& bytes) {
-    return MakeOwnerFolder(QFileInfo(path).absolutePath()).ok() &&
-           SaveWholeFile(path, bytes, FileAccess::OwnerOnly).ok();
+// The settings file and its folder are the user's own, as the data files
+// are. The reason is the system's, for the message that names the file.
+bool Save(const QString& path, const QByteArray& bytes, QString& reason) {
+    if (const Status folder = MakeOwnerFolder(QFileInfo(path).absolutePath()); !folder) {
+        reason = folder.error().reason.isEmpty() ? QStringLiteral("Its folder cannot be made.")
+                                                 : folder.error().reason;
+        return false;
+    }
+    const Status saved = SaveWholeFile(path, bytes, FileAccess::OwnerOnly);
+    if (!saved)
+        reason = saved.error().reason;
+    return saved.ok();
 }
 
-// WritePrivateProfileString: sets the key, or removes it when value is
-// nothing. Other lines keep their bytes and their order.
-int Write(const QString& path, const QString& section, const QString& key,
-          const std::optional<QString>& value) {
+// The file's bytes as the profile functions would read them for writing:
+// nothing when they cannot be read, which is never replaced.
+std::optional<QByteArray> BytesForWriting(const QString& path, QString& reason) {
+    if (path.isEmpty()) {
+        reason = QStringLiteral("There is no settings file.");
+        return std::nullopt;
+    }
+    QFile f(path);
+    if (!f.exists())
+        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) {
+        reason = f.errorString();
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+// WritePrivateProfileString over bytes: sets the key, or removes it when
+// value is nothing. Other lines keep their bytes and their order. Nothing
+// when the key or value cannot be stored as itself.
+std::optional<QByteArray> Changed(QByteArray bytes, const QString& section, const QString& key,
+                                  const std::optional<QString>& value) {
     const QString s = section.trimmed();
     const QString k = key.trimmed();
-    if (path.isEmpty() || !ValidName(s, true) || !ValidName(k, false))
-        return 0;
+    if (!ValidName(s, true) || !ValidName(k, false))
+        return std::nullopt;
     if (value && (value->contains(u'\r') || value->contains(u'\n')))
-        return 0;
-    auto read = ReadBytes(path);
-    if (!read)
-        return 0;  // never replace a file that could not be read
-    QByteArray bytes = std::move(*read);
+        return std::nullopt;
+    const QByteArray original = bytes;
     if (!bytes.isEmpty() && !QByteArrayView(bytes).isValidUtf8()) {
         // Written back in the system's character set; a byte-order mark stays
         // one, so that it still hides no section.
@@ -234,9 +258,8 @@ int Write(const QString& path, const QString& section, const QString& key,
             else
                 out.append(bytes.constData() + line.begin, line.next - line.begin);
         }
-        if (!removed)
-            return 1;
-        return Save(path, out) ? 1 : 0;
+        // Nothing to remove leaves the file's bytes as they are.
+        return removed ? out : original;
     }
 
     const QByteArray newLine = (k + u'=' + QuoteForWriting(*value)).toUtf8() + kCrLf;
@@ -264,7 +287,28 @@ int Write(const QString& path, const QString& section, const QString& key,
             out += kCrLf;
         out += QByteArray("[") + s.toUtf8() + "]\r\n" + newLine;
     }
-    return Save(path, out) ? 1 : 0;
+    return out;
+}
+
+QString Unstorable(const QString& key) {
+    return QStringLiteral("The entry \"%1\" cannot be stored as it is.").arg(key.trimmed());
+}
+
+// One key written to the file: 1 on success, 0 on failure with the reason.
+int Write(const QString& path, const QString& section, const QString& key,
+          const std::optional<QString>& value, QString& reason) {
+    auto read = BytesForWriting(path, reason);
+    if (!read)
+        return 0;
+    const std::optional<QByteArray> out = Changed(*read, section, key, value);
+    if (!out) {
+        reason = Unstorable(key);
+        return 0;
+    }
+    // Removing a key that is not there changes nothing.
+    if (!value && *out == *read)
+        return 1;
+    return Save(path, *out, reason) ? 1 : 0;
 }
 
 }  // namespace
@@ -285,7 +329,7 @@ int SettingsFile::ReadINIInt(const QString& key, int def) const {
 }
 
 int SettingsFile::WriteINIString(const QString& key, const QString& value) {
-    return Write(filePath(file_), section_, key, value);
+    return Write(filePath(file_), section_, key, value, reason_);
 }
 
 int SettingsFile::WriteINIInt(const QString& key, int value) {
@@ -297,7 +341,51 @@ int SettingsFile::ClearINIKey(const QString& key) {
 }
 
 int SettingsFile::DeleteINIKey(const QString& key) {
-    return Write(filePath(file_), section_, key, std::nullopt);
+    return Write(filePath(file_), section_, key, std::nullopt, reason_);
+}
+
+Result<QByteArray> SettingsFile::changedBytes(std::span<const SettingsChange> changes,
+                                              const QByteArray* base) {
+    const QString path = filePath(file_);
+    std::optional<QByteArray> bytes =
+        base ? std::optional<QByteArray>(*base) : BytesForWriting(path, reason_);
+    if (!bytes)
+        return SettingsWriteError(*this);
+    for (const SettingsChange& c : changes) {
+        bytes = Changed(std::move(*bytes), section_, c.key, c.value);
+        if (!bytes) {
+            reason_ = Unstorable(c.key);
+            return SettingsWriteError(*this);
+        }
+    }
+    return std::move(*bytes);
+}
+
+Status SettingsFile::writeAll(std::span<const SettingsChange> changes) {
+    if (changes.empty())
+        return {};
+    Result<QByteArray> bytes = changedBytes(changes, nullptr);
+    if (!bytes)
+        return bytes.error();
+    if (!Save(filePath(file_), *bytes, reason_))
+        return SettingsWriteError(*this);
+    return {};
+}
+
+Status SettingsFile::writeAll(std::span<const SettingsChange> changes, FileCommit& commit) {
+    if (changes.empty())
+        return {};
+    const QString path = filePath(file_);
+    Result<QByteArray> bytes = changedBytes(changes, commit.staged(path));
+    if (!bytes)
+        return bytes.error();
+    // The file's folder is made now: the commit writes beside the file.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        reason_ = QStringLiteral("Its folder cannot be made.");
+        return SettingsWriteError(*this);
+    }
+    commit.replace(path, std::move(bytes).value());
+    return {};
 }
 
 void SettingsFile::ReadINIValue(const QString& section, const QString& key, int defInt,
@@ -312,7 +400,8 @@ void SettingsFile::ReadINIValue(const QString& section, const QString& key, int 
 
 int SettingsFile::WriteINIValue(const QString& section, const QString& file, const QString& key,
                                 const QString& value, Prompts& prompts) {
-    const int ok = Write(filePath(file), section, key, value);
+    QString reason;
+    const int ok = Write(filePath(file), section, key, value, reason);
     if (ok == 0)
         prompts.messageBox(QStringLiteral("Error updating INI file!"), Msg::Stop, QStringLiteral("ERROR!"));
     return ok;
@@ -336,9 +425,10 @@ QString SettingsFile::filePath(const QString& file) const {
 }
 
 Error SettingsWriteError(const SettingsFile& settings) {
+    const QString& reason = settings.lastReason();
     return Error{
         QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(settings.filePath(settings.file()))),
-        QStringLiteral("The settings file could not be changed.")};
+        reason.isEmpty() ? QStringLiteral("The settings file could not be changed.") : reason};
 }
 
 }  // namespace qv

@@ -2,12 +2,23 @@
 
 #include "model/result.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
+#include <span>
 
 namespace qv {
 
+class FileCommit;
 class Platform;
 class Prompts;
+
+// One key to set, or to remove when there is no value.
+struct SettingsChange {
+    QString key;
+    std::optional<QString> value;
+};
 
 // The settings-file routines, with the private-profile semantics of the
 // system they come from: sections and keys without regard to case, blanks
@@ -29,6 +40,12 @@ public:
     int WriteINIInt(const QString& key, int value);
     int ClearINIKey(const QString& key);
     int DeleteINIKey(const QString& key);
+    // Several keys in one replacement of the file: all of them or none.
+    Status writeAll(std::span<const SettingsChange> changes);
+    // The same as part of commit, which writes it with other files.
+    Status writeAll(std::span<const SettingsChange> changes, FileCommit& commit);
+    // The system's reason the last write failed, when it gave one.
+    const QString& lastReason() const { return reason_; }
 
     // Reads key as an integer (asInt nonzero, into intValue) or as a text
     // (into textValue) from any section and file.
@@ -45,9 +62,12 @@ public:
     const QString& file() const { return file_; }
 
 private:
+    Result<QByteArray> changedBytes(std::span<const SettingsChange> changes, const QByteArray* base);
+
     const Platform& platform_;
     QString section_;
     QString file_;
+    QString reason_;
 };
 
 // What a failed write of the settings file says: its name and that it could

@@ -32,7 +32,7 @@ const char* const kDays[] = {"S&unday",   "&Monday", "&Tuesday", "&Wednesday",
 }  // namespace
 
 ProgSet::ProgSet(Context& ctx, QWidget* parent)
-    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t, ctx.settings) {
+    : QDialog(parent, SettingsDialogFlags()), ctx_(ctx), settings_(ctx.t, ctx.settings, ctx.writeSteps) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     MakeSettingsDialog(this, QStringLiteral("ProgSet"), QStringLiteral("Program Settings"));
 

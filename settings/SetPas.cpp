@@ -97,7 +97,7 @@ void SetPas::Command1_Click(int index) {
     if (!problem)
         problem =
             ChangePassword(ctx_.t, passwordSet_ && !oldChecked, passwordSet_ ? text_[0]->text() : QString(),
-                           text_[1]->text(), text_[2]->text());
+                           text_[1]->text(), text_[2]->text(), ctx_.writeSteps);
     QGuiApplication::restoreOverrideCursor();
     if (problem) {
         ctx_.prompts.messageBox(problem->message, Msg::OkOnly | Msg::Exclamation);

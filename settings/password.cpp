@@ -2,6 +2,7 @@
 
 #include "model/config_file.h"
 #include "model/tables.h"
+#include "program/data_commit.h"
 
 #include <QDir>
 
@@ -59,14 +60,18 @@ Error Unverifiable(const Tables& t) {
                      .arg(QDir::toNativeSeparators(t.CfgFile))};
 }
 
-Status WritePasswordRecords(const Tables& t, std::int16_t present, const QByteArray& hash) {
+Status WritePasswordRecords(const Tables& t, std::int16_t present, const QByteArray& hash,
+                            WriteSteps* steps) {
     std::vector<std::pair<int, TaggedValue>> values;
     values.reserve(1 + kPasswordAreaRecords);
     values.emplace_back(CfgRec::PasswordPresent, TaggedValue::FromInt16(present));
     values.emplace_back(CfgRec::PasswordArea, hash.isEmpty() ? TaggedValue() : TaggedValue::FromBytes(hash));
     for (int r = CfgRec::PasswordArea + 1; r < CfgRec::PasswordArea + kPasswordAreaRecords; ++r)
         values.emplace_back(r, TaggedValue());
-    return ConfigFile(t.CfgFile).write(values);
+    FileCommit commit = DataCommit(t, steps);
+    if (Status staged = ConfigFile(t.CfgFile).write(values, commit); !staged)
+        return staged;
+    return commit.commit();
 }
 
 }  // namespace
@@ -106,9 +111,9 @@ Result<bool> CheckPassword(const Tables& t, const QString& text) {
     return crypto_pwhash_str_verify(terminated.data(), secret.data(), secret.size()) == 0;
 }
 
-Status SetPassword(const Tables& t, const QString& text) {
+Status SetPassword(const Tables& t, const QString& text, WriteSteps* steps) {
     if (text.isEmpty())
-        return WritePasswordRecords(t, 0, QByteArray());
+        return WritePasswordRecords(t, 0, QByteArray(), steps);
     if (Characters(text) > kMaxPasswordLength)
         return Error{kTooLong, QString()};
     const QString what = QStringLiteral("Cannot set the password");
@@ -124,11 +129,12 @@ Status SetPassword(const Tables& t, const QString& text) {
     }
     const QByteArray hash(out.data());
     sodium_memzero(out.data(), out.size());
-    return WritePasswordRecords(t, -1, hash);
+    return WritePasswordRecords(t, -1, hash, steps);
 }
 
 std::optional<PasswordProblem> ChangePassword(const Tables& t, bool passwordSet, const QString& oldText,
-                                              const QString& newText, const QString& retyped) {
+                                              const QString& newText, const QString& retyped,
+                                              WriteSteps* steps) {
     if (passwordSet) {
         const Result<bool> right = CheckPassword(t, oldText);
         if (!right)
@@ -140,7 +146,7 @@ std::optional<PasswordProblem> ChangePassword(const Tables& t, bool passwordSet,
         return PasswordProblem{kPasswordsDoNotMatch, PasswordProblem::New};
     if (Characters(newText) > kMaxPasswordLength)
         return PasswordProblem{kTooLong, PasswordProblem::New};
-    if (Status stored = SetPassword(t, newText); !stored)
+    if (Status stored = SetPassword(t, newText, steps); !stored)
         return PasswordProblem{stored.error().message(), PasswordProblem::None};
     return std::nullopt;
 }

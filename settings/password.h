@@ -9,6 +9,7 @@
 namespace qv {
 
 struct Tables;
+class WriteSteps;
 
 // A password is a text of 1 to 15 characters, compared exactly.
 inline constexpr int kMaxPasswordLength = 15;
@@ -32,7 +33,7 @@ Result<bool> CheckPassword(const Tables& t, const QString& text);
 // salt into record 84, records 85 .. 98 cleared and record 83 := -1. Records
 // 83 .. 98 are written in one opening; records 99 and 101 are never touched.
 // A longer text is refused and nothing is written.
-Status SetPassword(const Tables& t, const QString& text);
+Status SetPassword(const Tables& t, const QString& text, WriteSteps* steps = nullptr);
 
 // What OK of the Set Password dialog does: the old password checked when
 // one is set, the new text and its retyped copy compared, then SetPassword.
@@ -44,7 +45,8 @@ struct PasswordProblem {
     Box box = None;
 };
 std::optional<PasswordProblem> ChangePassword(const Tables& t, bool passwordSet, const QString& oldText,
-                                              const QString& newText, const QString& retyped);
+                                              const QString& newText, const QString& retyped,
+                                              WriteSteps* steps = nullptr);
 
 // Texts of the password messages.
 inline const QString kIncorrectPassword = QStringLiteral("Incorrect Password");

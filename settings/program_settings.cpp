@@ -3,6 +3,7 @@
 #include "model/config_file.h"
 #include "model/format.h"
 #include "model/tables.h"
+#include "program/data_commit.h"
 #include "program/settings_file.h"
 
 #include <numeric>
@@ -24,29 +25,10 @@ int Position(int value) {
     return value >= 0 && value < ProgramSettings::kListEntries ? value : -1;
 }
 
-// The text the settings file holds under key, nothing when the key is
-// missing: a stored text never holds a line break, so one as the default
-// tells the two apart.
-std::optional<QString> StoredText(const SettingsFile& settings, const QString& key) {
-    const QString missing(u'\n');
-    QString text = settings.ReadINIString(key, missing);
-    if (text == missing)
-        return std::nullopt;
-    return text;
-}
-
-// Puts key back as StoredText found it.
-void PutBack(SettingsFile& settings, const QString& key, const std::optional<QString>& text) {
-    if (text)
-        settings.WriteINIString(key, *text);
-    else
-        settings.DeleteINIKey(key);
-}
-
 }  // namespace
 
-ProgramSettings::ProgramSettings(Tables& t, SettingsFile& settings)
-    : t_(t), settingsFile_(settings), times_(t.ShiftTimes) {}
+ProgramSettings::ProgramSettings(Tables& t, SettingsFile& settings, WriteSteps* steps)
+    : t_(t), settingsFile_(settings), steps_(steps), times_(t.ShiftTimes) {}
 
 std::array<QString, ProgramSettings::kListEntries> ProgramSettings::ListTexts() {
     std::array<QString, kListEntries> texts;
@@ -131,15 +113,13 @@ ProgramSettings::Lists ProgramSettings::chooseDay(int day, const Lists& shown) {
 }
 
 Status ProgramSettings::SaveProgramSettings() {
-    // The settings file first, since its one key is easily put back. A limit
+    // The settings file and the configuration file change together. A limit
     // the file already gives (a missing key gives the default) is not
     // written again.
-    const QString key = OptimizeSecondsKey();
-    const bool newSeconds = seconds_ != OptimizeSeconds(settingsFile_);
-    const std::optional<QString> oldSeconds = newSeconds ? StoredText(settingsFile_, key) : std::nullopt;
-    if (newSeconds) {
-        if (Status written = WriteOptimizeSeconds(settingsFile_, seconds_); !written)
-            return written;
+    FileCommit commit = DataCommit(t_, steps_);
+    if (seconds_ != OptimizeSeconds(settingsFile_)) {
+        if (Status staged = WriteOptimizeSeconds(settingsFile_, seconds_, commit); !staged)
+            return staged;
     }
 
     std::vector<std::pair<int, TaggedValue>> values;
@@ -151,11 +131,10 @@ Status ProgramSettings::SaveProgramSettings() {
     if (spareRead_)
         values.emplace_back(CfgRec::SpareSetting, t_.SpareSetting);
     values.emplace_back(CfgRec::Protection, TaggedValue::FromInt16(protect_ ? -1 : 0));
-    if (Status written = ConfigFile(t_.CfgFile).write(values); !written) {
-        if (newSeconds)
-            PutBack(settingsFile_, key, oldSeconds);
+    if (Status staged = ConfigFile(t_.CfgFile).write(values, commit); !staged)
+        return staged;
+    if (Status written = commit.commit(); !written)
         return written;
-    }
     t_.ShiftTimes = times_;
     return {};
 }

@@ -15,6 +15,7 @@ namespace qv {
 
 class SettingsFile;
 struct Tables;
+class WriteSteps;
 
 // What the Program Settings dialog does, without its widgets: password
 // protection, the start and end times of the three shifts of each day and
@@ -33,7 +34,7 @@ public:
     // 2 * s + 1; -1 is no entry (a stored value outside the lists).
     using Lists = std::array<int, 6>;
 
-    ProgramSettings(Tables& t, SettingsFile& settings);
+    ProgramSettings(Tables& t, SettingsFile& settings, WriteSteps* steps = nullptr);
 
     static std::array<QString, kListEntries> ListTexts();
 
@@ -69,10 +70,9 @@ public:
     Lists chooseDay(int day, const Lists& shown);
 
     // The time limit into the settings file when it differs from what the
-    // file gives, then records 20 .. 82, 99 as read (left alone when it did
-    // not read) and 100 in one opening; when those cannot be written the key
-    // goes back to what it held, so that a failed save changes neither file.
-    // Then the shared table takes the copy.
+    // file gives, and records 20 .. 82, 99 as read (left alone when it did
+    // not read) and 100 in one opening, as one change of both files: a
+    // failed save changes neither. Then the shared table takes the copy.
     Status SaveProgramSettings();
     // OK: StoreDayShiftTimes of the current day, then SaveProgramSettings.
     Status accept(const Lists& shown);
@@ -80,6 +80,7 @@ public:
 private:
     Tables& t_;
     SettingsFile& settingsFile_;
+    WriteSteps* steps_;
     std::array<std::int16_t, 63> times_{};
     std::array<std::int16_t, 3> start_{};
     std::array<std::int16_t, 3> end_{};

@@ -3,6 +3,8 @@
 #include "model/config_file.h"
 #include "model/tables.h"
 #include "program/context.h"
+#include "program/data_commit.h"
+#include "program/data_lock.h"
 #include "program/platform.h"
 #include "program/prompts.h"
 #include "program/settings_file.h"
@@ -45,7 +47,20 @@ bool StartProgram(Context& ctx, const QString& dataDir) {
     t.DatFile = DataFile(folder, QStringLiteral("quorvant.dat"));
     t.SchedFile = DataFile(folder, QStringLiteral("untitled.sch"));
     t.HelpFile = DataFile(folder, QStringLiteral("quorvant.hlp"));
+    RepairInterruptedWrites(ctx);
     return true;
+}
+
+void RepairInterruptedWrites(Context& ctx) {
+    // While another program holds the folder, the temporary files beside the
+    // data files are its write in progress, not what a stopped one left.
+    const DataLockHold hold(ctx.lock, ctx.t);
+    if (!hold)
+        return;
+    const WriteRecovery repaired = RecoverDataWrites(ctx);
+    if (repaired.any())
+        ctx.prompts.messageBox(repaired.message(),
+                               Msg::OkOnly | (repaired.problem ? Msg::Exclamation : Msg::Information));
 }
 
 bool PasswordProtected(const Context& ctx) {

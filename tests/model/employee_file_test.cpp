@@ -194,10 +194,12 @@ TEST_F(EmployeeFileTest, BadRemovalsLeaveTheFileAsItWas) {
         const Status s = file.remove(index, count);
         EXPECT_FALSE(s.ok()) << index << "/" << count;
     }
-    // A temporary name that cannot be written (a folder stands there).
+    // A temporary name that cannot be written (a folder stands there): the
+    // message names the file the user knows.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("$$$$.$$$")));
     const Status s = file.remove(0, 3);
     ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().what, QStringLiteral("Cannot write ") + QDir::toNativeSeparators(path));
     EXPECT_FALSE(s.error().reason.isEmpty());
     EXPECT_EQ(onDisk(), PatternFile(3));
 }
@@ -227,8 +229,10 @@ TEST_F(EmployeeFileTest, AFullDiskLeavesTheFileAsItWas) {
         write = file.write(1, Employee(u"New", 9));
         remove = file.remove(1, 3);
     }
+    // The message names the employee file, never the temporary one.
     for (const Status* s : {&write, &remove}) {
         ASSERT_FALSE(s->ok());
+        EXPECT_EQ(s->error().what, QStringLiteral("Cannot write ") + QDir::toNativeSeparators(path));
         EXPECT_FALSE(s->error().reason.isEmpty());
     }
     EXPECT_EQ(onDisk(), PatternFile(3));

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 
@@ -307,17 +308,24 @@ protected:
 
     void attemptWrites() {
         results[0] = settings.WriteINIString(QStringLiteral("Directory"), QString(400, u'x'));
+        reasons[0] = SettingsWriteError(settings).reason;
         results[1] = settings.WriteINIString(QStringLiteral("New key"), QString(400, u'x'));
+        const SettingsChange several[] = {{QStringLiteral("One"), QStringLiteral("1")},
+                                          {QStringLiteral("Two"), QString(400, u'x')}};
+        const Status all = settings.writeAll(several);
+        results[2] = all ? 1 : 0;
+        reasons[1] = all ? QString() : all.error().reason;
     }
 
     void expectOldFileKept() {
-        EXPECT_EQ(results[0], 0);
-        EXPECT_EQ(results[1], 0);
+        for (const int result : results)
+            EXPECT_EQ(result, 0);
         EXPECT_EQ(iniBytes(), original);
         EXPECT_EQ(QDir(windir).entryList(QDir::Files), QStringList{QStringLiteral("QUORVANT.INI")});
     }
 
-    int results[2] = {-1, -1};
+    int results[3] = {-1, -1, -1};
+    QString reasons[2];
 };
 
 TEST_F(FailedWriteTest, ReadOnlyFolder) {
@@ -346,6 +354,9 @@ TEST_F(FailedWriteTest, DiskFullHalfwayThrough) {
     std::signal(SIGXFSZ, oldSignal);
     ASSERT_EQ(limited, 0);
     expectOldFileKept();
+    // The message names the system's reason, as for the other files.
+    for (const QString& reason : reasons)
+        EXPECT_EQ(reason, qt_error_string(EFBIG));
 }
 
 TEST_F(SettingsFileTest, WriteINIValueReportsAFailedWrite) {

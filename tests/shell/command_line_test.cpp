@@ -1,11 +1,13 @@
 #include "shell/command_line.h"
 
+#include "people/employees.h"
 #include "reports/week_export.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
 #include "schedule/time_change.h"
 #include "shell/startup.h"
 #include "support/small_business.h"
+#include "support/stopped_write.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +294,34 @@ TEST_F(CommandLineTest, FailuresSayWhyExitNonZeroAndWriteNothing) {
         EXPECT_TRUE(out.isEmpty());
         EXPECT_FALSE(QFile::exists(out1));
     }
+}
+
+// A removal stopped between its two renames left an employee file of two
+// employees beside a count of three; the next command finishes it first, so
+// the new week has no blank employee, and says so on its error stream.
+TEST_F(CommandLineTest, EveryCommandFirstFinishesAChangeAStoppedProgramLeft) {
+    {
+        auto stopped = test::TestApp::Restart(app);
+        ASSERT_TRUE(LoadStartupTables(stopped->ctx));
+        stopped->t.CurEmp = 0;
+        ASSERT_TRUE(test::RunStopped(stopped->ctx, test::StoppingSteps(-1, u"replace quorvant.cfg"_s),
+                                     [](Context& ctx) { (void)RemoveEmployee(ctx); }));
+    }
+    const QString week = app.path(u"week.sch"_s);
+    ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"07/14/96"_s, u"-o"_s, week}), kExitOk)
+        << err.toStdString();
+    EXPECT_TRUE(err.startsWith(u"quorvant: A change that was interrupted has been completed in "_s))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(u"quorvant.cfg"_s));
+    auto later = test::TestApp::Restart(app);
+    ASSERT_TRUE(LoadStartupTables(later->ctx));
+    ASSERT_EQ(later->t.EmpCount, 2);
+    EXPECT_EQ(later->t.EmpTable[0].empId, 2);
+    EXPECT_EQ(later->t.EmpTable[1].empId, 3);
+
+    ASSERT_EQ(run({u"show"_s, week}), kExitOk);
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();  // nothing was left to do
+    EXPECT_FALSE(out.contains(u"Adams"_s));
 }
 
 TEST(CalendarFileName, NoStoredNameReachesOutsideTheFolder) {

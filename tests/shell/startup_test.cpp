@@ -95,6 +95,27 @@ TEST(StartProgram, MissingConfigurationFileEndsTheProgram) {
     }
 }
 
+// A program stopped while QSaveFile or the employee file's removal wrote
+// left its temporary files; the next start removes them and says the change
+// was dropped, the files being as they were.
+TEST(StartProgram, RemovesTheTemporaryFilesOfAStoppedWrite) {
+    TestApp app;
+    Touch(app.dataPath(QStringLiteral("quorvant.cfg")));
+    const QStringList left = {app.dataPath(QStringLiteral("quorvant.cfg.Kx3fQa")),
+                              app.dataPath(QStringLiteral("$$$$.$$$")),
+                              app.path(QStringLiteral("QUORVANT.INI.b7YtRe"))};
+    for (const QString& f : left)
+        Touch(f);
+    app.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(StartProgram(app.ctx));
+    for (const QString& f : left)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    ASSERT_EQ(app.prompts.asked.size(), 1u);
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Information);
+    for (const char* name : {"quorvant.cfg", "quorvant.dat", "QUORVANT.INI"})
+        EXPECT_TRUE(app.prompts.asked[0].text.contains(QLatin1String(name))) << name;
+}
+
 TEST(PasswordProtected, ReadsConfigurationRecord100) {
     const struct {
         const char* name;
