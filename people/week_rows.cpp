@@ -41,19 +41,16 @@ void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
 // The terms columns of one row, as ShowEmployeeTerms writes them for all:
 // one employee must not cost a rewrite of every row of a large week.
 void ShowTerms(Context& ctx, int e) {
-    constexpr int kWageCol = 9;
-    constexpr int kFullPartCol = 11;
-    constexpr int kPayTypeCol = 12;
-    constexpr int kSchedTypeCol = 13;
     const EmployeeRecord& r = ctx.t.SchedEmp[static_cast<size_t>(e)];
     const int row = ctx.t.FirstEmpRow + e;
-    ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));
-    ctx.grid.setText(row, kFullPartCol, r.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part"));
-    ctx.grid.setText(row, kPayTypeCol,
+    ctx.grid.setText(row, ScheduleGrid::kWageCol, ctx.regional.money(r.wage));
+    ctx.grid.setText(row, ScheduleGrid::kFullPartCol,
+                     r.fullTime != 0 ? QStringLiteral("Full") : QStringLiteral("Part"));
+    ctx.grid.setText(row, ScheduleGrid::kPayTypeCol,
                      r.hourly != 0     ? QStringLiteral("Hourly")
                      : r.salaried != 0 ? QStringLiteral("Salaried")
                                        : QStringLiteral("Commission"));
-    ctx.grid.setText(row, kSchedTypeCol,
+    ctx.grid.setText(row, ScheduleGrid::kSchedTypeCol,
                      r.autoSched != 0 ? QStringLiteral("Auto") : QStringLiteral("Manual"));
 }
 

@@ -18,6 +18,16 @@ class ScheduleGrid : public QObject {
     Q_OBJECT
 public:
     static constexpr int kColumns = 15;
+    // The columns of an employee's row: the name, the seven days, then the
+    // figures and terms.
+    static constexpr int kFirstDayCol = 1;
+    static constexpr int kLastDayCol = 7;
+    static constexpr int kHoursCol = 8;
+    static constexpr int kWageCol = 9;
+    static constexpr int kPayCol = 10;
+    static constexpr int kFullPartCol = 11;
+    static constexpr int kPayTypeCol = 12;
+    static constexpr int kSchedTypeCol = 13;
 
     ScheduleGrid();
 

@@ -33,14 +33,9 @@ struct SummaryField {
 };
 constexpr SummaryField kSummary[] = {{"Budget:", 0}, {"Actual:", 1}, {"Variance:", 2}};
 
-// The grid's columns as the export writes them: the days, then the numbers
-// it takes from the tables, then the last column with a heading.
-constexpr int kFirstDayCol = 1;
-constexpr int kLastDayCol = 7;
-constexpr int kHoursCol = 8;
-constexpr int kWageCol = 9;
-constexpr int kPayCol = 10;
-constexpr int kLastGridCol = 13;
+// The export writes the grid's columns up to the last with a heading: the
+// days, then the numbers it takes from the tables, then the terms.
+constexpr int kLastGridCol = ScheduleGrid::kSchedTypeCol;
 
 QString CsvField(const QString& text) {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -179,17 +174,18 @@ CsvWeek BuildCsv(const Tables& t, const ScheduleGrid& grid) {
         QStringList away;
         for (int c = 0; c <= kLastGridCol; ++c) {
             const QString& shown = grid.text(r, c);
-            if (employeeRow && c >= kFirstDayCol && c <= kLastDayCol && shown == kUnavailableMark) {
+            if (employeeRow && c >= ScheduleGrid::kFirstDayCol && c <= ScheduleGrid::kLastDayCol &&
+                shown == kUnavailableMark) {
                 away << GridHeading(c);
                 fields << QString();
-            } else if (!employeeRow || c < kHoursCol || c > kPayCol) {
+            } else if (!employeeRow || c < ScheduleGrid::kHoursCol || c > ScheduleGrid::kPayCol) {
                 fields << TextCell(shown);
             } else {
                 const EmployeeRecord& emp = t.SchedEmp[static_cast<size_t>(e)];
                 const float hours = t.EmpHours[static_cast<size_t>(e)];
-                if (c == kHoursCol) {
+                if (c == ScheduleGrid::kHoursCol) {
                     fields << PlainSingle(hours);
-                } else if (c == kWageCol) {
+                } else if (c == ScheduleGrid::kWageCol) {
                     // A row whose employee is gone has no terms, as in the grid.
                     fields << (IsNoEmployee(emp) ? QString() : MoneyCell(emp.wage));
                 } else {

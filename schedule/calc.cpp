@@ -18,8 +18,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kHoursCol = 8;
-constexpr int kPayCol = 10;
 constexpr int kCoverageRow = 3;
 constexpr int kVariance = 2;
 // A requirement that no week of a 16-bit employee count can reach.
@@ -105,11 +103,12 @@ void RecalcTotals(Context& ctx) {
 
         const int row = t.FirstEmpRow + static_cast<int>(e);
         TotalsCache::Row& shown = cache[e];
-        if (shown.shown && shown.hours == h && shown.pay == pay && !grid.text(row, kHoursCol).isEmpty())
+        if (shown.shown && shown.hours == h && shown.pay == pay &&
+            !grid.text(row, ScheduleGrid::kHoursCol).isEmpty())
             continue;
-        grid.setText(row, kHoursCol, regional.plainNumber(t.EmpHours[e]));
-        grid.setMark(row, kHoursCol, OvertimeNote(h, regional));
-        grid.setText(row, kPayCol, regional.money(pay));
+        grid.setText(row, ScheduleGrid::kHoursCol, regional.plainNumber(t.EmpHours[e]));
+        grid.setMark(row, ScheduleGrid::kHoursCol, OvertimeNote(h, regional));
+        grid.setText(row, ScheduleGrid::kPayCol, regional.money(pay));
         shown = {h, pay, row < grid.rowCount()};
     }
 

@@ -17,15 +17,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int kFirstDayCol = 1;
-constexpr int kLastDayCol = 7;
-constexpr int kHoursCol = 8;
-constexpr int kWageCol = 9;
-constexpr int kPayCol = 10;
-constexpr int kFullPartCol = 11;
-constexpr int kPayTypeCol = 12;
-constexpr int kSchedTypeCol = 13;
 constexpr int kDateRow = 1;
 constexpr int kRequirementRow = 2;
 constexpr int kCoverageRow = 3;
@@ -59,7 +50,7 @@ bool CurrentDayCell(const Context& ctx, int& e, int& d) {
     if (!IsEmployeeDayCell(ctx, row, col))
         return false;
     e = row - ctx.t.FirstEmpRow;
-    d = col - kFirstDayCol;
+    d = col - ScheduleGrid::kFirstDayCol;
     return HasWeekRow(ctx.t, e);
 }
 
@@ -107,15 +98,15 @@ QString GridHeading(int col) {
 int GridColumnWidth(int col) {
     if (col == 0)
         return 1600;
-    if (col >= kFirstDayCol && col <= kLastDayCol)
+    if (col >= ScheduleGrid::kFirstDayCol && col <= ScheduleGrid::kLastDayCol)
         return 1300;
-    if (col >= kHoursCol && col <= kSchedTypeCol)
+    if (col >= ScheduleGrid::kHoursCol && col <= ScheduleGrid::kSchedTypeCol)
         return 1100;
     return 0;
 }
 
 bool GridColumnRightAligned(int col) {
-    return col >= kHoursCol && col <= kPayCol;
+    return col >= ScheduleGrid::kHoursCol && col <= ScheduleGrid::kPayCol;
 }
 
 QDate WeekStartDate(const QString& weekStart) {
@@ -165,7 +156,7 @@ void ShowRowLabels(Context& ctx) {
 void ShowWeekDates(Context& ctx) {
     const QDate first = WeekStartDate(ctx.t.WeekStart);
     for (int d = 0; d < 7; ++d)
-        ctx.grid.setText(kDateRow, kFirstDayCol + d,
+        ctx.grid.setText(kDateRow, ScheduleGrid::kFirstDayCol + d,
                          first.isValid() ? ctx.regional.shortDate(first.addDays(d)) : QString());
 }
 
@@ -183,7 +174,7 @@ void MarkUnavailableDays(Context& ctx) {
         const WeekInts& avail = t.AvailFlag[static_cast<size_t>(e)];
         for (int d = 0; d < 7; ++d) {
             if (!IsFlagSet(avail[static_cast<size_t>(d)]))
-                ctx.grid.setText(t.FirstEmpRow + e, kFirstDayCol + d, kUnavailableMark);
+                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, kUnavailableMark);
         }
     }
 }
@@ -196,7 +187,8 @@ void ShowShifts(Context& ctx) {
         for (int d = 0; d < 7; ++d) {
             const ShiftCell& c = week[static_cast<size_t>(d)];
             if (c.flag == kTrue)
-                ctx.grid.setText(t.FirstEmpRow + e, kFirstDayCol + d, ShiftText(t.TimeLabel, c.start, c.end));
+                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d,
+                                 ShiftText(t.TimeLabel, c.start, c.end));
         }
     }
 }
@@ -205,7 +197,7 @@ void ShowRequirements(Context& ctx) {
     const Tables& t = ctx.t;
     for (int d = 0; d < 7; ++d) {
         const auto k = static_cast<size_t>(d) * 3;
-        ctx.grid.setText(kRequirementRow, kFirstDayCol + d,
+        ctx.grid.setText(kRequirementRow, ScheduleGrid::kFirstDayCol + d,
                          QStringLiteral("  ") + t.ShiftReq[k] + QStringLiteral(" / ") + t.ShiftReq[k + 1] +
                              QStringLiteral(" / ") + t.ShiftReq[k + 2]);
     }
@@ -227,11 +219,11 @@ void ShowEmployeeTerms(Context& ctx) {
         if (IsNoEmployee(r))
             continue;
         const int row = t.FirstEmpRow + e;
-        ctx.grid.setText(row, kWageCol, ctx.regional.money(r.wage));
-        ctx.grid.setText(row, kFullPartCol, IsFlagSet(r.fullTime) ? full : part);
-        ctx.grid.setText(row, kPayTypeCol,
+        ctx.grid.setText(row, ScheduleGrid::kWageCol, ctx.regional.money(r.wage));
+        ctx.grid.setText(row, ScheduleGrid::kFullPartCol, IsFlagSet(r.fullTime) ? full : part);
+        ctx.grid.setText(row, ScheduleGrid::kPayTypeCol,
                          IsFlagSet(r.hourly) ? hourly : (IsFlagSet(r.salaried) ? salaried : commission));
-        ctx.grid.setText(row, kSchedTypeCol, IsFlagSet(r.autoSched) ? autoSched : manual);
+        ctx.grid.setText(row, ScheduleGrid::kSchedTypeCol, IsFlagSet(r.autoSched) ? autoSched : manual);
     }
 }
 
@@ -244,8 +236,8 @@ void SizeGridForWeek(Context& ctx) {
 bool IsEmployeeDayCell(const Context& ctx, int row, int col) {
     // Column 0 holds the names: the grid keeps it fixed, so it is never a
     // day cell even when a view lets it become current.
-    return col >= kFirstDayCol && col <= kLastDayCol && row >= ctx.t.FirstEmpRow &&
-           row < ctx.t.FirstEmpRow + ctx.t.SchedEmpCount;
+    return col >= ScheduleGrid::kFirstDayCol && col <= ScheduleGrid::kLastDayCol &&
+           row >= ctx.t.FirstEmpRow && row < ctx.t.FirstEmpRow + ctx.t.SchedEmpCount;
 }
 
 void CopyShift(Context& ctx) {

@@ -13,8 +13,6 @@
 namespace qv {
 
 namespace {
-
-constexpr int kFirstDayCol = 1;
 constexpr int kMaxSteps = 100;
 // What the history of one week may keep at most, whole-week changes counted.
 constexpr std::size_t kHistoryBudget = std::size_t{256} << 20;
@@ -42,7 +40,8 @@ void PutRow(Context& ctx, int e, const WeekRow& row) {
     Put(t.AvailStart, i, row.availStart);
     Put(t.AvailEnd, i, row.availEnd);
     for (int d = 0; d < 7; ++d)
-        ctx.grid.setText(t.FirstEmpRow + e, kFirstDayCol + d, row.texts[static_cast<size_t>(d)]);
+        ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d,
+                         row.texts[static_cast<size_t>(d)]);
 }
 
 void Recount(Tables& t) {
@@ -139,7 +138,8 @@ WeekState CaptureWeek(const Context& ctx) {
         if (i < t.AvailEnd.size())
             r.availEnd = t.AvailEnd[i];
         for (int d = 0; d < 7; ++d)
-            r.texts[static_cast<size_t>(d)] = ctx.grid.text(t.FirstEmpRow + e, kFirstDayCol + d);
+            r.texts[static_cast<size_t>(d)] =
+                ctx.grid.text(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d);
     }
     return s;
 }
