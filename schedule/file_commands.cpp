@@ -69,10 +69,14 @@ FileDialogOptions SaveAsDialog(const Context& ctx) {
     return options;
 }
 
+// "Cannot write FILE:" over the system's reason.
 void ShowError(Context& ctx, const Error& error) {
     QString text = error.what;
-    if (!error.reason.isEmpty())
-        text += QLatin1Char('\r') + error.reason;
+    if (!error.reason.isEmpty()) {
+        if (!text.isEmpty() && !QStringView(u".:!?").contains(text.back()))
+            text += u':';
+        text += u'\r' + error.reason;
+    }
     ctx.prompts.messageBox(text, Msg::Exclamation);
 }
 

@@ -167,12 +167,17 @@ Invocation Refused(const QString& why) {
     return usage;
 }
 
-// A message of several lines as one line of the terminal.
+// A message of several lines as one line of the terminal; an error's what
+// and reason, which a window shows on two lines, read "Cannot write FILE:
+// reason".
 QString OneLine(const QString& text) {
     QString line = text;
     line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     line.replace(u'\r', u' ');
-    line.replace(u'\n', u' ');
+    for (qsizetype i = line.indexOf(u'\n'); i >= 0; i = line.indexOf(u'\n', i)) {
+        const bool ended = i > 0 && QStringView(u".:!?").contains(line[i - 1]);
+        line.replace(i, 1, ended ? QStringLiteral(" ") : QStringLiteral(": "));
+    }
     return line;
 }
 
@@ -213,7 +218,7 @@ private:
 };
 
 QString OneLine(const Error& error) {
-    return error.reason.isEmpty() ? error.what : error.what + u' ' + error.reason;
+    return OneLine(error.message());
 }
 
 QString Absolute(const QString& path) {
@@ -297,7 +302,7 @@ private:
     }
 
     int fail(const QString& message) {
-        err_ << "quorvant: " << message << Qt::endl;
+        err_ << "quorvant: " << OneLine(message) << Qt::endl;
         return kExitFailed;
     }
 

@@ -72,8 +72,8 @@ TEST_F(OutputTargets, AFullDeviceIsReportedAndKept) {
     for (const QStringList& command : writes(full)) {
         SCOPED_TRACE(command.join(u' ').toStdString());
         EXPECT_EQ(run(command), kExitFailed);
-        EXPECT_TRUE(err.contains(full)) << err.toStdString();
-        EXPECT_TRUE(err.contains(qt_error_string(ENOSPC))) << err.toStdString();
+        // One line: the file, then the system's reason.
+        EXPECT_TRUE(err.contains(full + u": "_s + qt_error_string(ENOSPC))) << err.toStdString();
         struct stat after {};
         ASSERT_EQ(::stat(QFile::encodeName(full).constData(), &after), 0);
         EXPECT_TRUE(S_ISCHR(after.st_mode));
