@@ -173,7 +173,7 @@ TEST_F(GraphWindow, OptionsFirstOkGivesA2DBarAndTheDialogKeepsItsControlsUntilTh
     // Save As now offers bitmaps.
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"bmp"_s);
 
     // A new window loads the dialog afresh: 2D Bar selected, the settings
     // ticked as they stand.
@@ -245,12 +245,12 @@ TEST_F(GraphWindow, ShiftCoverageDrawsAsAMetafileUntilTheWindowIsResized) {
     EXPECT_EQ(w->chart().drawMode, 2);
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"WMF"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"wmf"_s);
     w->resize(w->size() + QSize(40, 30));
     EXPECT_EQ(w->chart().drawMode, 3);
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"bmp"_s);
 }
 
 TEST_F(GraphWindow, SavedMetafilesAndBitmapsOpenElsewhereAndNoKeepsAnExistingFile) {
