@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
 #include <QMimeData>
@@ -26,11 +27,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -328,24 +332,41 @@ TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
     }
 }
 
-// Records what a chart draws, measuring texts as 7 units a letter.
+// Records what a chart draws and the boxes its texts take, measuring texts
+// as 7 units a letter or, when asked, with the chart's real font.
 class RecordingCanvas final : public ChartCanvas {
 public:
+    explicit RecordingCanvas(bool realFont = false) : realFont_(realFont) {}
     void setPen(const QColor&, double, Qt::PenStyle) override {}
     void setBrush(const QColor&, Qt::BrushStyle) override {}
     void polygon(const QPolygonF&) override { ++shapes; }
     void polyline(const QPolygonF&) override { ++shapes; }
-    void setFont(double, bool) override {}
+    void setFont(double pixelHeight, bool bold) override { font_ = ChartFont(pixelHeight, bold); }
     void setTextColor(const QColor&) override {}
     QSizeF textSize(const QString& text) const override {
-        return {7.0 * static_cast<double>(text.size()), 14};
+        if (!realFont_)
+            return {7.0 * static_cast<double>(text.size()), 14};
+        const QFontMetricsF fm(font_);
+        return {fm.horizontalAdvance(text), fm.height()};
     }
     void text(const QPointF& topLeft, const QString& text) override {
         texts.emplace_back(topLeft, textSize(text));
+        strings.push_back(text);
+    }
+    void textUp(const QPointF& bottomLeft, const QString& text) override {
+        const QSizeF size = textSize(text);
+        texts.emplace_back(QPointF(bottomLeft.x(), bottomLeft.y() - size.width()),
+                           QSizeF(size.height(), size.width()));
+        strings.push_back(text);
     }
 
     int shapes = 0;
     std::vector<QRectF> texts;
+    QStringList strings;
+
+private:
+    bool realFont_;
+    QFont font_ = ChartFont(12, false);
 };
 
 TEST(DrawChart, ValueLabelsTakeTheUsersDecimalSign) {
@@ -368,6 +389,7 @@ TEST(DrawChart, ValueLabelsTakeTheUsersDecimalSign) {
             return {7.0 * static_cast<double>(text.size()), 14};
         }
         void text(const QPointF&, const QString& text) override { texts << text; }
+        void textUp(const QPointF&, const QString& text) override { texts << text; }
         QStringList texts;
     };
     for (const char* sign : {".", ","}) {
@@ -407,6 +429,55 @@ TEST(DrawChart, TextsNeverOverlapAndAWeekOf32767EmployeesDrawsFewOfThemAndFewSha
                     for (size_t j = i + 1; j < canvas.texts.size(); ++j)
                         EXPECT_FALSE(canvas.texts[i].intersects(canvas.texts[j])) << i << " " << j;
                 }
+            }
+        }
+    }
+}
+
+// Up to some forty employees every bar keeps its name, turned or cut where
+// the names do not fit side by side; beyond that they are thinned out. The
+// window, the printout and the files draw the chart at the window's size.
+TEST_F(GraphWindow, EveryBarKeepsItsLabelUpToAboutFortyBars) {
+    const QSize size = show(Command::EmpHours)->pictureSize();
+    const QStringList names{u"Richardson"_s, u"Lee"_s, u"Montgomery-Smith"_s, u"Abernathy"_s, u"Okonkwo"_s};
+    struct Case {
+        int bars;
+        bool allLabelled;
+    };
+    for (const Case c : {Case{2, true}, Case{13, true}, Case{39, true}, Case{120, false}}) {
+        for (int type : {ChartType::Bar2D, ChartType::Bar3D, ChartType::Line}) {
+            SCOPED_TRACE(testing::Message() << c.bars << " bars, type " << type);
+            ChartData hours;
+            hours.title = u"Employee Hours"_s;
+            hours.sets = 1;
+            hours.points = c.bars;
+            for (int e = 0; e < c.bars; ++e) {
+                hours.values.emplace_back(20 + e % 25);
+                hours.labels.push_back(names[e % names.size()] + QString::number(e));
+            }
+            hours.legends = {QString()};
+            RecordingCanvas canvas(true);
+            DrawChart(canvas, QRectF(QPointF(0, 0), QSizeF(size)), hours, ChartLook{type, 1, false});
+            // The names drawn, whole or cut with enough of them left to read.
+            const auto labelled =
+                std::count_if(canvas.strings.begin(), canvas.strings.end(), [&](const QString& t) {
+                    return std::any_of(hours.labels.begin(), hours.labels.end(), [&](const QString& name) {
+                        return t == name ||
+                               (t.endsWith(u"..."_s) && t.size() > 6 && name.startsWith(t.chopped(3)));
+                    });
+                });
+            if (c.allLabelled)
+                EXPECT_EQ(labelled, c.bars) << canvas.strings.join(u' ').toStdString();
+            else
+                EXPECT_LT(labelled, c.bars / 2);
+            for (size_t i = 0; i < canvas.texts.size(); ++i) {
+                EXPECT_TRUE(
+                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1).contains(canvas.texts[i]))
+                    << canvas.strings[static_cast<qsizetype>(i)].toStdString();
+                for (size_t j = i + 1; j < canvas.texts.size(); ++j)
+                    EXPECT_FALSE(canvas.texts[i].intersects(canvas.texts[j]))
+                        << canvas.strings[static_cast<qsizetype>(i)].toStdString() << " / "
+                        << canvas.strings[static_cast<qsizetype>(j)].toStdString();
             }
         }
     }
