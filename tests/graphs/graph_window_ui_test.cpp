@@ -2,6 +2,8 @@
 #include "graphs/GraphOpt.h"
 #include "graphs/TestGrap.h"
 #include "graphs/WmfCanvas.h"
+#include "reports/PrintPreview.h"
+#include "reports/QtPrinter.h"
 
 #include "model/tables.h"
 #include "program/HelpViewer.h"
@@ -30,7 +32,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -513,55 +514,97 @@ TEST_F(GraphWindow, CopyPutsAPictureAndAMetafileOnTheClipboard) {
     EXPECT_TRUE(mime->data(u"image/x-wmf"_s).startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
 }
 
-TEST_F(GraphWindow, PrintingGivesOnePagePerCopy) {
+// The graph prints through the program's printer and its one dialog, as
+// every printout does: a PDF file is on offer also without a printer, and
+// the copies are pages of it.
+TEST_F(GraphWindow, ThePrintDialogOffersAPdfFileAndEachCopyIsAPage) {
     TestGrap* w = show(Command::DeptGraph);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = ui.app.path(u"graph.pdf"_s);
-    printer.setOutputFileName(pdf);
-    printer.setCopyCount(2);
-    ASSERT_TRUE(w->printChart(printer));
+    ui.main.commands()->printer()->printer().setOutputFileName(pdf);
+    bool shown = false;
+    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) {
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintSelection));
+        bool offered = false;
+        for (const QComboBox* printers : d.findChildren<QComboBox*>())
+            offered = offered || printers->findText(u"Print to File (PDF)"_s) >= 0;
+        EXPECT_TRUE(offered);
+        auto* copies = d.findChild<QSpinBox*>(u"copies"_s);
+        ASSERT_NE(copies, nullptr);
+        copies->setValue(2);
+        d.accept();
+    });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
     const QByteArray bytes = readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+
+    // The preview shows the graph's page; closed, nothing is printed.
+    QFile::remove(pdf);
+    int pages = 0;
+    bool previewed = false;
+    WhenModal<QPrintDialog>(shown, [&](QPrintDialog& d) {
+        WhenModal<PrintPreview>(previewed, [&pages](PrintPreview& preview) {
+            pages = preview.pageCount();
+            preview.findChild<QPushButton*>(u"PreviewClose"_s)->click();
+        });
+        d.findChild<QPushButton*>(u"PreviewButton"_s)->click();
+    });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // Cancel prints nothing and says nothing.
+    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) { d.reject(); });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
 }
 
-// Printed to a file, the graph is written whole: a full disk keeps the old
-// file and names the reason.
-TEST_F(GraphWindow, PrintingToAFileOnAFullDiskKeepsTheOldFile) {
+// A printout that cannot be made says which printer or file and why.
+TEST_F(GraphWindow, AFailedPrintSaysWhereAndWhy) {
     TestGrap* w = show(Command::DeptGraph);
+    QtPrinter& printer = *ui.main.commands()->printer();
+
+    // No printer at all: nothing to name, but the way out.
+    printer.printer().setPrinterName(QString());
+    printer.printer().setOutputFileName(QString());
+    Status printed = w->printChart(1);
+    ASSERT_FALSE(printed.ok());
+    EXPECT_EQ(printed.error().what, u"Cannot print the graph"_s);
+    EXPECT_TRUE(printed.error().reason.contains(u"Print to File (PDF)"_s))
+        << printed.error().reason.toStdString();
+
+    // A full disk keeps the old file.
     const QString pdf = ui.app.path(u"graph.pdf"_s);
     QFile old(pdf);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the last graph");
     old.close();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    Status printed;
+    printer.printToPdfUnattended(pdf);
     {
         test::FileSizeLimit full(64);
         ASSERT_TRUE(full.active());
-        printed = w->printChart(printer);
+        printed = w->printChart(1);
     }
     ASSERT_FALSE(printed.ok());
     EXPECT_EQ(printed.error().what, u"Cannot write "_s + pdf);
     EXPECT_EQ(printed.error().reason, qt_error_string(EFBIG));
     EXPECT_EQ(readFile(pdf), "the last graph");
-}
 
-TEST_F(GraphWindow, ThePrintDialogOffersNoPagesSelectionOrFileAndCancelPrintsNothing) {
-    TestGrap* w = show(Command::DeptGraph);
-    bool shown = false;
-    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) {
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintPageRange));
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintSelection));
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintToFile));
-        d.reject();
-    });
+    // Through the menu, the message names the file and the reason.
+    const QString missing = ui.app.path(u"no such folder/graph.pdf"_s);
+    printer.printToPdfUnattended(missing);
+    ui.app.prompts.answer(Msg::IdOk);
     w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(ui.app.prompts.asked.empty());
+    ASSERT_EQ(ui.app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(missing)) << ui.app.prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(qt_error_string(ENOENT)))
+        << ui.app.prompts.asked[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(GraphWindow, ExitClosesTheWindowAndTheNextGraphOpensANewOne) {
