@@ -55,8 +55,12 @@ void GraphView::paintEvent(QPaintEvent*) {
                         .decimalPoint = decimalPoint_});
 }
 
+// A plain window with a parent is no transient window for the X window
+// manager, which then raises the main window over it; a dialog's type is,
+// and the hints give it back a window's buttons.
 TestGrap::TestGrap(Context& ctx, QtPrinter* printer, QWidget* parent)
-    : QMainWindow(parent, Qt::Window),
+    : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       graph_(new GraphView(data_, state_, ctx.regional.numberLocale().decimalPoint(), this)),
       ownPrinter_(printer ? nullptr : std::make_unique<QtPrinter>(this)),

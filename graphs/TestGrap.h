@@ -38,7 +38,8 @@ private:
 
 // The graph window: one chart of the program's data, with File (save as,
 // copy, print, exit) and Options (settings, data type) menus. Not modal; it
-// deletes itself when closed, and the options dialog with it.
+// deletes itself when closed, and the options dialog with it. With the main
+// window as its parent it stays above it.
 class TestGrap final : public QMainWindow {
     Q_OBJECT
 public:

@@ -32,6 +32,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -605,6 +606,22 @@ TEST_F(GraphWindow, AFailedPrintSaysWhereAndWhy) {
     EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(qt_error_string(ENOENT)))
         << ui.app.prompts.asked[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A plain window with a parent falls behind the main window after its
+// dialogs under an X window manager; a dialog-type window stays above it.
+TEST_F(GraphWindow, TheGraphWindowBelongsToTheMainWindowAndComesBackAfterItsDialogs) {
+    TestGrap* w = show(Command::DeptBudgets);
+    EXPECT_EQ(w->parentWidget(), &ui.main);
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), ui.main.windowHandle());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+
+    ui.main.activateWindow();
+    ui.app.prompts.chooseFile(std::nullopt);
+    w->SaveGraphAs();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
 }
 
 TEST_F(GraphWindow, ExitClosesTheWindowAndTheNextGraphOpensANewOne) {
