@@ -734,4 +734,15 @@ void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& data, const 
     AxisChart(c, room, d, look, font);
 }
 
+void DrawChartPage(QPainter& painter, const QRectF& page, const QSizeF& picture, const ChartData& data,
+                   const ChartLook& look) {
+    const double scale = std::min(page.width() / picture.width(), page.height() / picture.height());
+    painter.save();
+    painter.translate(page.left() + (page.width() - picture.width() * scale) / 2, page.top());
+    painter.scale(scale, scale);
+    PainterCanvas canvas(painter);
+    DrawChart(canvas, QRectF(QPointF(0, 0), picture), data, look);
+    painter.restore();
+}
+
 }  // namespace qv

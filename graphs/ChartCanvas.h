@@ -75,5 +75,9 @@ private:
 
 // Draws the chart into area of the canvas.
 void DrawChart(ChartCanvas& canvas, const QRectF& area, const ChartData& data, const ChartLook& look);
+// The chart as it prints: laid out at picture (the window's chart size),
+// scaled to fit page and centred across its top.
+void DrawChartPage(QPainter& painter, const QRectF& page, const QSizeF& picture, const ChartData& data,
+                   const ChartLook& look);
 
 }  // namespace qv

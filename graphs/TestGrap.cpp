@@ -173,12 +173,7 @@ void TestGrap::PrintGraph() {
 }
 
 void TestGrap::drawPage(QPainter& painter, const QRectF& page) const {
-    const QSizeF size(pictureSize());
-    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
-    painter.translate((page.width() - size.width() * scale) / 2, 0);
-    painter.scale(scale, scale);
-    PainterCanvas canvas(painter);
-    DrawChart(canvas, QRectF(QPointF(0, 0), size), data_, look(true));
+    DrawChartPage(painter, page, QSizeF(pictureSize()), data_, look(true));
 }
 
 Status TestGrap::printChart(int copies) {
