@@ -186,6 +186,65 @@ double Legend(ChartCanvas& c, const QRectF& area, const ChartData& d, const Char
     return height;
 }
 
+// Below this many points every one keeps its label, turned where the labels
+// do not fit side by side; beyond it they are thinned out.
+constexpr int kMostTurnedLabels = 40;
+constexpr double kSmallestLabelFont = 7;
+
+// How the point labels go under the axis: level and whole where they all
+// fit their slots, else turned upwards (cut to length) while every one can
+// keep its label, else level on every step-th group.
+struct LabelPlan {
+    bool turned = false;
+    double font = 0;
+    int step = 1;
+    // The height the labels take below the axis.
+    double room = 0;
+    // The longest a turned label may be.
+    double length = 0;
+};
+
+LabelPlan PlanLabels(ChartCanvas& c, const ChartData& d, const Groups& g, double slot, double font,
+                     double height) {
+    LabelPlan plan;
+    plan.font = font;
+    c.setFont(font, false);
+    const double textH = c.textSize(QStringLiteral("Xg")).height();
+    plan.room = textH * 1.5;
+    double widest = 0;
+    for (int i = 0; i < g.count; ++i)
+        widest = std::max(
+            widest,
+            c.textSize(d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed()).width());
+    // A group standing for a run of points has no label of its own to keep.
+    const bool onePerPoint = g.count == d.points;
+    if (onePerPoint && widest <= slot - font * 0.6)
+        return plan;
+    const double turnedFont = std::min(font, slot * 0.8);
+    if (onePerPoint && g.count < kMostTurnedLabels && turnedFont >= kSmallestLabelFont) {
+        c.setFont(turnedFont, false);
+        if (c.textSize(QStringLiteral("Xg")).height() <= slot) {
+            double longest = 0;
+            for (int i = 0; i < g.count; ++i)
+                longest = std::max(
+                    longest,
+                    c.textSize(d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed())
+                        .width());
+            plan.turned = true;
+            plan.font = turnedFont;
+            plan.length = std::min(longest, std::max(font * 4, height * 0.3));
+            plan.room = std::max(plan.room, plan.length + font * 0.6);
+        }
+        c.setFont(font, false);
+        if (plan.turned)
+            return plan;
+    }
+    // Labels are tried every step-th group (a label needs a few letters'
+    // room), and one that would run into the last one drawn is left out.
+    plan.step = std::max(1, static_cast<int>(std::ceil(font * 2.5 / slot)));
+    return plan;
+}
+
 void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook& look, double font) {
     const bool area = look.chartType == ChartType::Area;
     const bool line = look.chartType == ChartType::Line;
@@ -229,9 +288,6 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     for (int k = 0; k <= ticks; ++k)
         labelW = std::max(labelW, c.textSize(ValueText(tick(k), look)).width());
     plot.setLeft(plot.left() + labelW + font * 0.6);
-    // The point labels sit below the lowest value label, which may reach
-    // under the axis.
-    plot.setBottom(plot.bottom() - textH * 1.5 - font * 0.3);
     plot.setRight(plot.right() - font * 0.5);
     if (plot.width() < 10 || plot.height() < 10)
         return;
@@ -240,6 +296,13 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     const int perGroup = line || area ? 1 : std::max(1, d.sets);
     const Groups g = GroupPoints(d, std::max(1, static_cast<int>(plot.width()) / perGroup), line || area);
     const double gw = plot.width() / g.count;
+    // The point labels sit below the lowest value label, which may reach
+    // under the axis; the depth of a 3D chart takes at most this from a slot.
+    const double mostDepth = bar3d ? std::min(14.0, std::max(1.0, gw * 0.35)) : 0;
+    const LabelPlan labels = PlanLabels(c, d, g, (plot.width() - mostDepth) / g.count, font, plot.height());
+    plot.setBottom(plot.bottom() - labels.room - font * 0.3);
+    if (plot.height() < 10)
+        return;
     const double depth = bar3d ? std::min({14.0, plot.height() * 0.08, std::max(1.0, gw * 0.35)}) : 0;
     const QRectF back = plot.adjusted(depth, 0, 0, -depth);  // the back wall of a 3D chart
     const QRectF front = plot.adjusted(0, depth, -depth, 0);
@@ -247,9 +310,7 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     auto xOf = [&](int group) { return front.left() + (group + 0.5) * (front.width() / g.count); };
     const double fgw = front.width() / g.count;
 
-    // Labels are tried every step-th group (a label needs a few letters'
-    // room), and one that would run into the last one drawn is left out.
-    const int labelStep = std::max(1, static_cast<int>(std::ceil(font * 2.5 / fgw)));
+    const int labelStep = labels.step;
 
     // Grid lines behind everything.
     c.setPen(kGrid, 1, Qt::SolidLine);
@@ -366,8 +427,23 @@ void AxisChart(ChartCanvas& c, QRectF plot, const ChartData& d, const ChartLook&
     c.setPen(kInk, 1, Qt::SolidLine);
     Line(c, front.topLeft(), front.bottomLeft());
     Line(c, {front.left(), base}, {front.right(), base});
-    c.setFont(font, false);
     c.setTextColor(kInk);
+    if (labels.turned) {
+        c.setFont(labels.font, false);
+        for (int i = 0; i < g.count; ++i) {
+            const QString label = d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed();
+            if (label.isEmpty())
+                continue;
+            const QString text = Fit(c, label, labels.length);
+            const QSizeF size = c.textSize(text);
+            const double cx = line || area ? xOf(i) : front.left() + (i + 0.5) * fgw;
+            // Read upwards, each label ends under its own bar.
+            c.textUp({cx - size.height() / 2, front.bottom() + font * 0.4 + size.width()}, text);
+        }
+        c.setFont(font, false);
+        return;
+    }
+    c.setFont(font, false);
     const double room = std::max(labelStep * fgw * 2 - font, font * 9);
     double lastRight = -1e9;
     for (int i = 0; i < g.count; i += labelStep) {
@@ -595,6 +671,16 @@ void PainterCanvas::text(const QPointF& topLeft, const QString& text) {
     p_.setBackgroundMode(mode);
 }
 
+void PainterCanvas::textUp(const QPointF& bottomLeft, const QString& text) {
+    p_.save();
+    p_.setBackgroundMode(Qt::TransparentMode);
+    p_.setPen(textColor_);
+    p_.translate(bottomLeft);
+    p_.rotate(-90);
+    p_.drawText(QPointF(0, QFontMetricsF(font_).ascent()), text);
+    p_.restore();
+}
+
 void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& data, const ChartLook& look) {
     // A value that is no number (a stored float can hold one) is drawn as
     // an empty point rather than upsetting the scale.
@@ -646,6 +732,17 @@ void DrawChart(ChartCanvas& c, const QRectF& area, const ChartData& data, const 
         return;
     }
     AxisChart(c, room, d, look, font);
+}
+
+void DrawChartPage(QPainter& painter, const QRectF& page, const QSizeF& picture, const ChartData& data,
+                   const ChartLook& look) {
+    const double scale = std::min(page.width() / picture.width(), page.height() / picture.height());
+    painter.save();
+    painter.translate(page.left() + (page.width() - picture.width() * scale) / 2, page.top());
+    painter.scale(scale, scale);
+    PainterCanvas canvas(painter);
+    DrawChart(canvas, QRectF(QPointF(0, 0), picture), data, look);
+    painter.restore();
 }
 
 }  // namespace qv

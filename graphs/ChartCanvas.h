@@ -43,6 +43,9 @@ public:
     // top left corner.
     virtual QSizeF textSize(const QString& text) const = 0;
     virtual void text(const QPointF& topLeft, const QString& text) = 0;
+    // Text turned a quarter turn to read upwards: it takes the box from
+    // bottomLeft up by its width and right by its height.
+    virtual void textUp(const QPointF& bottomLeft, const QString& text) = 0;
 };
 
 // The font every output measures with, so that layouts agree.
@@ -59,6 +62,7 @@ public:
     void setTextColor(const QColor& color) override;
     QSizeF textSize(const QString& text) const override;
     void text(const QPointF& topLeft, const QString& text) override;
+    void textUp(const QPointF& bottomLeft, const QString& text) override;
 
 private:
     QPainter& p_;
@@ -71,5 +75,9 @@ private:
 
 // Draws the chart into area of the canvas.
 void DrawChart(ChartCanvas& canvas, const QRectF& area, const ChartData& data, const ChartLook& look);
+// The chart as it prints: laid out at picture (the window's chart size),
+// scaled to fit page and centred across its top.
+void DrawChartPage(QPainter& painter, const QRectF& page, const QSizeF& picture, const ChartData& data,
+                   const ChartLook& look);
 
 }  // namespace qv

@@ -9,18 +9,14 @@
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
+#include "reports/QtPrinter.h"
 
-#include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QResizeEvent>
 
 namespace qv {
@@ -59,11 +55,15 @@ void GraphView::paintEvent(QPaintEvent*) {
                         .decimalPoint = decimalPoint_});
 }
 
-TestGrap::TestGrap(Context& ctx, QPrinter* printer, QWidget* parent)
-    : QMainWindow(parent, Qt::Window),
+// A plain window with a parent is no transient window for the X window
+// manager, which then raises the main window over it; a dialog's type is,
+// and the hints give it back a window's buttons.
+TestGrap::TestGrap(Context& ctx, QtPrinter* printer, QWidget* parent)
+    : QMainWindow(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       graph_(new GraphView(data_, state_, ctx.regional.numberLocale().decimalPoint(), this)),
-      ownPrinter_(printer ? nullptr : std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      ownPrinter_(printer ? nullptr : std::make_unique<QtPrinter>(this)),
       printer_(printer ? printer : ownPrinter_.get()) {
     AddHelpKey(this, ctx.t.HelpFile, [this] { return GraphHelpTopic(kind_); });
     setObjectName(QStringLiteral("TestGrap"));
@@ -149,73 +149,41 @@ void TestGrap::CopyGraph() {
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
+void TestGrap::comeForward() {
+    raise();
+    activateWindow();
+}
+
 void TestGrap::PrintGraph() {
-    QPrinter& printer = *printer_;
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("PrintDialog"));
-    // No page numbers, no selection, no printing to a file.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<PrintChoice> choice = printer_->printDialog();
+    comeForward();
+    if (!choice)
         return;
-    if (const Status printed = printChart(printer); !printed)
+    if (choice->preview) {
+        const bool print = printer_->previewPicture(
+            [this](QPainter& painter, const QRectF& page) { drawPage(painter, page); });
+        comeForward();
+        if (!print)
+            return;
+    }
+    if (const Status printed = printChart(choice->copies); !printed) {
         ShowError(ctx_, printed.error());
+        comeForward();
+    }
 }
 
-bool TestGrap::drawPages(QPagedPaintDevice& device, int resolution, int copies) const {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const QSizeF size(pictureSize());
-    const QRect paint = device.pageLayout().paintRectPixels(resolution);
-    const QRectF page = paint.translated(-paint.topLeft());
-    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
-    for (int copy = 0; copy < copies; ++copy) {
-        if (copy > 0)
-            device.newPage();
-        painter.save();
-        painter.translate((page.width() - size.width() * scale) / 2, 0);
-        painter.scale(scale, scale);
-        PainterCanvas canvas(painter);
-        DrawChart(canvas, QRectF(QPointF(0, 0), size), data_, look(true));
-        painter.restore();
-    }
-    return painter.end();
+void TestGrap::drawPage(QPainter& painter, const QRectF& page) const {
+    DrawChartPage(painter, page, QSizeF(pictureSize()), data_, look(true));
 }
 
-Status TestGrap::printChart(QPrinter& printer) {
-    // One page per copy, so that every printer and a PDF file give them all.
-    const int copies = std::max(1, printer.copyCount());
-    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    if (file.isEmpty()) {
-        printer.setCopyCount(1);
-        const bool printed = drawPages(printer, printer.resolution(), copies);
-        printer.setCopyCount(copies);
-        if (!printed)
-            return Error{QStringLiteral("Cannot print the graph on %1.").arg(printer.printerName()), {}};
-        return {};
-    }
-    // A PDF file is drawn in memory and written whole, never left half done.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(printer.pageLayout());
-        pdf.setResolution(printer.resolution());
-        pdf.setCreator(QStringLiteral("Quorvant"));
-        pdf.setTitle(printer.docName());
-        if (!drawPages(pdf, pdf.resolution(), copies))
-            return Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(file)),
-                         QStringLiteral("The PDF file could not be finished.")};
-    }
-    return SaveWholeFile(file, bytes);
+Status TestGrap::printChart(int copies) {
+    return printer_->printPicture([this](QPainter& painter, const QRectF& page) { drawPage(painter, page); },
+                                  copies, QStringLiteral("the graph"));
 }
 
 void TestGrap::SaveGraphAs() {
     const std::optional<QString> path = ChooseGraphFile(ctx_, state_.drawMode);
+    comeForward();
     if (!path)
         return;
     const QByteArray bytes = WritesMetafile(state_.drawMode)
@@ -223,11 +191,14 @@ void TestGrap::SaveGraphAs() {
                                  : ChartBitmap(data_, look(false), pictureSize());
     if (bytes.isEmpty()) {
         ShowError(ctx_, Error{QStringLiteral("Cannot draw the graph for %1").arg(*path), QString()});
+        comeForward();
         return;
     }
     const Status written = SaveWholeFile(*path, bytes);
-    if (!written)
+    if (!written) {
         ShowError(ctx_, written.error());
+        comeForward();
+    }
 }
 
 void TestGrap::CloseGraph() {
@@ -241,12 +212,14 @@ void TestGrap::mnuSettings_Click() {
         connect(options_, &GraphOpt::applied, graph_, qOverload<>(&QWidget::update));
     }
     options_->exec();
+    comeForward();
 }
 
 void TestGrap::mnuDataType_Click() {
     GraphDat dialog(ctx_, this);
     AddHelpKey(&dialog, ctx_.t.HelpFile, GraphHelpTopic(kind_));
     dialog.exec();
+    comeForward();
     if (ctx_.t.GraphDataChoice != -1)
         ShowGraph(ctx_.t.GraphDataChoice);
 }

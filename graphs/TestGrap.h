@@ -11,13 +11,13 @@
 
 #include <memory>
 
-class QPagedPaintDevice;
-class QPrinter;
+class QPainter;
 
 namespace qv {
 
 struct Context;
 class GraphOpt;
+class QtPrinter;
 
 // The chart control of the graph window: draws the window's chart.
 class GraphView final : public QWidget {
@@ -38,13 +38,15 @@ private:
 
 // The graph window: one chart of the program's data, with File (save as,
 // copy, print, exit) and Options (settings, data type) menus. Not modal; it
-// deletes itself when closed, and the options dialog with it.
+// deletes itself when closed, and the options dialog with it. With the main
+// window as its parent it stays above it.
 class TestGrap final : public QMainWindow {
     Q_OBJECT
 public:
-    // printer: the program's printer, so that the printer setup and the last
-    // print dialog hold here too; the window keeps one of its own when null.
-    explicit TestGrap(Context& ctx, QPrinter* printer = nullptr, QWidget* parent = nullptr);
+    // printer: the program's printer, so that its dialog, the printer setup
+    // and the last choice hold here too; the window keeps one of its own
+    // when null.
+    explicit TestGrap(Context& ctx, QtPrinter* printer = nullptr, QWidget* parent = nullptr);
     ~TestGrap() override;
 
     // Fills the chart with the graph of kind (0 to 6) and shows the window.
@@ -54,10 +56,10 @@ public:
     void SaveGraphAs();
     void CloseGraph();
 
-    // Prints the chart on printer, one page per copy of its copy count; a
-    // printer that prints to a PDF file gets the file written whole. The
-    // error says which printer or file failed.
-    Status printChart(QPrinter& printer);
+    // Prints the chart on the printer the print dialog chose, one page per
+    // copy; a PDF file is written whole. The error says which printer or
+    // file failed and why.
+    Status printChart(int copies);
 
     const ChartData& data() const { return data_; }
     const ChartState& chart() const { return state_; }
@@ -70,7 +72,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool drawPages(QPagedPaintDevice& device, int resolution, int copies) const;
+    void drawPage(QPainter& painter, const QRectF& page) const;
+    // After a dialog: the window manager may have put the main window over us.
+    void comeForward();
     void mnuSettings_Click();
     void mnuDataType_Click();
 
@@ -80,8 +84,8 @@ private:
     int kind_ = -1;
     GraphView* graph_;
     QPointer<GraphOpt> options_;
-    std::unique_ptr<QPrinter> ownPrinter_;
-    QPrinter* printer_;
+    std::unique_ptr<QtPrinter> ownPrinter_;
+    QtPrinter* printer_;
 };
 
 }  // namespace qv

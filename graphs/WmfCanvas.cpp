@@ -182,14 +182,19 @@ void WmfCanvas::polyline(const QPolygonF& pts) {
 
 void WmfCanvas::setFont(double pixelHeight, bool bold) {
     qfont_ = ChartFont(pixelHeight, bold);
-    const QString key = QStringLiteral("%1/%2").arg(qfont_.pixelSize()).arg(bold);
+    bold_ = bold;
+    selectFont(0);
+}
+
+void WmfCanvas::selectFont(int escapement) {
+    const QString key = QStringLiteral("%1/%2/%3").arg(qfont_.pixelSize()).arg(bold_).arg(escapement);
     if (key == fontKey_)
         return;
     fontKey_ = key;
     char face[] = "Arial";
-    U_FONT* font =
-        U_FONT_set(static_cast<int16_t>(-qfont_.pixelSize()), 0, 0, 0, bold ? U_FW_BOLD : U_FW_NORMAL, 0, 0,
-                   0, U_ANSI_CHARSET, 0, 0, U_DEFAULT_QUALITY, U_VARIABLE_PITCH | U_FF_SWISS, face);
+    U_FONT* font = U_FONT_set(static_cast<int16_t>(-qfont_.pixelSize()), 0, static_cast<int16_t>(escapement),
+                              static_cast<int16_t>(escapement), bold_ ? U_FW_BOLD : U_FW_NORMAL, 0, 0, 0,
+                              U_ANSI_CHARSET, 0, 0, U_DEFAULT_QUALITY, U_VARIABLE_PITCH | U_FF_SWISS, face);
     if (!font) {
         failed_ = true;
         return;
@@ -215,8 +220,21 @@ void WmfCanvas::text(const QPointF& topLeft, const QString& text) {
     if (bytes.isEmpty())
         return;
     // Text goes on the chart without a box of background colour behind it.
+    selectFont(0);
     append(U_WMRSETBKMODE_set(U_TRANSPARENT));
     append(U_WMRTEXTOUT_set(U_POINT16{Coord(topLeft.x()), Coord(topLeft.y())}, bytes.data()));
+    append(U_WMRSETBKMODE_set(U_OPAQUE));
+}
+
+void WmfCanvas::textUp(const QPointF& bottomLeft, const QString& text) {
+    QByteArray bytes = Ansi(text);
+    if (bytes.isEmpty())
+        return;
+    // The reference point is the text's own top left, which a quarter turn
+    // to the left brings to the bottom left of the box it takes.
+    selectFont(900);
+    append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+    append(U_WMRTEXTOUT_set(U_POINT16{Coord(bottomLeft.x()), Coord(bottomLeft.y())}, bytes.data()));
     append(U_WMRSETBKMODE_set(U_OPAQUE));
 }
 

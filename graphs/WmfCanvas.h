@@ -29,6 +29,7 @@ public:
     void setTextColor(const QColor& color) override;
     QSizeF textSize(const QString& text) const override;
     void text(const QPointF& topLeft, const QString& text) override;
+    void textUp(const QPointF& bottomLeft, const QString& text) override;
 
     // The whole file: placeable header, header, records, end record.
     // Empty when libuemf could not make a record.
@@ -39,6 +40,8 @@ private:
     int create(char* record);
     void replace(int& current, char* record);
     void points(const QPolygonF& points, bool closed);
+    // The current font, turned by tenths of a degree.
+    void selectFont(int escapement);
 
     QSize size_;
     QByteArray body_;
@@ -51,6 +54,7 @@ private:
     QString brushKey_;
     QString fontKey_;
     QFont qfont_;
+    bool bold_ = false;
     QColor textColor_;
     bool failed_ = false;
 };

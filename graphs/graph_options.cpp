@@ -45,12 +45,14 @@ int DrawModeForKind(const Context& ctx, int kind) {
 std::optional<QString> ChooseGraphFile(Context& ctx, int drawMode) {
     FileDialogOptions o;
     o.title = QStringLiteral("Save As");
+    // Lower case, as on every other file of ours; the file dialog also puts
+    // the filter's first pattern on a name whose filter the user changes.
     if (WritesMetafile(drawMode)) {
-        o.defaultExt = QStringLiteral("WMF");
-        o.filter = QStringLiteral("Windows Metafiles (*.wmf)|*.WMF|All Files (*.*)|*.*");
+        o.defaultExt = QStringLiteral("wmf");
+        o.filter = QStringLiteral("Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*");
     } else {
-        o.defaultExt = QStringLiteral("BMP");
-        o.filter = QStringLiteral("Windows Bitmaps (*.bmp)|*.BMP|All Files (*.*)|*.*");
+        o.defaultExt = QStringLiteral("bmp");
+        o.filter = QStringLiteral("Windows Bitmaps (*.bmp)|*.bmp|All Files (*.*)|*.*");
     }
     std::optional<QString> path = ctx.prompts.saveFile(o);
     if (!path || path->isEmpty())

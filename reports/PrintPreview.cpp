@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -91,7 +92,21 @@ int PrintPreview::pageCount() const {
     return view_->pageCount();
 }
 
+PrintPreview::PrintPreview(QPrinter& printer, std::function<void(QPainter&, const QRectF& page)> picture,
+                           QWidget* parent)
+    : PrintPreview(printer, PrintLayout{}, parent) {
+    picture_ = std::move(picture);
+}
+
 void PrintPreview::paint(QPrinter* printer) {
+    if (picture_) {
+        QPainter painter(printer);
+        const QRect paint = printer->pageLayout().paintRectPixels(printer->resolution());
+        picture_(painter, QRectF(QPointF(0, 0), QSizeF(paint.size())));
+        return;
+    }
+    if (!layout_)
+        return;
     PainterTarget target(printer);
     layout_(target, [](int) { return true; });
     target.close();

@@ -4,7 +4,11 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
+class QPainter;
+class QRectF;
 class QPrinter;
 class QPrintPreviewWidget;
 
@@ -17,6 +21,10 @@ class PrintPreview final : public QDialog {
     Q_OBJECT
 public:
     PrintPreview(QPrinter& printer, PrintLayout layout, QWidget* parent = nullptr);
+    // A picture painted on one page (the graph): page is the printable area
+    // in the printer's pixels.
+    PrintPreview(QPrinter& printer, std::function<void(QPainter&, const QRectF& page)> picture,
+                 QWidget* parent = nullptr);
 
     int pageCount() const;
 
@@ -25,6 +33,7 @@ private:
     void showPage();
 
     PrintLayout layout_;
+    std::function<void(QPainter&, const QRectF&)> picture_;
     QPrintPreviewWidget* view_;
     QLabel* page_;
 };

@@ -4,6 +4,7 @@
 
 #include "model/save_file.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -161,10 +162,20 @@ void QtPrinter::printToPdfUnattended(const QString& path) {
     unattended_ = true;
 }
 
+QWidget* QtPrinter::dialogParent() const {
+    // A window of the main window (the graph) keeps its dialogs over it, and
+    // gets the focus back when they close.
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget()) {
+        if (w == parent_)
+            return QApplication::activeWindow();
+    }
+    return parent_;
+}
+
 std::optional<PrintChoice> QtPrinter::printDialog() {
     if (unattended_)
         return PrintChoice{};
-    QPrintDialog dialog(&printer_, parent_);
+    QPrintDialog dialog(&printer_, dialogParent());
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     // Whole printouts only: no page ranges, no selection.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -200,8 +211,70 @@ bool QtPrinter::preview(const PrintLayout& layout) {
             layout(target, [this](int percent) { return progress(percent); });
             progress_.reset();
         },
-        parent_);
+        dialogParent());
     return window.exec() == QDialog::Accepted;
+}
+
+bool QtPrinter::previewPicture(const PagePicture& draw) {
+    PrintPreview window(printer_, draw, dialogParent());
+    return window.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Paints copies pages of the picture; false when the device would not begin
+// or end the job.
+bool PaintPages(QPagedPaintDevice& device, int resolution, int copies, const QtPrinter::PagePicture& draw) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QRect paint = device.pageLayout().paintRectPixels(resolution);
+    const QRectF page(QPointF(0, 0), QSizeF(paint.size()));
+    for (int copy = 0; copy < copies; ++copy) {
+        if (copy > 0)
+            device.newPage();
+        painter.save();
+        draw(painter, page);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+}  // namespace
+
+Status QtPrinter::printPicture(const PagePicture& draw, int copies, const QString& what) {
+    copies = std::max(1, copies);
+    if (!toFile()) {
+        // Without a print service there is no printer to name: the dialog
+        // then offers only the file.
+        const QString name = printer_.printerName();
+        if (name.isEmpty())
+            return Error{QStringLiteral("Cannot print %1").arg(what),
+                         QStringLiteral("No printer is set up on this system; choose Print to File (PDF).")};
+        printer_.setCopyCount(1);
+        const bool printed = PaintPages(printer_, printer_.resolution(), copies, draw);
+        if (!printed || printer_.printerState() == QPrinter::Error)
+            return Error{QStringLiteral("Cannot print %1 on %2").arg(what, name),
+                         printed ? QStringLiteral("The printer did not take the job.")
+                                 : QStringLiteral("The printer could not be opened.")};
+        return {};
+    }
+    // A PDF file is drawn in memory and written whole, never left half done.
+    const QString path = printer_.outputFileName();
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(printer_.pageLayout());
+        pdf.setResolution(printer_.resolution());
+        pdf.setCreator(QStringLiteral("Quorvant"));
+        pdf.setTitle(printer_.docName());
+        if (!PaintPages(pdf, pdf.resolution(), copies, draw))
+            return Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)),
+                         QStringLiteral("The PDF file could not be finished.")};
+    }
+    return SaveWholeFile(path, bytes);
 }
 
 bool QtPrinter::toFile() const {
@@ -278,7 +351,7 @@ bool QtPrinter::progress(int percent) {
 }
 
 void QtPrinter::printSetup() {
-    QPageSetupDialog dialog(&printer_, parent_);
+    QPageSetupDialog dialog(&printer_, dialogParent());
     dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
     dialog.exec();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,12 +81,24 @@ public:
     void printSetup() override;
 
     QPrinter& printer() { return printer_; }
+
+    // A picture that paints itself on one page: page is the printable area
+    // in the device's pixels, the painter already begun on it.
+    using PagePicture = std::function<void(QPainter& painter, const QRectF& page)>;
+    // The preview of a picture; true when the user then asks to print it.
+    bool previewPicture(const PagePicture& draw);
+    // Prints the picture once per copy, one page each, on the printer the
+    // dialog chose; a PDF file is written whole. The error names the printer
+    // or the file and says why; what names the printout ("the graph").
+    Status printPicture(const PagePicture& draw, int copies, const QString& what);
     // From now on every printout goes, one copy, to the PDF file at path,
     // with no dialog and no progress window: the commands without a window.
     void printToPdfUnattended(const QString& path);
 
 private:
     bool toFile() const;
+    // The window the dialogs belong to: the one of ours the user works in.
+    QWidget* dialogParent() const;
 
     QPointer<QWidget> parent_;
     QPrinter printer_;

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 namespace qv {
 
@@ -24,6 +25,17 @@ Status SaveGraph(const Tables& t, const Regional& regional, int kind, int chartT
     ChartLook look;
     look.chartType = chartType;
     look.decimalPoint = regional.numberLocale().decimalPoint();
+    if (format == QLatin1String("pdf")) {
+        // As the graph window prints it, in its print type.
+        look.mono = t.GraphPrintType == 0;
+        QtPrinter printer(nullptr);
+        printer.printToPdfUnattended(path);
+        return printer.printPicture(
+            [&](QPainter& painter, const QRectF& page) {
+                DrawChartPage(painter, page, kGraphSize, data, look);
+            },
+            1, QStringLiteral("the graph"));
+    }
     QByteArray bytes;
     if (format == QLatin1String("wmf")) {
         bytes = ChartMetafile(data, look, kGraphSize);

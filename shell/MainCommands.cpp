@@ -186,7 +186,7 @@ void MainCommands::newSchedule(bool fromToolbar) {
 
 void MainCommands::showGraph(int kind) {
     if (!graph_)
-        graph_ = new TestGrap(ctx_, &printer_->printer(), window_);
+        graph_ = new TestGrap(ctx_, printer_, window_);
     graph_->ShowGraph(kind);
 }
 

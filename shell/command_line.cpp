@@ -79,7 +79,11 @@ const std::vector<CommandSpec>& Commands() {
         {"graph",
          1,
          "a graph kind",
-         {{"--type", true, false}, {"--wmf", true, false}, {"--bmp", true, false}, {"--png", true, false}},
+         {{"--type", true, false},
+          {"--wmf", true, false},
+          {"--bmp", true, false},
+          {"--png", true, false},
+          {"--pdf", true, false}},
          1},
     };
     return commands;
@@ -152,7 +156,7 @@ QString Names(const Named (&table)[N]) {
 
 // The graph output asked for: format and file.
 std::optional<std::pair<QString, QString>> GraphOutput(const Invocation& inv) {
-    for (const char* format : {"wmf", "bmp", "png"}) {
+    for (const char* format : {"wmf", "bmp", "png", "pdf"}) {
         const QString option = QStringLiteral("--") + QLatin1String(format);
         if (inv.has(option))
             return std::pair{QLatin1String(format), inv.value(option)};
@@ -580,10 +584,10 @@ Invocation ParseCommandLine(const QStringList& arguments) {
         if (inv.has(QStringLiteral("--type")) && !Lookup(kChartTypes, inv.value(QStringLiteral("--type"))))
             return Refused(QStringLiteral("--type knows %1").arg(Names(kChartTypes)));
         int outputs = 0;
-        for (const char* o : {"--wmf", "--bmp", "--png"})
+        for (const char* o : {"--wmf", "--bmp", "--png", "--pdf"})
             outputs += inv.has(QLatin1String(o)) ? 1 : 0;
         if (outputs != 1)
-            return Refused(QStringLiteral("graph needs one of --wmf, --bmp or --png and a file"));
+            return Refused(QStringLiteral("graph needs one of --wmf, --bmp, --png or --pdf and a file"));
     }
     return inv;
 }
@@ -611,7 +615,7 @@ QString UsageText() {
         "                               the printouts, into a PDF file; LIST is made of\n"
         "                               ssn,address,city,state,zip,phone,birth,hire,wage,\n"
         "                               id,type,paytype,department (all when not given)\n"
-        "  graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png OUT\n"
+        "  graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT\n"
         "                               KIND: budgets, departments (no week needed), hours,\n"
         "                               pay, coverage, requirements, reqcoverage;\n"
         "                               TYPE: pie, pie3d, bar (the default), bar3d, line, area\n"

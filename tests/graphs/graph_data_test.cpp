@@ -190,8 +190,9 @@ TEST(ChooseGraphFile, TheDrawingModeChoosesTheFileTypeAndAnExistingFileIsOnlyTak
     app.prompts.chooseFile(fresh);
     EXPECT_EQ(ChooseGraphFile(app.ctx, DrawMode::Bitmap), fresh);
     EXPECT_TRUE(app.prompts.asked.empty());  // a new file is not asked about
-    EXPECT_EQ(app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
-    EXPECT_EQ(app.prompts.fileDialogs.back().filter, u"Windows Bitmaps (*.bmp)|*.BMP|All Files (*.*)|*.*"_s);
+    // Lower case as every file of ours; the dialog also accepts "*.BMP".
+    EXPECT_EQ(app.prompts.fileDialogs.back().defaultExt, u"bmp"_s);
+    EXPECT_EQ(app.prompts.fileDialogs.back().filter, u"Windows Bitmaps (*.bmp)|*.bmp|All Files (*.*)|*.*"_s);
 
     const struct {
         int answer;
@@ -203,7 +204,9 @@ TEST(ChooseGraphFile, TheDrawingModeChoosesTheFileTypeAndAnExistingFileIsOnlyTak
         EXPECT_EQ(ChooseGraphFile(app.ctx, DrawMode::Metafile).has_value(), c.taken) << c.answer;
         EXPECT_EQ(app.prompts.asked.back().text, u"Overwrite existing file?"_s);
         EXPECT_EQ(app.prompts.asked.back().style, 291);
-        EXPECT_EQ(app.prompts.fileDialogs.back().defaultExt, u"WMF"_s);
+        EXPECT_EQ(app.prompts.fileDialogs.back().defaultExt, u"wmf"_s);
+        EXPECT_EQ(app.prompts.fileDialogs.back().filter,
+                  u"Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*"_s);
         EXPECT_EQ(app.prompts.fileDialogs.back().fileName, QString());
     }
     app.prompts.chooseFile(std::nullopt);

@@ -2,6 +2,8 @@
 #include "graphs/GraphOpt.h"
 #include "graphs/TestGrap.h"
 #include "graphs/WmfCanvas.h"
+#include "reports/PrintPreview.h"
+#include "reports/QtPrinter.h"
 
 #include "model/tables.h"
 #include "program/HelpViewer.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
 #include <QMimeData>
@@ -26,11 +29,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -173,7 +179,7 @@ TEST_F(GraphWindow, OptionsFirstOkGivesA2DBarAndTheDialogKeepsItsControlsUntilTh
     // Save As now offers bitmaps.
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"bmp"_s);
 
     // A new window loads the dialog afresh: 2D Bar selected, the settings
     // ticked as they stand.
@@ -245,12 +251,12 @@ TEST_F(GraphWindow, ShiftCoverageDrawsAsAMetafileUntilTheWindowIsResized) {
     EXPECT_EQ(w->chart().drawMode, 2);
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"WMF"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"wmf"_s);
     w->resize(w->size() + QSize(40, 30));
     EXPECT_EQ(w->chart().drawMode, 3);
     ui.app.prompts.chooseFile(std::nullopt);
     w->SaveGraphAs();
-    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"BMP"_s);
+    EXPECT_EQ(ui.app.prompts.fileDialogs.back().defaultExt, u"bmp"_s);
 }
 
 TEST_F(GraphWindow, SavedMetafilesAndBitmapsOpenElsewhereAndNoKeepsAnExistingFile) {
@@ -328,24 +334,41 @@ TEST_F(GraphWindow, EveryChartTypeMakesAMetafileThatLibwmfReads) {
     }
 }
 
-// Records what a chart draws, measuring texts as 7 units a letter.
+// Records what a chart draws and the boxes its texts take, measuring texts
+// as 7 units a letter or, when asked, with the chart's real font.
 class RecordingCanvas final : public ChartCanvas {
 public:
+    explicit RecordingCanvas(bool realFont = false) : realFont_(realFont) {}
     void setPen(const QColor&, double, Qt::PenStyle) override {}
     void setBrush(const QColor&, Qt::BrushStyle) override {}
     void polygon(const QPolygonF&) override { ++shapes; }
     void polyline(const QPolygonF&) override { ++shapes; }
-    void setFont(double, bool) override {}
+    void setFont(double pixelHeight, bool bold) override { font_ = ChartFont(pixelHeight, bold); }
     void setTextColor(const QColor&) override {}
     QSizeF textSize(const QString& text) const override {
-        return {7.0 * static_cast<double>(text.size()), 14};
+        if (!realFont_)
+            return {7.0 * static_cast<double>(text.size()), 14};
+        const QFontMetricsF fm(font_);
+        return {fm.horizontalAdvance(text), fm.height()};
     }
     void text(const QPointF& topLeft, const QString& text) override {
         texts.emplace_back(topLeft, textSize(text));
+        strings.push_back(text);
+    }
+    void textUp(const QPointF& bottomLeft, const QString& text) override {
+        const QSizeF size = textSize(text);
+        texts.emplace_back(QPointF(bottomLeft.x(), bottomLeft.y() - size.width()),
+                           QSizeF(size.height(), size.width()));
+        strings.push_back(text);
     }
 
     int shapes = 0;
     std::vector<QRectF> texts;
+    QStringList strings;
+
+private:
+    bool realFont_;
+    QFont font_ = ChartFont(12, false);
 };
 
 TEST(DrawChart, ValueLabelsTakeTheUsersDecimalSign) {
@@ -368,6 +391,7 @@ TEST(DrawChart, ValueLabelsTakeTheUsersDecimalSign) {
             return {7.0 * static_cast<double>(text.size()), 14};
         }
         void text(const QPointF&, const QString& text) override { texts << text; }
+        void textUp(const QPointF&, const QString& text) override { texts << text; }
         QStringList texts;
     };
     for (const char* sign : {".", ","}) {
@@ -412,6 +436,55 @@ TEST(DrawChart, TextsNeverOverlapAndAWeekOf32767EmployeesDrawsFewOfThemAndFewSha
     }
 }
 
+// Up to some forty employees every bar keeps its name, turned or cut where
+// the names do not fit side by side; beyond that they are thinned out. The
+// window, the printout and the files draw the chart at the window's size.
+TEST_F(GraphWindow, EveryBarKeepsItsLabelUpToAboutFortyBars) {
+    const QSize size = show(Command::EmpHours)->pictureSize();
+    const QStringList names{u"Richardson"_s, u"Lee"_s, u"Montgomery-Smith"_s, u"Abernathy"_s, u"Okonkwo"_s};
+    struct Case {
+        int bars;
+        bool allLabelled;
+    };
+    for (const Case c : {Case{2, true}, Case{13, true}, Case{39, true}, Case{120, false}}) {
+        for (int type : {ChartType::Bar2D, ChartType::Bar3D, ChartType::Line}) {
+            SCOPED_TRACE(testing::Message() << c.bars << " bars, type " << type);
+            ChartData hours;
+            hours.title = u"Employee Hours"_s;
+            hours.sets = 1;
+            hours.points = c.bars;
+            for (int e = 0; e < c.bars; ++e) {
+                hours.values.emplace_back(20 + e % 25);
+                hours.labels.push_back(names[e % names.size()] + QString::number(e));
+            }
+            hours.legends = {QString()};
+            RecordingCanvas canvas(true);
+            DrawChart(canvas, QRectF(QPointF(0, 0), QSizeF(size)), hours, ChartLook{type, 1, false});
+            // The names drawn, whole or cut with enough of them left to read.
+            const auto labelled =
+                std::count_if(canvas.strings.begin(), canvas.strings.end(), [&](const QString& t) {
+                    return std::any_of(hours.labels.begin(), hours.labels.end(), [&](const QString& name) {
+                        return t == name ||
+                               (t.endsWith(u"..."_s) && t.size() > 6 && name.startsWith(t.chopped(3)));
+                    });
+                });
+            if (c.allLabelled)
+                EXPECT_EQ(labelled, c.bars) << canvas.strings.join(u' ').toStdString();
+            else
+                EXPECT_LT(labelled, c.bars / 2);
+            for (size_t i = 0; i < canvas.texts.size(); ++i) {
+                EXPECT_TRUE(
+                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-1, -1, 1, 1).contains(canvas.texts[i]))
+                    << canvas.strings[static_cast<qsizetype>(i)].toStdString();
+                for (size_t j = i + 1; j < canvas.texts.size(); ++j)
+                    EXPECT_FALSE(canvas.texts[i].intersects(canvas.texts[j]))
+                        << canvas.strings[static_cast<qsizetype>(i)].toStdString() << " / "
+                        << canvas.strings[static_cast<qsizetype>(j)].toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(GraphWindow, ValuesBeyondAnyScaleStillDraw) {
     ChartData data;
     data.title = u"Odd"_s;
@@ -442,55 +515,113 @@ TEST_F(GraphWindow, CopyPutsAPictureAndAMetafileOnTheClipboard) {
     EXPECT_TRUE(mime->data(u"image/x-wmf"_s).startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
 }
 
-TEST_F(GraphWindow, PrintingGivesOnePagePerCopy) {
+// The graph prints through the program's printer and its one dialog, as
+// every printout does: a PDF file is on offer also without a printer, and
+// the copies are pages of it.
+TEST_F(GraphWindow, ThePrintDialogOffersAPdfFileAndEachCopyIsAPage) {
     TestGrap* w = show(Command::DeptGraph);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = ui.app.path(u"graph.pdf"_s);
-    printer.setOutputFileName(pdf);
-    printer.setCopyCount(2);
-    ASSERT_TRUE(w->printChart(printer));
+    ui.main.commands()->printer()->printer().setOutputFileName(pdf);
+    bool shown = false;
+    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) {
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintSelection));
+        bool offered = false;
+        for (const QComboBox* printers : d.findChildren<QComboBox*>())
+            offered = offered || printers->findText(u"Print to File (PDF)"_s) >= 0;
+        EXPECT_TRUE(offered);
+        auto* copies = d.findChild<QSpinBox*>(u"copies"_s);
+        ASSERT_NE(copies, nullptr);
+        copies->setValue(2);
+        d.accept();
+    });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
     const QByteArray bytes = readFile(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+
+    // The preview shows the graph's page; closed, nothing is printed.
+    QFile::remove(pdf);
+    int pages = 0;
+    bool previewed = false;
+    WhenModal<QPrintDialog>(shown, [&](QPrintDialog& d) {
+        WhenModal<PrintPreview>(previewed, [&pages](PrintPreview& preview) {
+            pages = preview.pageCount();
+            preview.findChild<QPushButton*>(u"PreviewClose"_s)->click();
+        });
+        d.findChild<QPushButton*>(u"PreviewButton"_s)->click();
+    });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // Cancel prints nothing and says nothing.
+    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) { d.reject(); });
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(ui.app.prompts.asked.empty());
 }
 
-// Printed to a file, the graph is written whole: a full disk keeps the old
-// file and names the reason.
-TEST_F(GraphWindow, PrintingToAFileOnAFullDiskKeepsTheOldFile) {
+// A printout that cannot be made says which printer or file and why.
+TEST_F(GraphWindow, AFailedPrintSaysWhereAndWhy) {
     TestGrap* w = show(Command::DeptGraph);
+    QtPrinter& printer = *ui.main.commands()->printer();
+
+    // No printer at all: nothing to name, but the way out.
+    printer.printer().setPrinterName(QString());
+    printer.printer().setOutputFileName(QString());
+    Status printed = w->printChart(1);
+    ASSERT_FALSE(printed.ok());
+    EXPECT_EQ(printed.error().what, u"Cannot print the graph"_s);
+    EXPECT_TRUE(printed.error().reason.contains(u"Print to File (PDF)"_s))
+        << printed.error().reason.toStdString();
+
+    // A full disk keeps the old file.
     const QString pdf = ui.app.path(u"graph.pdf"_s);
     QFile old(pdf);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the last graph");
     old.close();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    Status printed;
+    printer.printToPdfUnattended(pdf);
     {
         test::FileSizeLimit full(64);
         ASSERT_TRUE(full.active());
-        printed = w->printChart(printer);
+        printed = w->printChart(1);
     }
     ASSERT_FALSE(printed.ok());
     EXPECT_EQ(printed.error().what, u"Cannot write "_s + pdf);
     EXPECT_EQ(printed.error().reason, qt_error_string(EFBIG));
     EXPECT_EQ(readFile(pdf), "the last graph");
+
+    // Through the menu, the message names the file and the reason.
+    const QString missing = ui.app.path(u"no such folder/graph.pdf"_s);
+    printer.printToPdfUnattended(missing);
+    ui.app.prompts.answer(Msg::IdOk);
+    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
+    ASSERT_EQ(ui.app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(missing)) << ui.app.prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(ui.app.prompts.asked[0].text.contains(qt_error_string(ENOENT)))
+        << ui.app.prompts.asked[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
-TEST_F(GraphWindow, ThePrintDialogOffersNoPagesSelectionOrFileAndCancelPrintsNothing) {
-    TestGrap* w = show(Command::DeptGraph);
-    bool shown = false;
-    WhenModal<QPrintDialog>(shown, [](QPrintDialog& d) {
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintPageRange));
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintSelection));
-        EXPECT_FALSE(d.testOption(QAbstractPrintDialog::PrintToFile));
-        d.reject();
-    });
-    w->findChild<QAction*>(u"mnuPrint"_s)->trigger();
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(ui.app.prompts.asked.empty());
+// A plain window with a parent falls behind the main window after its
+// dialogs under an X window manager; a dialog-type window stays above it.
+TEST_F(GraphWindow, TheGraphWindowBelongsToTheMainWindowAndComesBackAfterItsDialogs) {
+    TestGrap* w = show(Command::DeptBudgets);
+    EXPECT_EQ(w->parentWidget(), &ui.main);
+    EXPECT_EQ(w->windowType(), Qt::Dialog);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), ui.main.windowHandle());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+
+    ui.main.activateWindow();
+    ui.app.prompts.chooseFile(std::nullopt);
+    w->SaveGraphAs();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, 2000));
 }
 
 TEST_F(GraphWindow, ExitClosesTheWindowAndTheNextGraphOpensANewOne) {

@@ -1,6 +1,6 @@
 // The commands without a window that draw: the printouts into PDF files and
-// the graphs into metafiles, bitmaps and PNG images, as `quorvant print` and
-// `quorvant graph` run them.
+// the graphs into metafiles, bitmaps, PNG images and PDF files, as
+// `quorvant print` and `quorvant graph` run them.
 
 #include "shell/CommandDrawing.h"
 #include "shell/command_line.h"
@@ -94,6 +94,13 @@ TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
         const QImage image(file);
         EXPECT_EQ(image.size(), QSize(640, 480));
     }
+
+    // Printed, as the graph window prints it.
+    const QString pdf = app.path(u"hours.pdf"_s);
+    ASSERT_EQ(run({u"graph"_s, u"hours"_s, week, u"--pdf"_s, pdf}), kExitOk) << err.toStdString();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"Employee Hours"_s)) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(u"Adams"_s));
 }
 
 TEST_F(CommandDrawingTest, DrawingCommandsFailClearlyAndWriteNothing) {
