@@ -6,7 +6,12 @@
 #include "program/settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace qv {
 
@@ -44,6 +49,27 @@ bool WriteDirectory(SetupState& st, const QString& destination) {
     settings.SelectINIFile(kProduct, kSettingsFile);
     return settings.WriteINIValue(kProduct, kSettingsFile, QStringLiteral("Directory"), destination,
                                   st.prompts) != 0;
+}
+
+// An older installation put the program in as quorvant.exe. Whatever still
+// names that file (a launcher of the user's own, a menu entry made for
+// everyone) starts the program just installed rather than the old copy.
+void LinkOldProgramName(const SetupState& st, const QString& destination) {
+    const QString folder = st.platform.nativePath(destination);
+    if (folder.isEmpty())
+        return;
+    const QString old = Platform::findNoCase(folder, kOldProgramFile);
+    const QString program = Platform::findNoCase(folder, kProgramFile);
+    const QFileInfo oldInfo(old);
+    if (!oldInfo.isFile() || oldInfo.isSymLink() || !QFileInfo(program).isFile())
+        return;
+    // A relative link, so that the folder can be moved as a whole.
+    const QByteArray temp = QFile::encodeName(old + QStringLiteral(".new-link"));
+    ::unlink(temp.constData());
+    if (::symlink(QFile::encodeName(QFileInfo(program).fileName()).constData(), temp.constData()) != 0)
+        return;
+    if (std::rename(temp.constData(), QFile::encodeName(old).constData()) != 0)
+        ::unlink(temp.constData());
 }
 
 }  // namespace
@@ -143,6 +169,7 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
             return false;
         }
     }
+    LinkOldProgramName(st, destination);
     if (!WriteDirectory(st, destination)) {
         Abort(st, title);
         return false;

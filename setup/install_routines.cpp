@@ -563,8 +563,8 @@ void CreateProgramItem(SetupState& st, const QString& commandLine, const QString
     QString program = Native(st.platform, commandLine);
     if (program.isEmpty())
         return;
-    // "QUORVANT.EXE" is installed as quorvant.exe; native paths are not
-    // matched without regard to case on their own.
+    // The entry names the program as it lies in the folder, whatever case
+    // the command line gave it.
     program = Platform::findNoCase(QFileInfo(program).path(), QFileInfo(program).fileName());
     // The installed program reads the settings file this installation wrote.
     QStringList command;

@@ -14,7 +14,7 @@ TEST(DesktopEntry, ExecArgumentsAreQuoted) {
         QString argument;
         QString exec;
     } cases[] = {
-        {QStringLiteral("/opt/quorvant/quorvant.exe"), QStringLiteral("/opt/quorvant/quorvant.exe")},
+        {QStringLiteral("/opt/quorvant/quorvant"), QStringLiteral("/opt/quorvant/quorvant")},
         {QStringLiteral("/home/ann/My Apps/q"), QStringLiteral("\"/home/ann/My Apps/q\"")},
         {QStringLiteral("/home/ann/Q$HOME/q"), QStringLiteral("\"/home/ann/Q\\$HOME/q\"")},
         {QStringLiteral("/a\"b/`c`"), QStringLiteral("\"/a\\\"b/\\`c\\`\"")},
@@ -51,7 +51,7 @@ TEST(DesktopEntry, WrittenEntriesAreValid) {
         SetupMachine m;
         m.st.iconFile = m.path(QStringLiteral("quorvant.png"));
         CreateProgramGroup(m.st, QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.GRP"));
-        CreateProgramItem(m.st, folder + QStringLiteral("/quorvant.exe"), QStringLiteral("Quorvant"));
+        CreateProgramItem(m.st, folder + QStringLiteral("/quorvant"), QStringLiteral("Quorvant"));
         ASSERT_TRUE(m.st.staging);
         const QString item = m.st.staging->filePath(QStringLiteral("quorvant-quorvant.desktop"));
         const QString group = m.st.staging->filePath(QStringLiteral("quorvant-quorvant.directory"));
@@ -83,13 +83,13 @@ TEST(DesktopEntry, MenuGroupIsInstalledForTheUser) {
     Platform platform(env);
     SetupState st(platform, m.prompts, m.screen, m.disks, m.installer, runner);
     const QString folder = m.path(QStringLiteral("c/My Apps/Q$"));
-    SetupMachine::Write(folder + QStringLiteral("/quorvant.exe"), Stamped("1.0.0"));
+    SetupMachine::Write(folder + QStringLiteral("/quorvant"), Stamped("1.0.0"));
     CreateProgramGroup(st, QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.GRP"));
-    CreateProgramItem(st, folder + QStringLiteral("/QUORVANT.EXE"), QStringLiteral("Quorvant"));
+    CreateProgramItem(st, folder + QStringLiteral("/QUORVANT"), QStringLiteral("Quorvant"));
     RestoreProgramManager(st);
     const QString entry = m.path(QStringLiteral("c/.local/share/applications/quorvant-quorvant.desktop"));
     const QString text = QString::fromUtf8(SetupMachine::Read(entry));
-    EXPECT_TRUE(text.contains(QStringLiteral("/My Apps/Q\\\\$/quorvant.exe\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("/My Apps/Q\\\\$/quorvant\"\n"))) << text.toStdString();
     EXPECT_TRUE(
         QFileInfo(m.path(QStringLiteral("c/.local/share/desktop-directories/quorvant-quorvant.directory")))
             .isFile());

@@ -88,8 +88,7 @@ TEST(Distribution, InstallsAndStarts) {
     EXPECT_TRUE(
         QFileInfo(home + QStringLiteral("/.local/share/icons/hicolor/48x48/apps/quorvant.png")).isFile());
 
-    ExpectStarts(destination + QStringLiteral("/quorvant.exe"), env,
-                 dir.filePath(QStringLiteral("shot.png")));
+    ExpectStarts(destination + QStringLiteral("/quorvant"), env, dir.filePath(QStringLiteral("shot.png")));
 }
 
 QString DebFile() {

@@ -48,8 +48,9 @@ TEST(RunSetup, InstallsFromTheCommandLineSource) {
     EXPECT_EQ(f.screen.asks[0].defaultDrive, QStringLiteral("C:"));
     EXPECT_EQ(f.screen.asks[0].title, kTitle);
 
-    for (const char* name : {"quorvant.exe", "quorvant.hlp", "quorvant.cfg", "quorvant.dat"})
+    for (const char* name : {"quorvant", "quorvant.hlp", "quorvant.cfg", "quorvant.dat"})
         EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/") + QLatin1String(name))).isFile()) << name;
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT/quorvant.exe"))));
     EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/WINDOWS/quorvant.ini"))).isFile());
     EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
     EXPECT_EQ(f.screen.total, QStringLiteral(" 1000000"));
@@ -178,6 +179,26 @@ TEST(RunSetup, ReinstallKeepsTheData) {
     EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
 }
 
+// An older installation put the program in as quorvant.exe: whatever still
+// names that file starts the program installed now, and the menu entry
+// names the new file.
+TEST(RunSetup, TheOldProgramNameLeadsToTheNewProgram) {
+    Flow f;
+    const QString folder = f.path(QStringLiteral("c/QUORVANT"));
+    SetupMachine::Write(folder + QStringLiteral("/quorvant.exe"), Stamped("0.9.0"));
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+    f.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    const QFileInfo old(folder + QStringLiteral("/quorvant.exe"));
+    EXPECT_TRUE(old.isSymLink());
+    EXPECT_EQ(old.symLinkTarget(), QFileInfo(folder + QStringLiteral("/quorvant")).absoluteFilePath());
+    EXPECT_EQ(SetupMachine::Read(old.filePath()), Stamped("1.0.0"));
+    ASSERT_TRUE(f.st.staging);
+    const QString entry = QString::fromUtf8(
+        SetupMachine::Read(f.st.staging->filePath(QStringLiteral("quorvant-quorvant.desktop"))));
+    EXPECT_TRUE(entry.contains(u' ' + folder + QStringLiteral("/quorvant\n"))) << entry.toStdString();
+}
+
 TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
     Flow f;
     const QString package = f.path(QStringLiteral("package"));
@@ -225,7 +246,7 @@ TEST(RunSetup, TheDataItMakesIsTheOwnersAlone) {
             f.prompts.answer(Msg::IdOk);
             ASSERT_TRUE(RunSetup(f.st, f.dist(), QStringLiteral("/ignored")));
             data = f.path(QStringLiteral("c/QUORVANT"));
-            EXPECT_EQ(Mode(data + QStringLiteral("/quorvant.exe")), 0755u);
+            EXPECT_EQ(Mode(data + QStringLiteral("/quorvant")), 0755u);
         }
         EXPECT_EQ(Mode(data), 0700u);
         for (const char* name : {"quorvant.cfg", "quorvant.dat", "quorvant.hlp"})

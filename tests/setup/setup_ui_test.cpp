@@ -142,7 +142,7 @@ TEST(SetupScreenUi, WholeFlowThroughTheWindows) {
     EXPECT_TRUE(shown);
     ASSERT_EQ(m.prompts.asked.size(), 1U);
     EXPECT_EQ(m.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
-    EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/QUORVANT/quorvant.exe"))).isFile());
+    EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/QUORVANT/quorvant"))).isFile());
     EXPECT_EQ(main.findChild<StatusDlg*>(QStringLiteral("StatusDlg")), nullptr);
     EXPECT_FALSE(main.findChild<messageDlg*>(QStringLiteral("messageDlg"))->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
