@@ -32,10 +32,22 @@ void Abort(SetupState& st, const QString& title) {
                           Msg::Exclamation, title);
 }
 
+// drive is a drive letter, or the folder measured where no letter names it.
 QString NotEnough(const QString& drive, const QString& gap, qint64 missing) {
-    return QStringLiteral("There is not enough disk space on drive ") + drive + u':' + gap +
+    const QString where =
+        drive.size() == 1 ? QStringLiteral("on drive ") + drive : QStringLiteral("in ") + drive;
+    return QStringLiteral("There is not enough disk space ") + where + u':' + gap +
            QStringLiteral("An estimated") + NumberForm(static_cast<double>(missing)) +
            QStringLiteral(" additional bytes are needed.");
+}
+
+// A folder of the user's own, as programs are installed here by hand; the
+// old default "C:\QUORVANT" still works when typed.
+QString DefaultDestination(const Platform& platform) {
+    const QString home = platform.environment().value(QStringLiteral("HOME"));
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
+        return kDefaultDestination;
+    return QDir::cleanPath(home + QStringLiteral("/Quorvant"));
 }
 
 QString TargetFolder(const DistributionFile& file, const QString& destination, const QString& windows) {
@@ -121,7 +133,7 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
         const QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
         const auto chosen =
             st.screen.askForPath(title,
-                                 QStringLiteral("Please enter the drive or path containing the ") + kProduct +
+                                 QStringLiteral("Please enter the folder containing the ") + kProduct +
                                      QStringLiteral(" source files."),
                                  QStringLiteral("Install From:"), QStringLiteral("A:"), offered);
         if (!chosen) {
@@ -136,9 +148,9 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
 
     const auto chosen = st.screen.askForPath(
         title,
-        QStringLiteral("If you want to install the ") + kProduct +
-            QStringLiteral(" in a different directory and/or drive, type the name of the directory."),
-        QStringLiteral("Install To:"), QStringLiteral("C:"), kDefaultDestination);
+        QStringLiteral("If you want to install ") + kProduct +
+            QStringLiteral(" in a different folder, type the name of the folder."),
+        QStringLiteral("Install To:"), QStringLiteral("C:"), DefaultDestination(st.platform));
     if (!chosen) {
         Abort(st, title);
         return false;
@@ -181,7 +193,7 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
     CreateProgramItem(st, destination + kProgramFile, kProduct);
     st.screen.hideNote();
     st.screen.setBusy(false);
-    st.prompts.messageBox(kProduct + QStringLiteral(" Installation is Complete!"), Msg::Exclamation, title);
+    st.prompts.messageBox(kProduct + QStringLiteral(" Installation is Complete!"), Msg::Information, title);
     RestoreProgramManager(st);
     return true;
 }

@@ -15,7 +15,9 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace qv {
@@ -89,6 +91,10 @@ Status CopyPlain(const QString& source, const QString& dest) {
         return Error{QStringLiteral("Cannot expand ") + source,
                      QStringLiteral("The compressed file is damaged.")};
     return WriteInstalled(dest, *bytes);
+}
+
+QString CannotCreate(const QString& folder, int error) {
+    return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(error));
 }
 
 bool InName(QChar c) {
@@ -355,33 +361,40 @@ bool CreateFolderPath(SetupState& st, const QString& folder) {
     Busy busy(st.screen);
     const QString stored = WithSeparator(folder);
     const QString native = Native(st.platform, stored);
-    bool ok = !native.isEmpty();
-    if (ok) {
+    QString reason;
+    if (native.isEmpty()) {
+        reason = QStringLiteral("The drive %1: is not mapped to a folder.").arg(stored.left(1).toUpper());
+    } else {
         // Level by level, as the old routine did, so that a name in the way
         // that is not a folder fails at its own level.
-        const bool isNative = IsNativePath(stored);
-        QString at = isNative ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
-        ok = QFileInfo(at).isDir();
+        QString at = IsNativePath(stored) ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
+        if (!QFileInfo(at).isDir())
+            reason = CannotCreate(at, ENOENT);
         const QStringList names = QString(native).mid(at.size()).split(u'/', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < names.size() && ok; ++i) {
+        for (qsizetype i = 0; i < names.size() && reason.isEmpty(); ++i) {
             at = Platform::findNoCase(at, names[i]);
+            if (QFileInfo(at).isDir())
+                continue;
+            if (QFileInfo(at).exists() || QFileInfo(at).isSymLink()) {
+                reason = CannotCreate(at, EEXIST);
+                break;
+            }
             // The folders above are the user's to share; the one named holds
             // the user's data and is the user's alone.
-            const bool made = QFileInfo(at).isDir() ||
-                              (i + 1 == names.size()
-                                   ? QDir().mkdir(at, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-                                   : QDir().mkdir(at));
-            ok = made && QFileInfo(at).isDir();
+            const mode_t mode = i + 1 == names.size() ? 0700 : 0777;
+            if (::mkdir(QFile::encodeName(at).constData(), mode) != 0 && !QFileInfo(at).isDir())
+                reason = CannotCreate(at, errno);
         }
-        ok = ok && QFileInfo(at).isWritable();
+        if (reason.isEmpty() && ::access(QFile::encodeName(at).constData(), W_OK) != 0)
+            reason = QStringLiteral("Cannot write in the folder %1: %2").arg(at, qt_error_string(errno));
     }
-    if (!ok) {
+    if (!reason.isEmpty()) {
         st.screen.setBusy(false);
         st.prompts.messageBox(
-            QStringLiteral("Error While Attempting to Create Directories on Destination Drive."),
+            QStringLiteral("Error While Attempting to Create Directories on Destination Drive.\r") + reason,
             Msg::Exclamation, kSetupTitle);
     }
-    return ok;
+    return reason.isEmpty();
 }
 
 bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& platform, Prompts& prompts) {
@@ -488,8 +501,12 @@ std::optional<std::uint64_t> FreeSpaceOnDrive(const SetupState& st, const QStrin
 }
 
 std::optional<std::uint64_t> SystemDisks::freeBytes(const QString& nativeFolder) const {
+    const QByteArray name = QFile::encodeName(nativeFolder);
     struct statvfs fs {};
-    if (statvfs(QFile::encodeName(nativeFolder).constData(), &fs) != 0)
+    if (statvfs(name.constData(), &fs) != 0)
+        return std::nullopt;
+    // Where nothing can be written, "no space" would be the wrong reason.
+    if (fs.f_blocks == 0 || (fs.f_flag & ST_RDONLY) != 0 || ::access(name.constData(), W_OK) != 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
 }

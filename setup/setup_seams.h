@@ -36,7 +36,10 @@ class Disks {
 public:
     virtual ~Disks() = default;
     // Free bytes for an unprivileged user on the file system that holds
-    // folder (or its nearest existing parent); nothing when it cannot be asked.
+    // folder (or its nearest existing parent); nothing when it cannot be
+    // asked, or when the user can write nothing there (a read-only or
+    // virtual file system, a folder of someone else's): making the folder
+    // then tells the real reason.
     virtual std::optional<std::uint64_t> freeBytes(const QString& nativeFolder) const = 0;
     // Which file system holds it: two folders on one are "the same drive".
     virtual std::optional<std::uint64_t> fileSystem(const QString& nativeFolder) const = 0;

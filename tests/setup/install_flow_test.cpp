@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -44,7 +45,9 @@ TEST(RunSetup, InstallsFromTheCommandLineSource) {
     // No source question: only the destination was asked for.
     ASSERT_EQ(f.screen.asks.size(), 1U);
     EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install To:"));
-    EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("C:\\QUORVANT"));
+    // A folder of the user's own is proposed; the drive letter still
+    // decides where a typed drive-letter path goes.
+    EXPECT_EQ(f.screen.asks[0].initial, f.path(QStringLiteral("c/Quorvant")));
     EXPECT_EQ(f.screen.asks[0].defaultDrive, QStringLiteral("C:"));
     EXPECT_EQ(f.screen.asks[0].title, kTitle);
 
@@ -59,7 +62,7 @@ TEST(RunSetup, InstallsFromTheCommandLineSource) {
 
     ASSERT_EQ(f.prompts.asked.size(), 1U);
     EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
-    EXPECT_EQ(f.prompts.asked[0].style, 48);
+    EXPECT_EQ(f.prompts.asked[0].style, Msg::Information);
     EXPECT_EQ(f.prompts.asked[0].title, kTitle);
 
     // The menu group: one install of the group and its item, then an update.
@@ -78,12 +81,12 @@ TEST(RunSetup, AsksForTheSourceWithoutACommandLine) {
     EXPECT_FALSE(RunSetup(f.st, {}, QStringLiteral("/media/cdrom")));
     ASSERT_EQ(f.screen.asks.size(), 2U);
     EXPECT_EQ(f.screen.asks[0].text,
-              QStringLiteral("Please enter the drive or path containing the Quorvant source files."));
+              QStringLiteral("Please enter the folder containing the Quorvant source files."));
     EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install From:"));
     EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("/media/cdrom/"));  // where the floppy was
     EXPECT_EQ(f.screen.asks[1].text,
-              QStringLiteral("If you want to install the Quorvant in a different directory "
-                             "and/or drive, type the name of the directory."));
+              QStringLiteral(
+                  "If you want to install Quorvant in a different folder, type the name of the folder."));
     // Exit Setup in the second question ends with the abort message.
     ASSERT_EQ(f.prompts.asked.size(), 1U);
     EXPECT_EQ(f.prompts.asked[0].text, kNotInstalled);
@@ -134,6 +137,50 @@ TEST(RunSetup, NotEnoughSpace) {
         EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
         EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("d/APPS"))));
     }
+
+    // A folder that no drive letter names is named itself.
+    Flow f;
+    f.disks.set(f.path(QStringLiteral("c")), 900000, 1);
+    f.disks.set(f.path(QStringLiteral("e")), 300000, 2);
+    QDir().mkpath(f.path(QStringLiteral("e")));
+    f.screen.answers = {f.path(QStringLiteral("e/Quorvant"))};
+    f.prompts.answer(Msg::IdOk);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+    ASSERT_FALSE(f.prompts.asked.empty());
+    EXPECT_EQ(f.prompts.asked[0].text,
+              QStringLiteral("There is not enough disk space in %1:  An estimated 100000 "
+                             "additional bytes are needed.")
+                  .arg(f.path(QStringLiteral("e"))));
+}
+
+// The folder proposed is taken as it stands: the program goes there and the
+// settings file names it.
+TEST(RunSetup, InstallsIntoTheProposedFolder) {
+    Flow f;
+    f.screen.answers = {f.path(QStringLiteral("c/Quorvant"))};
+    f.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/Quorvant/quorvant"))).isExecutable());
+    EXPECT_EQ(f.directoryKey(), f.path(QStringLiteral("c/Quorvant/")));
+}
+
+// Where nothing can be written, the space there is no reason to give: the
+// folder's creation says what stops it.
+TEST(RunSetup, AFolderThatCannotBeMadeIsNotCalledShortOfSpace) {
+    Flow f;
+    const SystemDisks disks;
+    SetupState st(f.platform, f.prompts, f.screen, disks, f.scripted, f.tools);
+    f.screen.answers = {QStringLiteral("/proc/Quorvant")};
+    f.prompts.answer(Msg::IdOk);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(st, f.dist(), {}));
+    ASSERT_EQ(f.prompts.asked.size(), 2U);
+    EXPECT_TRUE(f.prompts.asked[0].text.startsWith(QStringLiteral(
+        "Error While Attempting to Create Directories on Destination Drive.\rCannot create the "
+        "folder /proc/Quorvant: ")))
+        << f.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
 }
 
 TEST(RunSetup, FirstFailingFileStopsTheInstallation) {
