@@ -130,7 +130,13 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
 
     QString source = commandLine.trimmed();
     if (source.isEmpty()) {
-        const QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
+        QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
+        // Started from the build's own folder, the files are in its distribution folder.
+        const QString first = QString::fromLatin1(kDistribution[0].source);
+        if (!startedFrom.isEmpty() && !FileExists(st.platform, offered + first)) {
+            if (const QString beside = DistributionBeside(st.platform, offered, first); !beside.isEmpty())
+                offered = beside;
+        }
         const auto chosen =
             st.screen.askForPath(title,
                                  QStringLiteral("Please enter the folder containing the ") + kProduct +

@@ -17,6 +17,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -450,14 +451,34 @@ bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& pla
     return true;
 }
 
-bool WaitForDisk(SetupState& st, int disk, const QString& file) {
+QString DistributionBeside(const Platform& platform, const QString& folder, const QString& fileName) {
+    const QString native = Native(platform, folder);
+    if (native.isEmpty())
+        return {};
+    const QString inside = QDir(native).filePath(kDistributionFolder);
+    return QFileInfo(QDir(inside).filePath(fileName)).isFile() ? WithSeparator(inside) : QString();
+}
+
+// There are no disks to insert: the message says which file is missing
+// where, and where the distribution files are when they lie close by.
+bool WaitForDisk(SetupState& st, int /*disk*/, const QString& file) {
     if (FileExists(st.platform, file))
         return true;
+    const qsizetype cut = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\')) + 1;
+    const QString folder = file.left(cut);
+    const QString name = file.mid(cut);
+    QString text = QStringLiteral(
+                       "Cannot find the file %1 in the folder %2, where Setup looks for the Quorvant "
+                       "distribution files.")
+                       .arg(name, folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (const QString beside = DistributionBeside(st.platform, folder, name); !beside.isEmpty()) {
+        text += QStringLiteral("\rThey are in %1: start the setup program there, or give Setup that folder.")
+                    .arg(beside);
+    }
+    text += QStringLiteral("\rChoose OK to look again, or Cancel to stop Setup.");
     for (;;) {
         st.screen.beep();
-        const int answer =
-            st.prompts.messageBox(QStringLiteral("Please insert disk # ") + QString::number(disk),
-                                  Msg::OkCancel | Msg::Exclamation, kSetupTitle);
+        const int answer = st.prompts.messageBox(text, Msg::OkCancel | Msg::Exclamation, kSetupTitle);
         if (answer != Msg::IdOk)
             return false;
         if (FileExists(st.platform, file))

@@ -101,7 +101,13 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
 bool CreateFolderPath(SetupState& st, const QString& folder);
 // path is trimmed and, when valid, rewritten in its normal form.
 bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& platform, Prompts& prompts);
+// Asks until file is there; false when the user cancels.
 bool WaitForDisk(SetupState& st, int disk, const QString& file);
+// The build puts the distribution files into this folder beside the setup
+// program: folder's "distribution" folder (with its separator) when it
+// holds fileName, else "".
+inline const QString kDistributionFolder = QStringLiteral("distribution");
+QString DistributionBeside(const Platform& platform, const QString& folder, const QString& fileName);
 
 // The file system of a folder that may not exist yet: its nearest existing
 // parent. What the messages call a drive: the mapped drive letter holding

@@ -94,6 +94,19 @@ TEST(RunSetup, AsksForTheSourceWithoutACommandLine) {
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT"))));
 }
 
+// Started from the build's folder, the distribution folder in it is offered.
+TEST(RunSetup, OffersTheDistributionFolderBesideTheSetupProgram) {
+    Flow f;
+    const QString build = f.path(QStringLiteral("build"));
+    SetupMachine::Write(build + QStringLiteral("/quorset"), "setup");
+    SetupMachine::Write(build + QStringLiteral("/distribution/quorvant.ex_"), "x");
+    f.screen.answers = {std::nullopt};
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, {}, build));
+    ASSERT_FALSE(f.screen.asks.empty());
+    EXPECT_EQ(f.screen.asks[0].initial, build + QStringLiteral("/distribution/"));
+}
+
 TEST(RunSetup, ExitInTheSourceQuestionAborts) {
     Flow f;
     f.screen.answers = {std::nullopt};
@@ -205,7 +218,8 @@ TEST(RunSetup, MissingFirstFileAsksForTheDisk) {
     f.prompts.answer(Msg::IdCancel);
     f.prompts.answer(Msg::IdOk);
     EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
-    EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Please insert disk # 1"));
+    EXPECT_TRUE(f.prompts.asked[0].text.startsWith(
+        QStringLiteral("Cannot find the file quorvant.ex_ in the folder ") + f.dist() + u'/'));
     EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
 }
 

@@ -302,13 +302,46 @@ TEST(WaitForDisk, AsksUntilFoundOrCancelled) {
     m.prompts.answer(Msg::IdCancel);
     EXPECT_FALSE(WaitForDisk(m.st, 1, file));
     ASSERT_EQ(m.prompts.asked.size(), 2U);
-    EXPECT_EQ(m.prompts.asked[0].text, QStringLiteral("Please insert disk # 1"));
     EXPECT_EQ(m.prompts.asked[0].style, 49);
     EXPECT_EQ(m.screen.beeps, 2);
 
     SetupMachine::Write(file, "x");
     EXPECT_TRUE(WaitForDisk(m.st, 1, file));
     EXPECT_EQ(m.prompts.asked.size(), 2U);
+}
+
+// The question names the file missing and the folder searched, and the
+// distribution folder where it lies inside that folder (as in the build's).
+TEST(WaitForDisk, SaysWhatIsMissingWhere) {
+    SetupMachine m;
+    SetupMachine::Write(m.path(QStringLiteral("build/distribution/quorvant.ex_")), "x");
+    const QString look = QStringLiteral("Choose OK to look again, or Cancel to stop Setup.");
+    const struct {
+        QString folder;
+        QString text;
+    } cases[] = {
+        {m.path(QStringLiteral("dist/")),
+         QStringLiteral(
+             "Cannot find the file quorvant.ex_ in the folder %1, where Setup looks for the Quorvant "
+             "distribution files.\r")
+                 .arg(m.path(QStringLiteral("dist/"))) +
+             look},
+        {m.path(QStringLiteral("build/")),
+         QStringLiteral(
+             "Cannot find the file quorvant.ex_ in the folder %1, where Setup looks for the Quorvant "
+             "distribution files.\rThey are in %2: start the setup program there, or give Setup that "
+             "folder.\r")
+                 .arg(m.path(QStringLiteral("build/")), m.path(QStringLiteral("build/distribution/"))) +
+             look},
+    };
+    for (const auto& c : cases) {
+        m.prompts.asked.clear();
+        m.prompts.answer(Msg::IdCancel);
+        EXPECT_FALSE(WaitForDisk(m.st, 1, c.folder + QStringLiteral("quorvant.ex_")));
+        ASSERT_EQ(m.prompts.asked.size(), 1U);
+        EXPECT_EQ(m.prompts.asked[0].text, c.text);
+        EXPECT_EQ(m.prompts.asked[0].title, QStringLiteral("SETUP"));
+    }
 }
 
 TEST(AdvanceProgress, NeverAboveAHundred) {
