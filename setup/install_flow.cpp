@@ -195,11 +195,25 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
     st.screen.hideProgress();
 
     st.screen.showNote(title, QStringLiteral("Creating Program Manager Icon..."));
-    CreateProgramGroup(st, kProduct, kGroupFile);
-    CreateProgramItem(st, destination + kProgramFile, kProduct);
+    Status menu = CreateProgramGroup(st, kProduct, kGroupFile);
+    if (menu)
+        menu = CreateProgramItem(st, destination + kProgramFile, kProduct);
     st.screen.hideNote();
     st.screen.setBusy(false);
-    st.prompts.messageBox(kProduct + QStringLiteral(" Installation is Complete!"), Msg::Information, title);
+    if (!menu) {
+        // The files are in place, so the user is told how to start the program.
+        const Error& e = menu.error();
+        st.prompts.messageBox(
+            QStringLiteral("%1 is installed in %2, but its desktop menu entry could not be made.\r")
+                    .arg(kProduct, destination) +
+                e.what + (e.reason.isEmpty() ? QString() : QStringLiteral(":\r") + e.reason),
+            Msg::Exclamation, title);
+        return false;
+    }
+    QString complete = kProduct + QStringLiteral(" Installation is Complete!");
+    if (!st.menuNote.isEmpty())
+        complete += u'\r' + st.menuNote;
+    st.prompts.messageBox(complete, Msg::Information, title);
     RestoreProgramManager(st);
     return true;
 }

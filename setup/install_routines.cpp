@@ -153,7 +153,8 @@ SetupState::SetupState(const Platform& platform_, Prompts& prompts_, SetupScreen
       screen(screen_),
       disks(disks_),
       installer(installer_),
-      tools(tools_) {}
+      tools(tools_),
+      menu(MenuPlaces::ForUser(platform_.environment())) {}
 
 SetupState::~SetupState() = default;
 
@@ -539,15 +540,42 @@ std::optional<std::uint64_t> SystemDisks::fileSystem(const QString& nativeFolder
     return static_cast<std::uint64_t>(info.st_dev);
 }
 
-int ProcessRunner::run(const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& environment) {
+ToolRun ProcessRunner::run(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ToolRun ran;
+    if (!process.waitForStarted()) {
+        ran.output = process.errorString();
+        return ran;
+    }
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ran.output = QStringLiteral("It did not end within two minutes.");
+        return ran;
+    }
+    ran.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (process.exitStatus() == QProcess::NormalExit)
+        ran.code = process.exitCode();
+    return ran;
+}
+
+MenuPlaces MenuPlaces::ForUser(const QProcessEnvironment& environment) {
+    const QString home = environment.value(QStringLiteral("HOME"));
+    // A relative XDG folder is invalid and to be ignored.
+    auto folder = [&](const char* variable, const char* fallback) {
+        const QString set = environment.value(QString::fromLatin1(variable));
+        if (!set.isEmpty() && QDir::isAbsolutePath(set))
+            return QDir::cleanPath(set);
+        return home.isEmpty() ? QString() : QDir::cleanPath(home + u'/' + QLatin1String(fallback));
+    };
+    MenuPlaces places;
+    places.userData = folder("XDG_DATA_HOME", ".local/share");
+    places.userConfig = folder("XDG_CONFIG_HOME", ".config");
+    return places;
 }
 
 // ---- the desktop menu ---------------------------------------------------
@@ -556,6 +584,65 @@ namespace {
 
 QStringList ModeArguments(const SetupState& st) {
     return {QStringLiteral("--mode"), st.systemMenu ? QStringLiteral("system") : QStringLiteral("user")};
+}
+
+// The tools look for the first writable folder of their search lists; told
+// only the folders chosen, they write nowhere else. A user's menu follows
+// the same rule, so that it is found where it is checked.
+QProcessEnvironment ToolEnvironment(const SetupState& st) {
+    QProcessEnvironment env = st.platform.environment();
+    if (st.systemMenu) {
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), st.menu.systemData);
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), st.menu.systemConfig);
+    } else {
+        env.insert(QStringLiteral("XDG_DATA_HOME"), st.menu.userData);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), st.menu.userConfig);
+    }
+    return env;
+}
+
+QString DataFolder(const SetupState& st) {
+    return st.systemMenu ? st.menu.systemData : st.menu.userData;
+}
+
+QString MenuFolder(const SetupState& st) {
+    return (st.systemMenu ? st.menu.systemConfig : st.menu.userConfig) +
+           QStringLiteral("/menus/applications-merged");
+}
+
+// Level by level, each new folder open to every user, as system folders are.
+Status MakeSystemFolder(const QString& folder) {
+    QString at;
+    for (const QString& name : folder.split(u'/', Qt::SkipEmptyParts)) {
+        at += u'/' + name;
+        if (QFileInfo(at).isDir())
+            continue;
+        if (::mkdir(QFile::encodeName(at).constData(), 0755) != 0 && !QFileInfo(at).isDir())
+            return Error{QStringLiteral("Cannot create the folder ") + at, qt_error_string(errno)};
+    }
+    if (::access(QFile::encodeName(at).constData(), W_OK) != 0)
+        return Error{QStringLiteral("Cannot write in the folder ") + at, qt_error_string(errno)};
+    return {};
+}
+
+// Without the menus folder the tool makes "/applications-merged" at the
+// root of the file system; without the others it gives up.
+Status MakeSystemMenuFolders(const MenuPlaces& menu) {
+    for (const QString& folder : {menu.systemConfig + QStringLiteral("/menus/applications-merged"),
+                                  menu.systemData + QStringLiteral("/applications"),
+                                  menu.systemData + QStringLiteral("/desktop-directories"),
+                                  menu.systemData + QStringLiteral("/icons/hicolor")}) {
+        if (Status made = MakeSystemFolder(folder); !made)
+            return made;
+    }
+    return {};
+}
+
+Error ToolFailed(const QString& tool, const ToolRun& ran) {
+    const QString what = ran.code < 0
+                             ? QStringLiteral("%1 could not be run").arg(tool)
+                             : QStringLiteral("%1 failed with exit status %2").arg(tool).arg(ran.code);
+    return Error{what, ran.output};
 }
 
 bool Staged(SetupState& st) {
@@ -569,38 +656,54 @@ bool Staged(SetupState& st) {
     return true;
 }
 
-QString WriteStaged(SetupState& st, const QString& name, const QString& text) {
+Result<QString> WriteStaged(SetupState& st, const QString& name, const QString& text) {
     if (!Staged(st))
-        return {};
+        return Error{QStringLiteral("Cannot write ") + name,
+                     QStringLiteral("No temporary folder could be made.")};
     const QString path = st.staging->filePath(name);
-    return SaveWholeFile(path, text.toUtf8()).ok() ? path : QString();
+    if (Status saved = SaveWholeFile(path, text.toUtf8()); !saved)
+        return saved.error();
+    return path;
 }
 
 const QString kIconName = QStringLiteral("quorvant");
 
 }  // namespace
 
-void CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile) {
+Status CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile) {
     Busy busy(st.screen);
     st.groupName = groupName;
     st.groupFile = groupFile;
+    st.menuNote.clear();
+    if (st.systemMenu) {
+        if (Status made = MakeSystemMenuFolders(st.menu); !made) {
+            st.systemMenu = false;
+            st.menuNote = QStringLiteral("The menu entry is yours alone: ") + made.error().what +
+                          QStringLiteral(": ") + made.error().reason;
+        }
+    }
     if (!st.iconFile.isEmpty()) {
-        st.tools.run(QStringLiteral("xdg-icon-resource"),
-                     QStringList{QStringLiteral("install"), QStringLiteral("--novendor")} +
-                         ModeArguments(st) +
-                         QStringList{QStringLiteral("--size"), QStringLiteral("48"), st.iconFile, kIconName},
-                     st.platform.environment());
+        const ToolRun ran = st.tools.run(
+            st.menu.iconTool,
+            QStringList{QStringLiteral("install"), QStringLiteral("--novendor")} + ModeArguments(st) +
+                QStringList{QStringLiteral("--size"), QStringLiteral("48"), st.iconFile, kIconName},
+            ToolEnvironment(st));
+        if (ran.code != 0)
+            return ToolFailed(st.menu.iconTool, ran);
     }
     const QString base = QFileInfo(groupFile).completeBaseName();
-    WriteStaged(st, DesktopEntry::FileName(base, QStringLiteral(".directory")),
-                DesktopEntry::Directory(groupName, st.iconFile.isEmpty() ? QString() : kIconName));
+    const auto group =
+        WriteStaged(st, DesktopEntry::FileName(base, QStringLiteral(".directory")),
+                    DesktopEntry::Directory(groupName, st.iconFile.isEmpty() ? QString() : kIconName));
+    return group ? Status() : Status(group.error());
 }
 
-void CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title) {
+Status CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title) {
     Busy busy(st.screen);
     QString program = Native(st.platform, commandLine);
     if (program.isEmpty())
-        return;
+        return Error{QStringLiteral("Cannot find ") + commandLine,
+                     QStringLiteral("Its drive is not mapped to a folder.")};
     // The entry names the program as it lies in the folder, whatever case
     // the command line gave it.
     program = Platform::findNoCase(QFileInfo(program).path(), QFileInfo(program).fileName());
@@ -610,28 +713,45 @@ void CreateProgramItem(SetupState& st, const QString& commandLine, const QString
     if (!windir.isEmpty())
         command << QStringLiteral("env") << QStringLiteral("QUORVANT_WINDIR=") + windir;
     command << program;
-    const QString item =
-        WriteStaged(st, DesktopEntry::FileName(title, QStringLiteral(".desktop")),
-                    DesktopEntry::Application(title, command, QFileInfo(program).path(),
-                                              st.iconFile.isEmpty() ? QString() : kIconName));
-    const QString base = QFileInfo(st.groupFile).completeBaseName();
-    const QString group =
-        st.staging ? st.staging->filePath(DesktopEntry::FileName(base, QStringLiteral(".directory")))
-                   : QString();
-    if (item.isEmpty())
-        return;
+    const QString itemName = DesktopEntry::FileName(title, QStringLiteral(".desktop"));
+    const auto item = WriteStaged(st, itemName,
+                                  DesktopEntry::Application(title, command, QFileInfo(program).path(),
+                                                            st.iconFile.isEmpty() ? QString() : kIconName));
+    if (!item)
+        return item.error();
+    const QString groupName =
+        DesktopEntry::FileName(QFileInfo(st.groupFile).completeBaseName(), QStringLiteral(".directory"));
+    const QString group = st.staging->filePath(groupName);
     QStringList arguments{QStringLiteral("install")};
     arguments += ModeArguments(st);
-    if (!group.isEmpty() && QFileInfo::exists(group))
+    if (QFileInfo::exists(group))
         arguments << group;
-    arguments << item;
-    st.tools.run(QStringLiteral("xdg-desktop-menu"), arguments, st.platform.environment());
+    arguments << *item;
+    const ToolRun ran = st.tools.run(st.menu.menuTool, arguments, ToolEnvironment(st));
+    if (ran.code != 0)
+        return ToolFailed(st.menu.menuTool, ran);
+
+    // The tool's success is not taken on trust: the menu shows the item only
+    // with all three files in place.
+    QStringList expected{DataFolder(st) + QStringLiteral("/applications/") + itemName};
+    if (QFileInfo::exists(group)) {
+        expected << DataFolder(st) + QStringLiteral("/desktop-directories/") + groupName;
+        expected << MenuFolder(st) + u'/' + (st.systemMenu ? QString() : QStringLiteral("user-")) +
+                        QFileInfo(groupName).baseName() + QStringLiteral(".menu");
+    }
+    for (const QString& file : expected) {
+        if (!QFileInfo(file).isFile())
+            return Error{
+                QStringLiteral("The desktop menu entry is not in place"),
+                QStringLiteral("%1 reported success, but %2 does not exist.").arg(st.menu.menuTool, file)};
+    }
+    return {};
 }
 
 void RestoreProgramManager(SetupState& st) {
     // The menus pick up the new group; there is no window to bring forward.
-    st.tools.run(QStringLiteral("xdg-desktop-menu"),
-                 QStringList{QStringLiteral("forceupdate")} + ModeArguments(st), st.platform.environment());
+    st.tools.run(st.menu.menuTool, QStringList{QStringLiteral("forceupdate")} + ModeArguments(st),
+                 ToolEnvironment(st));
 }
 
 }  // namespace qv

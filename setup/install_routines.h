@@ -85,6 +85,9 @@ struct SetupState {
     // The desktop menu: user mode unless run as root; the group's icon (a
     // PNG, may be empty) and the group of the last CreateProgramGroup.
     bool systemMenu = false;
+    MenuPlaces menu;
+    // Why a menu meant for every user was made for this user alone.
+    QString menuNote;
     QString iconFile;
     QString groupName;
     QString groupFile;
@@ -124,8 +127,12 @@ QString WindowsFolder(const Platform& platform);
 // the Windows folder.
 QString SystemFolder(const Platform& platform);
 
-void CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile);
-void CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title);
+// The desktop menu group and its item. Unlike the old routines these report
+// a failure: a menu the user would look for in vain is no success. A menu
+// for every user whose system folders cannot be made is made for this user
+// instead, with menuNote saying why. The item is checked to be in place.
+Status CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile);
+Status CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title);
 void RestoreProgramManager(SetupState& st);
 
 void AdvanceProgress(SetupState& st, qint64 bytes);

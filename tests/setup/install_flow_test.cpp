@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace qv::test {
 namespace {
 
@@ -194,6 +196,82 @@ TEST(RunSetup, AFolderThatCannotBeMadeIsNotCalledShortOfSpace) {
         "folder /proc/Quorvant: ")))
         << f.prompts.asked[0].text.toStdString();
     EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
+}
+
+// A menu entry that could not be made is reported, never "Complete": the
+// program is in place, and the message says where and why the menu is not.
+TEST(RunSetup, AFailedMenuIsReportedNotComplete) {
+    const struct {
+        const char* name;
+        std::deque<int> codes;
+        bool placesFiles;
+        QString reason;
+    } cases[] = {
+        {"the tool fails",
+         {3},
+         true,
+         QStringLiteral(
+             "xdg-desktop-menu failed with exit status 3:\rxdg-desktop-menu: No writable system menu "
+             "directory found.")},
+        {"the tool claims success",
+         {},
+         false,
+         QStringLiteral(
+             "The desktop menu entry is not in place:\rxdg-desktop-menu reported success, but %1 does "
+             "not exist.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow f;
+        f.tools.codes = c.codes;
+        f.tools.placesFiles = c.placesFiles;
+        f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+        f.prompts.answer(Msg::IdOk);
+        EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+        ASSERT_EQ(f.prompts.asked.size(), 1U);
+        EXPECT_EQ(
+            f.prompts.asked[0].text,
+            QStringLiteral("Quorvant is installed in C:\\QUORVANT\\, but its desktop menu entry could not be "
+                           "made.\r") +
+                QString(c.reason).replace(
+                    QStringLiteral("%1"),
+                    f.path(QStringLiteral("c/.local/share/applications/quorvant-quorvant.desktop"))));
+        EXPECT_EQ(f.prompts.asked[0].style, 48);
+        EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/quorvant"))).isFile());
+        // No update of the menus follows a failed install.
+        EXPECT_EQ(f.tools.runs.size(), 1U);
+    }
+}
+
+// Root's menu goes into the system folders, made where missing; where they
+// cannot be made, into root's own menu, and the last message says so.
+TEST(RunSetup, TheMenuForEveryUserFallsBackToTheUsersOwn) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "made");
+        Flow f;
+        if (blocked)
+            SetupMachine::Write(f.path(QStringLiteral("etc")), "not a folder");
+        f.st.systemMenu = true;
+        f.st.menu.systemData = f.path(QStringLiteral("usr/local/share"));
+        f.st.menu.systemConfig = f.path(QStringLiteral("etc/xdg"));
+        f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+        f.prompts.answer(Msg::IdOk);
+        ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+        ASSERT_EQ(f.prompts.asked.size(), 1U);
+        const QString note =
+            QStringLiteral("\rThe menu entry is yours alone: Cannot create the folder %1: %2")
+                .arg(f.path(QStringLiteral("etc")), qt_error_string(EEXIST));
+        EXPECT_EQ(f.prompts.asked[0].text,
+                  QStringLiteral("Quorvant Installation is Complete!") + (blocked ? note : QString()));
+        EXPECT_EQ(f.prompts.asked[0].style, Msg::Information);
+        const QString entries = blocked ? f.path(QStringLiteral("c/.local/share/applications"))
+                                        : f.path(QStringLiteral("usr/local/share/applications"));
+        EXPECT_TRUE(QFileInfo(entries + QStringLiteral("/quorvant-quorvant.desktop")).isFile());
+        EXPECT_EQ(QFileInfo::exists(f.path(QStringLiteral("etc/xdg/menus/applications-merged"))), !blocked);
+        EXPECT_TRUE(
+            f.tools.runs[0].startsWith(blocked ? QStringLiteral("xdg-desktop-menu install --mode user ")
+                                               : QStringLiteral("xdg-desktop-menu install --mode system ")));
+    }
 }
 
 TEST(RunSetup, FirstFailingFileStopsTheInstallation) {
