@@ -384,11 +384,16 @@ bool CreateFolderPath(SetupState& st, const QString& folder) {
             // The folders above are the user's to share; the one named holds
             // the user's data and is the user's alone.
             const mode_t mode = i + 1 == names.size() ? 0700 : 0777;
-            if (::mkdir(QFile::encodeName(at).constData(), mode) != 0 && !QFileInfo(at).isDir())
-                reason = CannotCreate(at, errno);
+            if (::mkdir(QFile::encodeName(at).constData(), mode) != 0) {
+                const int error = errno;
+                if (!QFileInfo(at).isDir())
+                    reason = CannotCreate(at, error);
+            }
         }
-        if (reason.isEmpty() && ::access(QFile::encodeName(at).constData(), W_OK) != 0)
-            reason = QStringLiteral("Cannot write in the folder %1: %2").arg(at, qt_error_string(errno));
+        if (reason.isEmpty() && ::access(QFile::encodeName(at).constData(), W_OK) != 0) {
+            const int error = errno;
+            reason = QStringLiteral("Cannot write in the folder %1: %2").arg(at, qt_error_string(error));
+        }
     }
     if (!reason.isEmpty()) {
         st.screen.setBusy(false);
@@ -591,12 +596,16 @@ QStringList ModeArguments(const SetupState& st) {
 // the same rule, so that it is found where it is checked.
 QProcessEnvironment ToolEnvironment(const SetupState& st) {
     QProcessEnvironment env = st.platform.environment();
+    auto set = [&env](const QString& variable, const QString& folder) {
+        if (!folder.isEmpty())
+            env.insert(variable, folder);
+    };
     if (st.systemMenu) {
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), st.menu.systemData);
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), st.menu.systemConfig);
+        set(QStringLiteral("XDG_DATA_DIRS"), st.menu.systemData);
+        set(QStringLiteral("XDG_CONFIG_DIRS"), st.menu.systemConfig);
     } else {
-        env.insert(QStringLiteral("XDG_DATA_HOME"), st.menu.userData);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), st.menu.userConfig);
+        set(QStringLiteral("XDG_DATA_HOME"), st.menu.userData);
+        set(QStringLiteral("XDG_CONFIG_HOME"), st.menu.userConfig);
     }
     return env;
 }
@@ -610,18 +619,27 @@ QString MenuFolder(const SetupState& st) {
            QStringLiteral("/menus/applications-merged");
 }
 
-// Level by level, each new folder open to every user, as system folders are.
+// Level by level, each new folder open to every user whatever the umask,
+// as system folders are: every user's menu reads them.
 Status MakeSystemFolder(const QString& folder) {
     QString at;
     for (const QString& name : folder.split(u'/', Qt::SkipEmptyParts)) {
         at += u'/' + name;
         if (QFileInfo(at).isDir())
             continue;
-        if (::mkdir(QFile::encodeName(at).constData(), 0755) != 0 && !QFileInfo(at).isDir())
-            return Error{QStringLiteral("Cannot create the folder ") + at, qt_error_string(errno)};
+        const QByteArray native = QFile::encodeName(at);
+        if (::mkdir(native.constData(), 0755) != 0) {
+            const int error = errno;
+            if (!QFileInfo(at).isDir())
+                return Error{QStringLiteral("Cannot create the folder ") + at, qt_error_string(error)};
+        } else {
+            ::chmod(native.constData(), 0755);
+        }
     }
-    if (::access(QFile::encodeName(at).constData(), W_OK) != 0)
-        return Error{QStringLiteral("Cannot write in the folder ") + at, qt_error_string(errno)};
+    if (::access(QFile::encodeName(at).constData(), W_OK) != 0) {
+        const int error = errno;
+        return Error{QStringLiteral("Cannot write in the folder ") + at, qt_error_string(error)};
+    }
     return {};
 }
 
