@@ -243,9 +243,22 @@ TEST(RunSetup, AFailedMenuIsReportedNotComplete) {
     }
 }
 
-// Root's menu goes into the system folders, made where missing; where they
-// cannot be made, into root's own menu, and the last message says so.
+mode_t Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Root's menu goes into the system folders, made where missing and open to
+// every user even under root's private umask; where they cannot be made,
+// into root's own menu, and the last message says so.
 TEST(RunSetup, TheMenuForEveryUserFallsBackToTheUsersOwn) {
+    struct PrivateUmask {
+        PrivateUmask() : old(::umask(077)) {}
+        ~PrivateUmask() { ::umask(old); }
+        PrivateUmask(const PrivateUmask&) = delete;
+        PrivateUmask& operator=(const PrivateUmask&) = delete;
+        mode_t old;
+    } mask;
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked ? "blocked" : "made");
         Flow f;
@@ -268,6 +281,12 @@ TEST(RunSetup, TheMenuForEveryUserFallsBackToTheUsersOwn) {
                                         : f.path(QStringLiteral("usr/local/share/applications"));
         EXPECT_TRUE(QFileInfo(entries + QStringLiteral("/quorvant-quorvant.desktop")).isFile());
         EXPECT_EQ(QFileInfo::exists(f.path(QStringLiteral("etc/xdg/menus/applications-merged"))), !blocked);
+        if (!blocked) {
+            for (const char* folder :
+                 {"etc/xdg/menus", "etc/xdg/menus/applications-merged", "usr/local/share/desktop-directories",
+                  "usr/local/share/icons/hicolor"})
+                EXPECT_EQ(Mode(f.path(QLatin1String(folder))), 0755u) << folder;
+        }
         EXPECT_TRUE(
             f.tools.runs[0].startsWith(blocked ? QStringLiteral("xdg-desktop-menu install --mode user ")
                                                : QStringLiteral("xdg-desktop-menu install --mode system ")));
@@ -357,11 +376,6 @@ TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
     EXPECT_TRUE(RunDataStep(f.st, package, data));
     EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/quorvant.cfg")));
     EXPECT_TRUE(f.prompts.asked.empty());
-}
-
-mode_t Mode(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // The data folder holds Social Security numbers, wages and the password
