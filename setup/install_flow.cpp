@@ -6,7 +6,12 @@
 #include "program/settings_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace qv {
 
@@ -27,10 +32,22 @@ void Abort(SetupState& st, const QString& title) {
                           Msg::Exclamation, title);
 }
 
+// drive is a drive letter, or the folder measured where no letter names it.
 QString NotEnough(const QString& drive, const QString& gap, qint64 missing) {
-    return QStringLiteral("There is not enough disk space on drive ") + drive + u':' + gap +
+    const QString where =
+        drive.size() == 1 ? QStringLiteral("on drive ") + drive : QStringLiteral("in ") + drive;
+    return QStringLiteral("There is not enough disk space ") + where + u':' + gap +
            QStringLiteral("An estimated") + NumberForm(static_cast<double>(missing)) +
            QStringLiteral(" additional bytes are needed.");
+}
+
+// A folder of the user's own, as programs are installed here by hand; the
+// old default "C:\QUORVANT" still works when typed.
+QString DefaultDestination(const Platform& platform) {
+    const QString home = platform.environment().value(QStringLiteral("HOME"));
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
+        return kDefaultDestination;
+    return QDir::cleanPath(home + QStringLiteral("/Quorvant"));
 }
 
 QString TargetFolder(const DistributionFile& file, const QString& destination, const QString& windows) {
@@ -44,6 +61,27 @@ bool WriteDirectory(SetupState& st, const QString& destination) {
     settings.SelectINIFile(kProduct, kSettingsFile);
     return settings.WriteINIValue(kProduct, kSettingsFile, QStringLiteral("Directory"), destination,
                                   st.prompts) != 0;
+}
+
+// An older installation put the program in as quorvant.exe. Whatever still
+// names that file (a launcher of the user's own, a menu entry made for
+// everyone) starts the program just installed rather than the old copy.
+void LinkOldProgramName(const SetupState& st, const QString& destination) {
+    const QString folder = st.platform.nativePath(destination);
+    if (folder.isEmpty())
+        return;
+    const QString old = Platform::findNoCase(folder, kOldProgramFile);
+    const QString program = Platform::findNoCase(folder, kProgramFile);
+    const QFileInfo oldInfo(old);
+    if (!oldInfo.isFile() || oldInfo.isSymLink() || !QFileInfo(program).isFile())
+        return;
+    // A relative link, so that the folder can be moved as a whole.
+    const QByteArray temp = QFile::encodeName(old + QStringLiteral(".new-link"));
+    ::unlink(temp.constData());
+    if (::symlink(QFile::encodeName(QFileInfo(program).fileName()).constData(), temp.constData()) != 0)
+        return;
+    if (std::rename(temp.constData(), QFile::encodeName(old).constData()) != 0)
+        ::unlink(temp.constData());
 }
 
 }  // namespace
@@ -92,10 +130,16 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
 
     QString source = commandLine.trimmed();
     if (source.isEmpty()) {
-        const QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
+        QString offered = startedFrom.isEmpty() ? QStringLiteral("A:\\") : WithSeparator(startedFrom);
+        // Started from the build's own folder, the files are in its distribution folder.
+        const QString first = QString::fromLatin1(kDistribution[0].source);
+        if (!startedFrom.isEmpty() && !FileExists(st.platform, offered + first)) {
+            if (const QString beside = DistributionBeside(st.platform, offered, first); !beside.isEmpty())
+                offered = beside;
+        }
         const auto chosen =
             st.screen.askForPath(title,
-                                 QStringLiteral("Please enter the drive or path containing the ") + kProduct +
+                                 QStringLiteral("Please enter the folder containing the ") + kProduct +
                                      QStringLiteral(" source files."),
                                  QStringLiteral("Install From:"), QStringLiteral("A:"), offered);
         if (!chosen) {
@@ -110,9 +154,9 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
 
     const auto chosen = st.screen.askForPath(
         title,
-        QStringLiteral("If you want to install the ") + kProduct +
-            QStringLiteral(" in a different directory and/or drive, type the name of the directory."),
-        QStringLiteral("Install To:"), QStringLiteral("C:"), kDefaultDestination);
+        QStringLiteral("If you want to install ") + kProduct +
+            QStringLiteral(" in a different folder, type the name of the folder."),
+        QStringLiteral("Install To:"), QStringLiteral("C:"), DefaultDestination(st.platform));
     if (!chosen) {
         Abort(st, title);
         return false;
@@ -143,6 +187,7 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
             return false;
         }
     }
+    LinkOldProgramName(st, destination);
     if (!WriteDirectory(st, destination)) {
         Abort(st, title);
         return false;
@@ -150,11 +195,25 @@ bool RunSetup(SetupState& st, const QString& commandLine, const QString& started
     st.screen.hideProgress();
 
     st.screen.showNote(title, QStringLiteral("Creating Program Manager Icon..."));
-    CreateProgramGroup(st, kProduct, kGroupFile);
-    CreateProgramItem(st, destination + kProgramFile, kProduct);
+    Status menu = CreateProgramGroup(st, kProduct, kGroupFile);
+    if (menu)
+        menu = CreateProgramItem(st, destination + kProgramFile, kProduct);
     st.screen.hideNote();
     st.screen.setBusy(false);
-    st.prompts.messageBox(kProduct + QStringLiteral(" Installation is Complete!"), Msg::Exclamation, title);
+    if (!menu) {
+        // The files are in place, so the user is told how to start the program.
+        const Error& e = menu.error();
+        st.prompts.messageBox(
+            QStringLiteral("%1 is installed in %2, but its desktop menu entry could not be made.\r")
+                    .arg(kProduct, destination) +
+                e.what + (e.reason.isEmpty() ? QString() : QStringLiteral(":\r") + e.reason),
+            Msg::Exclamation, title);
+        return false;
+    }
+    QString complete = kProduct + QStringLiteral(" Installation is Complete!");
+    if (!st.menuNote.isEmpty())
+        complete += u'\r' + st.menuNote;
+    st.prompts.messageBox(complete, Msg::Information, title);
     RestoreProgramManager(st);
     return true;
 }

@@ -13,7 +13,10 @@ inline const QString kProduct = QStringLiteral("Quorvant");
 inline const QString kDefaultDestination = QStringLiteral("C:\\QUORVANT");
 inline const QString kSettingsFile = QStringLiteral("QUORVANT.INI");
 inline const QString kGroupFile = QStringLiteral("QUORVANT.GRP");
-inline const QString kProgramFile = QStringLiteral("QUORVANT.EXE");
+// The program is installed under its own name here; an older installation's
+// "quorvant.exe" becomes a link to it.
+inline const QString kProgramFile = QStringLiteral("quorvant");
+inline const QString kOldProgramFile = QStringLiteral("quorvant.exe");
 inline constexpr qint64 kWindowsSpace = 600000;
 inline constexpr qint64 kDestinationSpace = 400000;
 inline constexpr qint64 kEstimatedTotal = 1000000;
@@ -32,7 +35,7 @@ struct DistributionFile {
 };
 
 inline constexpr std::array<DistributionFile, 5> kDistribution{{
-    {"quorvant.ex_", "quorvant.exe", DistributionFile::Target::Destination, false, true},
+    {"quorvant.ex_", "quorvant", DistributionFile::Target::Destination, false, true},
     {"quorvant.hl_", "quorvant.hlp", DistributionFile::Target::Destination, false, false},
     {"quorvant.cf_", "quorvant.cfg", DistributionFile::Target::Destination, true, false},
     {"quorvant.da_", "quorvant.dat", DistributionFile::Target::Destination, true, false},

@@ -15,7 +15,10 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace qv {
@@ -91,6 +94,10 @@ Status CopyPlain(const QString& source, const QString& dest) {
     return WriteInstalled(dest, *bytes);
 }
 
+QString CannotCreate(const QString& folder, int error) {
+    return QStringLiteral("Cannot create the folder %1: %2").arg(folder, qt_error_string(error));
+}
+
 bool InName(QChar c) {
     static const QString kAllowed =
         QStringLiteral("!#$%&'()-0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~.") + QStringLiteral("ÜÄÖß");
@@ -146,7 +153,8 @@ SetupState::SetupState(const Platform& platform_, Prompts& prompts_, SetupScreen
       screen(screen_),
       disks(disks_),
       installer(installer_),
-      tools(tools_) {}
+      tools(tools_),
+      menu(MenuPlaces::ForUser(platform_.environment())) {}
 
 SetupState::~SetupState() = default;
 
@@ -355,33 +363,45 @@ bool CreateFolderPath(SetupState& st, const QString& folder) {
     Busy busy(st.screen);
     const QString stored = WithSeparator(folder);
     const QString native = Native(st.platform, stored);
-    bool ok = !native.isEmpty();
-    if (ok) {
+    QString reason;
+    if (native.isEmpty()) {
+        reason = QStringLiteral("The drive %1: is not mapped to a folder.").arg(stored.left(1).toUpper());
+    } else {
         // Level by level, as the old routine did, so that a name in the way
         // that is not a folder fails at its own level.
-        const bool isNative = IsNativePath(stored);
-        QString at = isNative ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
-        ok = QFileInfo(at).isDir();
+        QString at = IsNativePath(stored) ? QStringLiteral("/") : st.platform.driveFolder(stored[0]);
+        if (!QFileInfo(at).isDir())
+            reason = CannotCreate(at, ENOENT);
         const QStringList names = QString(native).mid(at.size()).split(u'/', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < names.size() && ok; ++i) {
+        for (qsizetype i = 0; i < names.size() && reason.isEmpty(); ++i) {
             at = Platform::findNoCase(at, names[i]);
+            if (QFileInfo(at).isDir())
+                continue;
+            if (QFileInfo(at).exists() || QFileInfo(at).isSymLink()) {
+                reason = CannotCreate(at, EEXIST);
+                break;
+            }
             // The folders above are the user's to share; the one named holds
             // the user's data and is the user's alone.
-            const bool made = QFileInfo(at).isDir() ||
-                              (i + 1 == names.size()
-                                   ? QDir().mkdir(at, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-                                   : QDir().mkdir(at));
-            ok = made && QFileInfo(at).isDir();
+            const mode_t mode = i + 1 == names.size() ? 0700 : 0777;
+            if (::mkdir(QFile::encodeName(at).constData(), mode) != 0) {
+                const int error = errno;
+                if (!QFileInfo(at).isDir())
+                    reason = CannotCreate(at, error);
+            }
         }
-        ok = ok && QFileInfo(at).isWritable();
+        if (reason.isEmpty() && ::access(QFile::encodeName(at).constData(), W_OK) != 0) {
+            const int error = errno;
+            reason = QStringLiteral("Cannot write in the folder %1: %2").arg(at, qt_error_string(error));
+        }
     }
-    if (!ok) {
+    if (!reason.isEmpty()) {
         st.screen.setBusy(false);
         st.prompts.messageBox(
-            QStringLiteral("Error While Attempting to Create Directories on Destination Drive."),
+            QStringLiteral("Error While Attempting to Create Directories on Destination Drive.\r") + reason,
             Msg::Exclamation, kSetupTitle);
     }
-    return ok;
+    return reason.isEmpty();
 }
 
 bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& platform, Prompts& prompts) {
@@ -437,14 +457,34 @@ bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& pla
     return true;
 }
 
-bool WaitForDisk(SetupState& st, int disk, const QString& file) {
+QString DistributionBeside(const Platform& platform, const QString& folder, const QString& fileName) {
+    const QString native = Native(platform, folder);
+    if (native.isEmpty())
+        return {};
+    const QString inside = QDir(native).filePath(kDistributionFolder);
+    return QFileInfo(QDir(inside).filePath(fileName)).isFile() ? WithSeparator(inside) : QString();
+}
+
+// There are no disks to insert: the message says which file is missing
+// where, and where the distribution files are when they lie close by.
+bool WaitForDisk(SetupState& st, int /*disk*/, const QString& file) {
     if (FileExists(st.platform, file))
         return true;
+    const qsizetype cut = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\')) + 1;
+    const QString folder = file.left(cut);
+    const QString name = file.mid(cut);
+    QString text = QStringLiteral(
+                       "Cannot find the file %1 in the folder %2, where Setup looks for the Quorvant "
+                       "distribution files.")
+                       .arg(name, folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (const QString beside = DistributionBeside(st.platform, folder, name); !beside.isEmpty()) {
+        text += QStringLiteral("\rThey are in %1: start the setup program there, or give Setup that folder.")
+                    .arg(beside);
+    }
+    text += QStringLiteral("\rChoose OK to look again, or Cancel to stop Setup.");
     for (;;) {
         st.screen.beep();
-        const int answer =
-            st.prompts.messageBox(QStringLiteral("Please insert disk # ") + QString::number(disk),
-                                  Msg::OkCancel | Msg::Exclamation, kSetupTitle);
+        const int answer = st.prompts.messageBox(text, Msg::OkCancel | Msg::Exclamation, kSetupTitle);
         if (answer != Msg::IdOk)
             return false;
         if (FileExists(st.platform, file))
@@ -488,8 +528,12 @@ std::optional<std::uint64_t> FreeSpaceOnDrive(const SetupState& st, const QStrin
 }
 
 std::optional<std::uint64_t> SystemDisks::freeBytes(const QString& nativeFolder) const {
+    const QByteArray name = QFile::encodeName(nativeFolder);
     struct statvfs fs {};
-    if (statvfs(QFile::encodeName(nativeFolder).constData(), &fs) != 0)
+    if (statvfs(name.constData(), &fs) != 0)
+        return std::nullopt;
+    // Where nothing can be written, "no space" would be the wrong reason.
+    if (fs.f_blocks == 0 || (fs.f_flag & ST_RDONLY) != 0 || ::access(name.constData(), W_OK) != 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
 }
@@ -501,15 +545,42 @@ std::optional<std::uint64_t> SystemDisks::fileSystem(const QString& nativeFolder
     return static_cast<std::uint64_t>(info.st_dev);
 }
 
-int ProcessRunner::run(const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& environment) {
+ToolRun ProcessRunner::run(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(120000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    ToolRun ran;
+    if (!process.waitForStarted()) {
+        ran.output = process.errorString();
+        return ran;
+    }
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ran.output = QStringLiteral("It did not end within two minutes.");
+        return ran;
+    }
+    ran.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (process.exitStatus() == QProcess::NormalExit)
+        ran.code = process.exitCode();
+    return ran;
+}
+
+MenuPlaces MenuPlaces::ForUser(const QProcessEnvironment& environment) {
+    const QString home = environment.value(QStringLiteral("HOME"));
+    // A relative XDG folder is invalid and to be ignored.
+    auto folder = [&](const char* variable, const char* fallback) {
+        const QString set = environment.value(QString::fromLatin1(variable));
+        if (!set.isEmpty() && QDir::isAbsolutePath(set))
+            return QDir::cleanPath(set);
+        return home.isEmpty() ? QString() : QDir::cleanPath(home + u'/' + QLatin1String(fallback));
+    };
+    MenuPlaces places;
+    places.userData = folder("XDG_DATA_HOME", ".local/share");
+    places.userConfig = folder("XDG_CONFIG_HOME", ".config");
+    return places;
 }
 
 // ---- the desktop menu ---------------------------------------------------
@@ -518,6 +589,78 @@ namespace {
 
 QStringList ModeArguments(const SetupState& st) {
     return {QStringLiteral("--mode"), st.systemMenu ? QStringLiteral("system") : QStringLiteral("user")};
+}
+
+// The tools look for the first writable folder of their search lists; told
+// only the folders chosen, they write nowhere else. A user's menu follows
+// the same rule, so that it is found where it is checked.
+QProcessEnvironment ToolEnvironment(const SetupState& st) {
+    QProcessEnvironment env = st.platform.environment();
+    auto set = [&env](const QString& variable, const QString& folder) {
+        if (!folder.isEmpty())
+            env.insert(variable, folder);
+    };
+    if (st.systemMenu) {
+        set(QStringLiteral("XDG_DATA_DIRS"), st.menu.systemData);
+        set(QStringLiteral("XDG_CONFIG_DIRS"), st.menu.systemConfig);
+    } else {
+        set(QStringLiteral("XDG_DATA_HOME"), st.menu.userData);
+        set(QStringLiteral("XDG_CONFIG_HOME"), st.menu.userConfig);
+    }
+    return env;
+}
+
+QString DataFolder(const SetupState& st) {
+    return st.systemMenu ? st.menu.systemData : st.menu.userData;
+}
+
+QString MenuFolder(const SetupState& st) {
+    return (st.systemMenu ? st.menu.systemConfig : st.menu.userConfig) +
+           QStringLiteral("/menus/applications-merged");
+}
+
+// Level by level, each new folder open to every user whatever the umask,
+// as system folders are: every user's menu reads them.
+Status MakeSystemFolder(const QString& folder) {
+    QString at;
+    for (const QString& name : folder.split(u'/', Qt::SkipEmptyParts)) {
+        at += u'/' + name;
+        if (QFileInfo(at).isDir())
+            continue;
+        const QByteArray native = QFile::encodeName(at);
+        if (::mkdir(native.constData(), 0755) != 0) {
+            const int error = errno;
+            if (!QFileInfo(at).isDir())
+                return Error{QStringLiteral("Cannot create the folder ") + at, qt_error_string(error)};
+        } else {
+            ::chmod(native.constData(), 0755);
+        }
+    }
+    if (::access(QFile::encodeName(at).constData(), W_OK) != 0) {
+        const int error = errno;
+        return Error{QStringLiteral("Cannot write in the folder ") + at, qt_error_string(error)};
+    }
+    return {};
+}
+
+// Without the menus folder the tool makes "/applications-merged" at the
+// root of the file system; without the others it gives up.
+Status MakeSystemMenuFolders(const MenuPlaces& menu) {
+    for (const QString& folder : {menu.systemConfig + QStringLiteral("/menus/applications-merged"),
+                                  menu.systemData + QStringLiteral("/applications"),
+                                  menu.systemData + QStringLiteral("/desktop-directories"),
+                                  menu.systemData + QStringLiteral("/icons/hicolor")}) {
+        if (Status made = MakeSystemFolder(folder); !made)
+            return made;
+    }
+    return {};
+}
+
+Error ToolFailed(const QString& tool, const ToolRun& ran) {
+    const QString what = ran.code < 0
+                             ? QStringLiteral("%1 could not be run").arg(tool)
+                             : QStringLiteral("%1 failed with exit status %2").arg(tool).arg(ran.code);
+    return Error{what, ran.output};
 }
 
 bool Staged(SetupState& st) {
@@ -531,40 +674,56 @@ bool Staged(SetupState& st) {
     return true;
 }
 
-QString WriteStaged(SetupState& st, const QString& name, const QString& text) {
+Result<QString> WriteStaged(SetupState& st, const QString& name, const QString& text) {
     if (!Staged(st))
-        return {};
+        return Error{QStringLiteral("Cannot write ") + name,
+                     QStringLiteral("No temporary folder could be made.")};
     const QString path = st.staging->filePath(name);
-    return SaveWholeFile(path, text.toUtf8()).ok() ? path : QString();
+    if (Status saved = SaveWholeFile(path, text.toUtf8()); !saved)
+        return saved.error();
+    return path;
 }
 
 const QString kIconName = QStringLiteral("quorvant");
 
 }  // namespace
 
-void CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile) {
+Status CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile) {
     Busy busy(st.screen);
     st.groupName = groupName;
     st.groupFile = groupFile;
+    st.menuNote.clear();
+    if (st.systemMenu) {
+        if (Status made = MakeSystemMenuFolders(st.menu); !made) {
+            st.systemMenu = false;
+            st.menuNote = QStringLiteral("The menu entry is yours alone: ") + made.error().what +
+                          QStringLiteral(": ") + made.error().reason;
+        }
+    }
     if (!st.iconFile.isEmpty()) {
-        st.tools.run(QStringLiteral("xdg-icon-resource"),
-                     QStringList{QStringLiteral("install"), QStringLiteral("--novendor")} +
-                         ModeArguments(st) +
-                         QStringList{QStringLiteral("--size"), QStringLiteral("48"), st.iconFile, kIconName},
-                     st.platform.environment());
+        const ToolRun ran = st.tools.run(
+            st.menu.iconTool,
+            QStringList{QStringLiteral("install"), QStringLiteral("--novendor")} + ModeArguments(st) +
+                QStringList{QStringLiteral("--size"), QStringLiteral("48"), st.iconFile, kIconName},
+            ToolEnvironment(st));
+        if (ran.code != 0)
+            return ToolFailed(st.menu.iconTool, ran);
     }
     const QString base = QFileInfo(groupFile).completeBaseName();
-    WriteStaged(st, DesktopEntry::FileName(base, QStringLiteral(".directory")),
-                DesktopEntry::Directory(groupName, st.iconFile.isEmpty() ? QString() : kIconName));
+    const auto group =
+        WriteStaged(st, DesktopEntry::FileName(base, QStringLiteral(".directory")),
+                    DesktopEntry::Directory(groupName, st.iconFile.isEmpty() ? QString() : kIconName));
+    return group ? Status() : Status(group.error());
 }
 
-void CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title) {
+Status CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title) {
     Busy busy(st.screen);
     QString program = Native(st.platform, commandLine);
     if (program.isEmpty())
-        return;
-    // "QUORVANT.EXE" is installed as quorvant.exe; native paths are not
-    // matched without regard to case on their own.
+        return Error{QStringLiteral("Cannot find ") + commandLine,
+                     QStringLiteral("Its drive is not mapped to a folder.")};
+    // The entry names the program as it lies in the folder, whatever case
+    // the command line gave it.
     program = Platform::findNoCase(QFileInfo(program).path(), QFileInfo(program).fileName());
     // The installed program reads the settings file this installation wrote.
     QStringList command;
@@ -572,28 +731,45 @@ void CreateProgramItem(SetupState& st, const QString& commandLine, const QString
     if (!windir.isEmpty())
         command << QStringLiteral("env") << QStringLiteral("QUORVANT_WINDIR=") + windir;
     command << program;
-    const QString item =
-        WriteStaged(st, DesktopEntry::FileName(title, QStringLiteral(".desktop")),
-                    DesktopEntry::Application(title, command, QFileInfo(program).path(),
-                                              st.iconFile.isEmpty() ? QString() : kIconName));
-    const QString base = QFileInfo(st.groupFile).completeBaseName();
-    const QString group =
-        st.staging ? st.staging->filePath(DesktopEntry::FileName(base, QStringLiteral(".directory")))
-                   : QString();
-    if (item.isEmpty())
-        return;
+    const QString itemName = DesktopEntry::FileName(title, QStringLiteral(".desktop"));
+    const auto item = WriteStaged(st, itemName,
+                                  DesktopEntry::Application(title, command, QFileInfo(program).path(),
+                                                            st.iconFile.isEmpty() ? QString() : kIconName));
+    if (!item)
+        return item.error();
+    const QString groupName =
+        DesktopEntry::FileName(QFileInfo(st.groupFile).completeBaseName(), QStringLiteral(".directory"));
+    const QString group = st.staging->filePath(groupName);
     QStringList arguments{QStringLiteral("install")};
     arguments += ModeArguments(st);
-    if (!group.isEmpty() && QFileInfo::exists(group))
+    if (QFileInfo::exists(group))
         arguments << group;
-    arguments << item;
-    st.tools.run(QStringLiteral("xdg-desktop-menu"), arguments, st.platform.environment());
+    arguments << *item;
+    const ToolRun ran = st.tools.run(st.menu.menuTool, arguments, ToolEnvironment(st));
+    if (ran.code != 0)
+        return ToolFailed(st.menu.menuTool, ran);
+
+    // The tool's success is not taken on trust: the menu shows the item only
+    // with all three files in place.
+    QStringList expected{DataFolder(st) + QStringLiteral("/applications/") + itemName};
+    if (QFileInfo::exists(group)) {
+        expected << DataFolder(st) + QStringLiteral("/desktop-directories/") + groupName;
+        expected << MenuFolder(st) + u'/' + (st.systemMenu ? QString() : QStringLiteral("user-")) +
+                        QFileInfo(groupName).baseName() + QStringLiteral(".menu");
+    }
+    for (const QString& file : expected) {
+        if (!QFileInfo(file).isFile())
+            return Error{
+                QStringLiteral("The desktop menu entry is not in place"),
+                QStringLiteral("%1 reported success, but %2 does not exist.").arg(st.menu.menuTool, file)};
+    }
+    return {};
 }
 
 void RestoreProgramManager(SetupState& st) {
     // The menus pick up the new group; there is no window to bring forward.
-    st.tools.run(QStringLiteral("xdg-desktop-menu"),
-                 QStringList{QStringLiteral("forceupdate")} + ModeArguments(st), st.platform.environment());
+    st.tools.run(st.menu.menuTool, QStringList{QStringLiteral("forceupdate")} + ModeArguments(st),
+                 ToolEnvironment(st));
 }
 
 }  // namespace qv

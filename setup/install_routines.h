@@ -85,6 +85,9 @@ struct SetupState {
     // The desktop menu: user mode unless run as root; the group's icon (a
     // PNG, may be empty) and the group of the last CreateProgramGroup.
     bool systemMenu = false;
+    MenuPlaces menu;
+    // Why a menu meant for every user was made for this user alone.
+    QString menuNote;
     QString iconFile;
     QString groupName;
     QString groupFile;
@@ -101,7 +104,13 @@ bool InstallFile(SetupState& st, QString sourceFolder, QString destFolder, const
 bool CreateFolderPath(SetupState& st, const QString& folder);
 // path is trimmed and, when valid, rewritten in its normal form.
 bool IsValidPath(QString& path, const QString& defaultDrive, const Platform& platform, Prompts& prompts);
+// Asks until file is there; false when the user cancels.
 bool WaitForDisk(SetupState& st, int disk, const QString& file);
+// The build puts the distribution files into this folder beside the setup
+// program: folder's "distribution" folder (with its separator) when it
+// holds fileName, else "".
+inline const QString kDistributionFolder = QStringLiteral("distribution");
+QString DistributionBeside(const Platform& platform, const QString& folder, const QString& fileName);
 
 // The file system of a folder that may not exist yet: its nearest existing
 // parent. What the messages call a drive: the mapped drive letter holding
@@ -118,8 +127,12 @@ QString WindowsFolder(const Platform& platform);
 // the Windows folder.
 QString SystemFolder(const Platform& platform);
 
-void CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile);
-void CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title);
+// The desktop menu group and its item. Unlike the old routines these report
+// a failure: a menu the user would look for in vain is no success. A menu
+// for every user whose system folders cannot be made is made for this user
+// instead, with menuNote saying why. The item is checked to be in place.
+Status CreateProgramGroup(SetupState& st, const QString& groupName, const QString& groupFile);
+Status CreateProgramItem(SetupState& st, const QString& commandLine, const QString& title);
 void RestoreProgramManager(SetupState& st);
 
 void AdvanceProgress(SetupState& st, qint64 bytes);

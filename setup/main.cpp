@@ -106,6 +106,39 @@ QString UserDataFolder(const QProcessEnvironment& env) {
     return QDir::cleanPath(env.value(QStringLiteral("HOME")) + QStringLiteral("/.local/share/quorvant"));
 }
 
+const char kUsage[] =
+    "usage: quorset [SOURCE]\n"
+    "       quorset --unattended --destination FOLDER [SOURCE]\n"
+    "       quorset --user-data [--package-data FOLDER]\n";
+
+const char kHelp[] =
+    "\n"
+    "Installs Quorvant: the program, its help file and its starting data go into\n"
+    "a folder you choose, the settings file names that folder, and the desktop\n"
+    "menu gets a Quorvant entry.\n"
+    "\n"
+    "  SOURCE                 the distribution folder, which holds quorvant.ex_ and\n"
+    "                         the other compressed files; the build makes it as\n"
+    "                         build/distribution, whose \"setup\" starts quorset with\n"
+    "                         that folder. Without SOURCE, setup asks for it and\n"
+    "                         offers its own folder, or the distribution folder\n"
+    "                         in it; --unattended takes that offer.\n"
+    "  --unattended           no windows: messages go to standard error and every\n"
+    "                         question takes its safe answer (Cancel, Abort), so a\n"
+    "                         problem stops the installation; needs --destination\n"
+    "  --destination FOLDER   where to install: a folder (for example ~/Quorvant)\n"
+    "                         or a drive-letter path such as C:\\QUORVANT\n"
+    "  --user-data            for the program installed as a system package: gives\n"
+    "                         you a data folder and a settings file of your own,\n"
+    "                         once; the package's launcher runs it\n"
+    "  --package-data FOLDER  where --user-data takes the data files from\n"
+    "  -h, --help             this text\n"
+    "\n"
+    "The menu entry is made for you alone, or for every user when run as root\n"
+    "(QUORVANT_MENU_MODE=user or system chooses). QUORVANT_WINDIR names the folder\n"
+    "of the settings file. The exit status is 0 once Quorvant is installed, 1 when\n"
+    "it is not, 2 for a wrong command line.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,8 +147,11 @@ int main(int argc, char** argv) {
         QTextStream out(options.help ? stdout : stderr);
         if (!options.problem.isEmpty())
             out << "quorset: " << options.problem << "\n";
-        out << "usage: quorset [--unattended --destination FOLDER] [SOURCE]\n"
-            << "       quorset --user-data [--package-data FOLDER]\n";
+        out << kUsage;
+        if (options.help)
+            out << kHelp;
+        else
+            out << "Try 'quorset --help' for more.\n";
         return options.help ? 0 : 2;
     }
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

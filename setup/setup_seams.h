@@ -36,7 +36,10 @@ class Disks {
 public:
     virtual ~Disks() = default;
     // Free bytes for an unprivileged user on the file system that holds
-    // folder (or its nearest existing parent); nothing when it cannot be asked.
+    // folder (or its nearest existing parent); nothing when it cannot be
+    // asked, or when the user can write nothing there (a read-only or
+    // virtual file system, a folder of someone else's): making the folder
+    // then tells the real reason.
     virtual std::optional<std::uint64_t> freeBytes(const QString& nativeFolder) const = 0;
     // Which file system holds it: two folders on one are "the same drive".
     virtual std::optional<std::uint64_t> fileSystem(const QString& nativeFolder) const = 0;
@@ -49,19 +52,40 @@ public:
     std::optional<std::uint64_t> fileSystem(const QString& nativeFolder) const override;
 };
 
+// What a desktop tool said: its exit code (-1 when it could not be started
+// or did not end) and its output.
+struct ToolRun {
+    int code = -1;
+    QString output;
+};
+
 // Runs a desktop tool (xdg-desktop-menu, xdg-icon-resource) and waits.
 class ToolRunner {
 public:
     virtual ~ToolRunner() = default;
-    // The exit code; -1 when the program could not be started.
-    virtual int run(const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& environment) = 0;
+    virtual ToolRun run(const QString& program, const QStringList& arguments,
+                        const QProcessEnvironment& environment) = 0;
 };
 
 class ProcessRunner final : public ToolRunner {
 public:
-    int run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment) override;
+    ToolRun run(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment) override;
+};
+
+// Where the desktop menu's files go and the tools that put them there. A
+// user's own folders follow $XDG_DATA_HOME and $XDG_CONFIG_HOME; the menu
+// for every user goes into the standard system folders alone, which the
+// tools are told of, since without them they pick a folder of their own.
+struct MenuPlaces {
+    QString userData;    // ~/.local/share
+    QString userConfig;  // ~/.config
+    QString systemData = QStringLiteral("/usr/local/share");
+    QString systemConfig = QStringLiteral("/etc/xdg");
+    QString menuTool = QStringLiteral("xdg-desktop-menu");
+    QString iconTool = QStringLiteral("xdg-icon-resource");
+
+    static MenuPlaces ForUser(const QProcessEnvironment& environment);
 };
 
 }  // namespace qv

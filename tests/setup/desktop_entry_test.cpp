@@ -14,7 +14,7 @@ TEST(DesktopEntry, ExecArgumentsAreQuoted) {
         QString argument;
         QString exec;
     } cases[] = {
-        {QStringLiteral("/opt/quorvant/quorvant.exe"), QStringLiteral("/opt/quorvant/quorvant.exe")},
+        {QStringLiteral("/opt/quorvant/quorvant"), QStringLiteral("/opt/quorvant/quorvant")},
         {QStringLiteral("/home/ann/My Apps/q"), QStringLiteral("\"/home/ann/My Apps/q\"")},
         {QStringLiteral("/home/ann/Q$HOME/q"), QStringLiteral("\"/home/ann/Q\\$HOME/q\"")},
         {QStringLiteral("/a\"b/`c`"), QStringLiteral("\"/a\\\"b/\\`c\\`\"")},
@@ -51,7 +51,7 @@ TEST(DesktopEntry, WrittenEntriesAreValid) {
         SetupMachine m;
         m.st.iconFile = m.path(QStringLiteral("quorvant.png"));
         CreateProgramGroup(m.st, QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.GRP"));
-        CreateProgramItem(m.st, folder + QStringLiteral("/quorvant.exe"), QStringLiteral("Quorvant"));
+        CreateProgramItem(m.st, folder + QStringLiteral("/quorvant"), QStringLiteral("Quorvant"));
         ASSERT_TRUE(m.st.staging);
         const QString item = m.st.staging->filePath(QStringLiteral("quorvant-quorvant.desktop"));
         const QString group = m.st.staging->filePath(QStringLiteral("quorvant-quorvant.directory"));
@@ -83,13 +83,13 @@ TEST(DesktopEntry, MenuGroupIsInstalledForTheUser) {
     Platform platform(env);
     SetupState st(platform, m.prompts, m.screen, m.disks, m.installer, runner);
     const QString folder = m.path(QStringLiteral("c/My Apps/Q$"));
-    SetupMachine::Write(folder + QStringLiteral("/quorvant.exe"), Stamped("1.0.0"));
+    SetupMachine::Write(folder + QStringLiteral("/quorvant"), Stamped("1.0.0"));
     CreateProgramGroup(st, QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.GRP"));
-    CreateProgramItem(st, folder + QStringLiteral("/QUORVANT.EXE"), QStringLiteral("Quorvant"));
+    CreateProgramItem(st, folder + QStringLiteral("/QUORVANT"), QStringLiteral("Quorvant"));
     RestoreProgramManager(st);
     const QString entry = m.path(QStringLiteral("c/.local/share/applications/quorvant-quorvant.desktop"));
     const QString text = QString::fromUtf8(SetupMachine::Read(entry));
-    EXPECT_TRUE(text.contains(QStringLiteral("/My Apps/Q\\\\$/quorvant.exe\"\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("/My Apps/Q\\\\$/quorvant\"\n"))) << text.toStdString();
     EXPECT_TRUE(
         QFileInfo(m.path(QStringLiteral("c/.local/share/desktop-directories/quorvant-quorvant.directory")))
             .isFile());
@@ -97,6 +97,42 @@ TEST(DesktopEntry, MenuGroupIsInstalledForTheUser) {
         QString::fromUtf8(SetupMachine::Read(m.path(QStringLiteral("c/.config/menus/applications-merged/"
                                                                    "user-quorvant-quorvant.menu"))));
     EXPECT_TRUE(menu.contains(QStringLiteral("quorvant-quorvant.desktop"))) << menu.toStdString();
+}
+
+// The menu for every user goes into the system folders it was given
+// alone, made where they are missing: left to itself, the tool makes
+// "/applications-merged" at the root of the file system, or gives up.
+TEST(DesktopEntry, MenuForEveryUserGoesIntoTheSystemFolders) {
+    if (QFileInfo(QStringLiteral("/usr/share/gnome/apps")).isWritable())
+        GTEST_SKIP() << "xdg-desktop-menu would copy the entry into that folder as well";
+    SetupMachine m;
+    QProcessEnvironment env = m.env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    Platform platform(env);
+    ProcessRunner runner;
+    SetupState st(platform, m.prompts, m.screen, m.disks, m.installer, runner);
+    st.systemMenu = true;
+    st.menu.systemData = m.path(QStringLiteral("usr/local/share"));
+    st.menu.systemConfig = m.path(QStringLiteral("etc/xdg"));
+    st.iconFile = m.path(QStringLiteral("quorvant.png"));
+    SetupMachine::Write(st.iconFile, "png");
+    const QString folder = m.path(QStringLiteral("opt/Quorvant"));
+    SetupMachine::Write(folder + QStringLiteral("/quorvant"), Stamped("1.0.0"));
+
+    const Status group = CreateProgramGroup(st, QStringLiteral("Quorvant"), QStringLiteral("QUORVANT.GRP"));
+    ASSERT_TRUE(group.ok()) << group.error().message().toStdString();
+    const Status item =
+        CreateProgramItem(st, folder + QStringLiteral("/quorvant"), QStringLiteral("Quorvant"));
+    ASSERT_TRUE(item.ok()) << item.error().message().toStdString();
+    EXPECT_TRUE(st.systemMenu);
+    EXPECT_TRUE(st.menuNote.isEmpty());
+    for (const char* file : {"usr/local/share/applications/quorvant-quorvant.desktop",
+                             "usr/local/share/desktop-directories/quorvant-quorvant.directory",
+                             "usr/local/share/icons/hicolor/48x48/apps/quorvant.png",
+                             "etc/xdg/menus/applications-merged/quorvant-quorvant.menu"})
+        EXPECT_TRUE(QFileInfo(m.path(QLatin1String(file))).isFile()) << file;
+    EXPECT_FALSE(QFileInfo::exists(m.path(QStringLiteral("c/.local"))));
+    EXPECT_FALSE(QFileInfo::exists(m.path(QStringLiteral("c/.config"))));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace qv::test {
 namespace {
@@ -88,8 +89,19 @@ TEST(Distribution, InstallsAndStarts) {
     EXPECT_TRUE(
         QFileInfo(home + QStringLiteral("/.local/share/icons/hicolor/48x48/apps/quorvant.png")).isFile());
 
-    ExpectStarts(destination + QStringLiteral("/quorvant.exe"), env,
-                 dir.filePath(QStringLiteral("shot.png")));
+    ExpectStarts(destination + QStringLiteral("/quorvant"), env, dir.filePath(QStringLiteral("shot.png")));
+}
+
+// Every argument is explained, not only listed.
+TEST(Distribution, HelpExplainsTheArguments) {
+    const Ran help = RunProgram(kBuild + QStringLiteral("/quorset"), {QStringLiteral("--help")},
+                                UserEnvironment(QDir::tempPath()));
+    EXPECT_EQ(help.code, 0);
+    for (const char* argument : {"SOURCE", "--unattended", "--destination FOLDER", "--user-data"}) {
+        const QRegularExpression explained(
+            QStringLiteral("\\n  %1 +\\S").arg(QRegularExpression::escape(QLatin1String(argument))));
+        EXPECT_TRUE(explained.match(help.output).hasMatch()) << argument << "\n" << help.output.toStdString();
+    }
 }
 
 QString DebFile() {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace qv::test {
 namespace {
@@ -44,12 +47,15 @@ TEST(RunSetup, InstallsFromTheCommandLineSource) {
     // No source question: only the destination was asked for.
     ASSERT_EQ(f.screen.asks.size(), 1U);
     EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install To:"));
-    EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("C:\\QUORVANT"));
+    // A folder of the user's own is proposed; the drive letter still
+    // decides where a typed drive-letter path goes.
+    EXPECT_EQ(f.screen.asks[0].initial, f.path(QStringLiteral("c/Quorvant")));
     EXPECT_EQ(f.screen.asks[0].defaultDrive, QStringLiteral("C:"));
     EXPECT_EQ(f.screen.asks[0].title, kTitle);
 
-    for (const char* name : {"quorvant.exe", "quorvant.hlp", "quorvant.cfg", "quorvant.dat"})
+    for (const char* name : {"quorvant", "quorvant.hlp", "quorvant.cfg", "quorvant.dat"})
         EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/") + QLatin1String(name))).isFile()) << name;
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT/quorvant.exe"))));
     EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/WINDOWS/quorvant.ini"))).isFile());
     EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
     EXPECT_EQ(f.screen.total, QStringLiteral(" 1000000"));
@@ -58,7 +64,7 @@ TEST(RunSetup, InstallsFromTheCommandLineSource) {
 
     ASSERT_EQ(f.prompts.asked.size(), 1U);
     EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
-    EXPECT_EQ(f.prompts.asked[0].style, 48);
+    EXPECT_EQ(f.prompts.asked[0].style, Msg::Information);
     EXPECT_EQ(f.prompts.asked[0].title, kTitle);
 
     // The menu group: one install of the group and its item, then an update.
@@ -77,17 +83,30 @@ TEST(RunSetup, AsksForTheSourceWithoutACommandLine) {
     EXPECT_FALSE(RunSetup(f.st, {}, QStringLiteral("/media/cdrom")));
     ASSERT_EQ(f.screen.asks.size(), 2U);
     EXPECT_EQ(f.screen.asks[0].text,
-              QStringLiteral("Please enter the drive or path containing the Quorvant source files."));
+              QStringLiteral("Please enter the folder containing the Quorvant source files."));
     EXPECT_EQ(f.screen.asks[0].prompt, QStringLiteral("Install From:"));
     EXPECT_EQ(f.screen.asks[0].initial, QStringLiteral("/media/cdrom/"));  // where the floppy was
     EXPECT_EQ(f.screen.asks[1].text,
-              QStringLiteral("If you want to install the Quorvant in a different directory "
-                             "and/or drive, type the name of the directory."));
+              QStringLiteral(
+                  "If you want to install Quorvant in a different folder, type the name of the folder."));
     // Exit Setup in the second question ends with the abort message.
     ASSERT_EQ(f.prompts.asked.size(), 1U);
     EXPECT_EQ(f.prompts.asked[0].text, kNotInstalled);
     EXPECT_EQ(f.prompts.asked[0].style, 48);
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("c/QUORVANT"))));
+}
+
+// Started from the build's folder, the distribution folder in it is offered.
+TEST(RunSetup, OffersTheDistributionFolderBesideTheSetupProgram) {
+    Flow f;
+    const QString build = f.path(QStringLiteral("build"));
+    SetupMachine::Write(build + QStringLiteral("/quorset"), "setup");
+    SetupMachine::Write(build + QStringLiteral("/distribution/quorvant.ex_"), "x");
+    f.screen.answers = {std::nullopt};
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, {}, build));
+    ASSERT_FALSE(f.screen.asks.empty());
+    EXPECT_EQ(f.screen.asks[0].initial, build + QStringLiteral("/distribution/"));
 }
 
 TEST(RunSetup, ExitInTheSourceQuestionAborts) {
@@ -133,6 +152,145 @@ TEST(RunSetup, NotEnoughSpace) {
         EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
         EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("d/APPS"))));
     }
+
+    // A folder that no drive letter names is named itself.
+    Flow f;
+    f.disks.set(f.path(QStringLiteral("c")), 900000, 1);
+    f.disks.set(f.path(QStringLiteral("e")), 300000, 2);
+    QDir().mkpath(f.path(QStringLiteral("e")));
+    f.screen.answers = {f.path(QStringLiteral("e/Quorvant"))};
+    f.prompts.answer(Msg::IdOk);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+    ASSERT_FALSE(f.prompts.asked.empty());
+    EXPECT_EQ(f.prompts.asked[0].text,
+              QStringLiteral("There is not enough disk space in %1:  An estimated 100000 "
+                             "additional bytes are needed.")
+                  .arg(f.path(QStringLiteral("e"))));
+}
+
+// The folder proposed is taken as it stands: the program goes there and the
+// settings file names it.
+TEST(RunSetup, InstallsIntoTheProposedFolder) {
+    Flow f;
+    f.screen.answers = {f.path(QStringLiteral("c/Quorvant"))};
+    f.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/Quorvant/quorvant"))).isExecutable());
+    EXPECT_EQ(f.directoryKey(), f.path(QStringLiteral("c/Quorvant/")));
+}
+
+// Where nothing can be written, the space there is no reason to give: the
+// folder's creation says what stops it.
+TEST(RunSetup, AFolderThatCannotBeMadeIsNotCalledShortOfSpace) {
+    Flow f;
+    const SystemDisks disks;
+    SetupState st(f.platform, f.prompts, f.screen, disks, f.scripted, f.tools);
+    f.screen.answers = {QStringLiteral("/proc/Quorvant")};
+    f.prompts.answer(Msg::IdOk);
+    f.prompts.answer(Msg::IdOk);
+    EXPECT_FALSE(RunSetup(st, f.dist(), {}));
+    ASSERT_EQ(f.prompts.asked.size(), 2U);
+    EXPECT_TRUE(f.prompts.asked[0].text.startsWith(QStringLiteral(
+        "Error While Attempting to Create Directories on Destination Drive.\rCannot create the "
+        "folder /proc/Quorvant: ")))
+        << f.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
+}
+
+// A menu entry that could not be made is reported, never "Complete": the
+// program is in place, and the message says where and why the menu is not.
+TEST(RunSetup, AFailedMenuIsReportedNotComplete) {
+    const struct {
+        const char* name;
+        std::deque<int> codes;
+        bool placesFiles;
+        QString reason;
+    } cases[] = {
+        {"the tool fails",
+         {3},
+         true,
+         QStringLiteral(
+             "xdg-desktop-menu failed with exit status 3:\rxdg-desktop-menu: No writable system menu "
+             "directory found.")},
+        {"the tool claims success",
+         {},
+         false,
+         QStringLiteral(
+             "The desktop menu entry is not in place:\rxdg-desktop-menu reported success, but %1 does "
+             "not exist.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow f;
+        f.tools.codes = c.codes;
+        f.tools.placesFiles = c.placesFiles;
+        f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+        f.prompts.answer(Msg::IdOk);
+        EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
+        ASSERT_EQ(f.prompts.asked.size(), 1U);
+        EXPECT_EQ(
+            f.prompts.asked[0].text,
+            QStringLiteral("Quorvant is installed in C:\\QUORVANT\\, but its desktop menu entry could not be "
+                           "made.\r") +
+                QString(c.reason).replace(
+                    QStringLiteral("%1"),
+                    f.path(QStringLiteral("c/.local/share/applications/quorvant-quorvant.desktop"))));
+        EXPECT_EQ(f.prompts.asked[0].style, 48);
+        EXPECT_TRUE(QFileInfo(f.path(QStringLiteral("c/QUORVANT/quorvant"))).isFile());
+        // No update of the menus follows a failed install.
+        EXPECT_EQ(f.tools.runs.size(), 1U);
+    }
+}
+
+mode_t Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Root's menu goes into the system folders, made where missing and open to
+// every user even under root's private umask; where they cannot be made,
+// into root's own menu, and the last message says so.
+TEST(RunSetup, TheMenuForEveryUserFallsBackToTheUsersOwn) {
+    struct PrivateUmask {
+        PrivateUmask() : old(::umask(077)) {}
+        ~PrivateUmask() { ::umask(old); }
+        PrivateUmask(const PrivateUmask&) = delete;
+        PrivateUmask& operator=(const PrivateUmask&) = delete;
+        mode_t old;
+    } mask;
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "made");
+        Flow f;
+        if (blocked)
+            SetupMachine::Write(f.path(QStringLiteral("etc")), "not a folder");
+        f.st.systemMenu = true;
+        f.st.menu.systemData = f.path(QStringLiteral("usr/local/share"));
+        f.st.menu.systemConfig = f.path(QStringLiteral("etc/xdg"));
+        f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+        f.prompts.answer(Msg::IdOk);
+        ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+        ASSERT_EQ(f.prompts.asked.size(), 1U);
+        const QString note =
+            QStringLiteral("\rThe menu entry is yours alone: Cannot create the folder %1: %2")
+                .arg(f.path(QStringLiteral("etc")), qt_error_string(EEXIST));
+        EXPECT_EQ(f.prompts.asked[0].text,
+                  QStringLiteral("Quorvant Installation is Complete!") + (blocked ? note : QString()));
+        EXPECT_EQ(f.prompts.asked[0].style, Msg::Information);
+        const QString entries = blocked ? f.path(QStringLiteral("c/.local/share/applications"))
+                                        : f.path(QStringLiteral("usr/local/share/applications"));
+        EXPECT_TRUE(QFileInfo(entries + QStringLiteral("/quorvant-quorvant.desktop")).isFile());
+        EXPECT_EQ(QFileInfo::exists(f.path(QStringLiteral("etc/xdg/menus/applications-merged"))), !blocked);
+        if (!blocked) {
+            for (const char* folder :
+                 {"etc/xdg/menus", "etc/xdg/menus/applications-merged", "usr/local/share/desktop-directories",
+                  "usr/local/share/icons/hicolor"})
+                EXPECT_EQ(Mode(f.path(QLatin1String(folder))), 0755u) << folder;
+        }
+        EXPECT_TRUE(
+            f.tools.runs[0].startsWith(blocked ? QStringLiteral("xdg-desktop-menu install --mode user ")
+                                               : QStringLiteral("xdg-desktop-menu install --mode system ")));
+    }
 }
 
 TEST(RunSetup, FirstFailingFileStopsTheInstallation) {
@@ -157,7 +315,8 @@ TEST(RunSetup, MissingFirstFileAsksForTheDisk) {
     f.prompts.answer(Msg::IdCancel);
     f.prompts.answer(Msg::IdOk);
     EXPECT_FALSE(RunSetup(f.st, f.dist(), {}));
-    EXPECT_EQ(f.prompts.asked[0].text, QStringLiteral("Please insert disk # 1"));
+    EXPECT_TRUE(f.prompts.asked[0].text.startsWith(
+        QStringLiteral("Cannot find the file quorvant.ex_ in the folder ") + f.dist() + u'/'));
     EXPECT_EQ(f.prompts.asked[1].text, kNotInstalled);
 }
 
@@ -176,6 +335,26 @@ TEST(RunSetup, ReinstallKeepsTheData) {
     EXPECT_EQ(SetupMachine::Read(f.path(QStringLiteral("c/QUORVANT/quorvant.dat"))), QByteArray(512, 'e'));
     EXPECT_EQ(settings.ReadINIString(QStringLiteral("Dept 2"), {}), QStringLiteral("Bakery"));
     EXPECT_EQ(f.directoryKey(), QStringLiteral("C:\\QUORVANT\\"));
+}
+
+// An older installation put the program in as quorvant.exe: whatever still
+// names that file starts the program installed now, and the menu entry
+// names the new file.
+TEST(RunSetup, TheOldProgramNameLeadsToTheNewProgram) {
+    Flow f;
+    const QString folder = f.path(QStringLiteral("c/QUORVANT"));
+    SetupMachine::Write(folder + QStringLiteral("/quorvant.exe"), Stamped("0.9.0"));
+    f.screen.answers = {QStringLiteral("C:\\QUORVANT")};
+    f.prompts.answer(Msg::IdOk);
+    ASSERT_TRUE(RunSetup(f.st, f.dist(), {}));
+    const QFileInfo old(folder + QStringLiteral("/quorvant.exe"));
+    EXPECT_TRUE(old.isSymLink());
+    EXPECT_EQ(old.symLinkTarget(), QFileInfo(folder + QStringLiteral("/quorvant")).absoluteFilePath());
+    EXPECT_EQ(SetupMachine::Read(old.filePath()), Stamped("1.0.0"));
+    ASSERT_TRUE(f.st.staging);
+    const QString entry = QString::fromUtf8(
+        SetupMachine::Read(f.st.staging->filePath(QStringLiteral("quorvant-quorvant.desktop"))));
+    EXPECT_TRUE(entry.contains(u' ' + folder + QStringLiteral("/quorvant\n"))) << entry.toStdString();
 }
 
 TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
@@ -199,11 +378,6 @@ TEST(RunDataStep, GivesAUserTheirOwnDataFolderOnce) {
     EXPECT_TRUE(f.prompts.asked.empty());
 }
 
-mode_t Mode(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 // The data folder holds Social Security numbers, wages and the password
 // hash: what setup makes of it is its owner's alone, whichever way it runs.
 // The program setup installs beside the data stays one others may run.
@@ -225,7 +399,7 @@ TEST(RunSetup, TheDataItMakesIsTheOwnersAlone) {
             f.prompts.answer(Msg::IdOk);
             ASSERT_TRUE(RunSetup(f.st, f.dist(), QStringLiteral("/ignored")));
             data = f.path(QStringLiteral("c/QUORVANT"));
-            EXPECT_EQ(Mode(data + QStringLiteral("/quorvant.exe")), 0755u);
+            EXPECT_EQ(Mode(data + QStringLiteral("/quorvant")), 0755u);
         }
         EXPECT_EQ(Mode(data), 0700u);
         for (const char* name : {"quorvant.cfg", "quorvant.dat", "quorvant.hlp"})

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QFileInfo>
 
 namespace qv::test {
@@ -261,15 +263,36 @@ TEST(CreateFolderPath, EveryLevelOrTheMessage) {
     // An existing folder, named in other capitals, is used as it is.
     EXPECT_TRUE(CreateFolderPath(m.st, QStringLiteral("d:\\apps\\quorvant\\more")));
     EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/APPS/QUORVANT/more"))).isDir());
+}
 
+// A folder that cannot be made says which one and the system's reason.
+TEST(CreateFolderPath, AFailureNamesTheFolderAndTheReason) {
+    SetupMachine m;
     SetupMachine::Write(m.path(QStringLiteral("c/FILE")), "x");
-    m.prompts.answer(Msg::IdOk);
-    EXPECT_FALSE(CreateFolderPath(m.st, QStringLiteral("C:\\FILE\\SUB")));
-    ASSERT_EQ(m.prompts.asked.size(), 1U);
-    EXPECT_EQ(m.prompts.asked[0].text,
-              QStringLiteral("Error While Attempting to Create Directories on Destination Drive."));
-    EXPECT_EQ(m.prompts.asked[0].style, 48);
-    EXPECT_EQ(m.prompts.asked[0].title, QStringLiteral("SETUP"));
+    const struct {
+        QString folder;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("C:\\FILE\\SUB"),
+         QStringLiteral("Cannot create the folder %1: %2")
+             .arg(m.path(QStringLiteral("c/FILE")), qt_error_string(EEXIST))},
+        {m.path(QStringLiteral("c/FILE/SUB")),
+         QStringLiteral("Cannot create the folder %1: %2")
+             .arg(m.path(QStringLiteral("c/FILE")), qt_error_string(EEXIST))},
+        {QStringLiteral("Q:\\QUORVANT"), QStringLiteral("The drive Q: is not mapped to a folder.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        m.prompts.asked.clear();
+        m.prompts.answer(Msg::IdOk);
+        EXPECT_FALSE(CreateFolderPath(m.st, c.folder));
+        ASSERT_EQ(m.prompts.asked.size(), 1U);
+        EXPECT_EQ(m.prompts.asked[0].text,
+                  QStringLiteral("Error While Attempting to Create Directories on Destination Drive.\r") +
+                      c.reason);
+        EXPECT_EQ(m.prompts.asked[0].style, 48);
+        EXPECT_EQ(m.prompts.asked[0].title, QStringLiteral("SETUP"));
+    }
 }
 
 TEST(WaitForDisk, AsksUntilFoundOrCancelled) {
@@ -279,13 +302,46 @@ TEST(WaitForDisk, AsksUntilFoundOrCancelled) {
     m.prompts.answer(Msg::IdCancel);
     EXPECT_FALSE(WaitForDisk(m.st, 1, file));
     ASSERT_EQ(m.prompts.asked.size(), 2U);
-    EXPECT_EQ(m.prompts.asked[0].text, QStringLiteral("Please insert disk # 1"));
     EXPECT_EQ(m.prompts.asked[0].style, 49);
     EXPECT_EQ(m.screen.beeps, 2);
 
     SetupMachine::Write(file, "x");
     EXPECT_TRUE(WaitForDisk(m.st, 1, file));
     EXPECT_EQ(m.prompts.asked.size(), 2U);
+}
+
+// The question names the file missing and the folder searched, and the
+// distribution folder where it lies inside that folder (as in the build's).
+TEST(WaitForDisk, SaysWhatIsMissingWhere) {
+    SetupMachine m;
+    SetupMachine::Write(m.path(QStringLiteral("build/distribution/quorvant.ex_")), "x");
+    const QString look = QStringLiteral("Choose OK to look again, or Cancel to stop Setup.");
+    const struct {
+        QString folder;
+        QString text;
+    } cases[] = {
+        {m.path(QStringLiteral("dist/")),
+         QStringLiteral(
+             "Cannot find the file quorvant.ex_ in the folder %1, where Setup looks for the Quorvant "
+             "distribution files.\r")
+                 .arg(m.path(QStringLiteral("dist/"))) +
+             look},
+        {m.path(QStringLiteral("build/")),
+         QStringLiteral(
+             "Cannot find the file quorvant.ex_ in the folder %1, where Setup looks for the Quorvant "
+             "distribution files.\rThey are in %2: start the setup program there, or give Setup that "
+             "folder.\r")
+                 .arg(m.path(QStringLiteral("build/")), m.path(QStringLiteral("build/distribution/"))) +
+             look},
+    };
+    for (const auto& c : cases) {
+        m.prompts.asked.clear();
+        m.prompts.answer(Msg::IdCancel);
+        EXPECT_FALSE(WaitForDisk(m.st, 1, c.folder + QStringLiteral("quorvant.ex_")));
+        ASSERT_EQ(m.prompts.asked.size(), 1U);
+        EXPECT_EQ(m.prompts.asked[0].text, c.text);
+        EXPECT_EQ(m.prompts.asked[0].title, QStringLiteral("SETUP"));
+    }
 }
 
 TEST(AdvanceProgress, NeverAboveAHundred) {
@@ -324,6 +380,8 @@ TEST(FreeSpace, TheRealFileSystemAnswers) {
     EXPECT_TRUE(disks.freeBytes(m.root).has_value());
     EXPECT_EQ(disks.fileSystem(m.path(QStringLiteral("c"))), disks.fileSystem(m.path(QStringLiteral("d"))));
     EXPECT_FALSE(disks.freeBytes(m.path(QStringLiteral("missing"))).has_value());
+    // The kernel's virtual file systems hold no blocks: no figure, rather than none free.
+    EXPECT_FALSE(disks.freeBytes(QStringLiteral("/proc")).has_value());
 }
 
 }  // namespace

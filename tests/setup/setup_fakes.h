@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -83,13 +84,62 @@ private:
     }
 };
 
+// Records every run and answers with the next scripted exit code (0 when
+// none is left). A successful menu install puts the files where the tool
+// would, in the folders its environment names.
 class RecordingTools final : public ToolRunner {
 public:
-    int run(const QString& program, const QStringList& arguments, const QProcessEnvironment&) override {
+    ToolRun run(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& env) override {
         runs.push_back(program + u' ' + arguments.join(u' '));
-        return 0;
+        environments.push_back(env);
+        ToolRun ran{0, {}};
+        if (!codes.empty()) {
+            ran.code = codes.front();
+            codes.pop_front();
+            if (ran.code != 0)
+                ran.output = program + QStringLiteral(": No writable system menu directory found.");
+        }
+        if (ran.code == 0 && placesFiles && program == QStringLiteral("xdg-desktop-menu") &&
+            arguments.value(0) == QStringLiteral("install"))
+            Place(arguments, env);
+        return ran;
     }
     QStringList runs;
+    std::vector<QProcessEnvironment> environments;
+    std::deque<int> codes;
+    bool placesFiles = true;
+
+private:
+    static void Copy(const QString& file, const QString& folder) {
+        QDir().mkpath(folder);
+        QFile::remove(folder + u'/' + QFileInfo(file).fileName());
+        QFile::copy(file, folder + u'/' + QFileInfo(file).fileName());
+    }
+    static void Place(const QStringList& arguments, const QProcessEnvironment& env) {
+        const bool system = arguments.contains(QStringLiteral("system"));
+        const QString data =
+            env.value(system ? QStringLiteral("XDG_DATA_DIRS") : QStringLiteral("XDG_DATA_HOME"));
+        const QString menus =
+            env.value(system ? QStringLiteral("XDG_CONFIG_DIRS") : QStringLiteral("XDG_CONFIG_HOME")) +
+            QStringLiteral("/menus/applications-merged");
+        QString menu;
+        for (const QString& argument : arguments) {
+            if (argument.endsWith(QStringLiteral(".directory"))) {
+                Copy(argument, data + QStringLiteral("/desktop-directories"));
+                menu = QFileInfo(argument).baseName();
+            } else if (argument.endsWith(QStringLiteral(".desktop"))) {
+                Copy(argument, data + QStringLiteral("/applications"));
+            }
+        }
+        if (!menu.isEmpty()) {
+            QDir().mkpath(menus);
+            QFile out(menus + u'/' + (system ? QString() : QStringLiteral("user-")) + menu +
+                      QStringLiteral(".menu"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write("<Menu/>\n");
+        }
+    }
 };
 
 // Answers install() from a script of results before handing on to the

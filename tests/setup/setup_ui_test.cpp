@@ -119,18 +119,24 @@ TEST(SetupScreenUi, AsksShowsProgressAndNotes) {
     EXPECT_FALSE(note->isVisible());
 }
 
-// The whole flow through the real windows: the folder dialog answered by
-// keyboard, the progress and note dialogs up and gone again.
+// The whole flow through the real windows, the path a new user takes: the
+// folder dialog answered by keyboard, the progress and note dialogs up and
+// gone again, and the desktop menu made by the real xdg-desktop-menu in the
+// user's own (temporary) folders.
 TEST(SetupScreenUi, WholeFlowThroughTheWindows) {
     SetupMachine m;
     m.disks.set(m.root, 50000000, 1);
     m.Pack(QStringLiteral("quorvant.exe"), Stamped("1.0.0"));
     for (const char* name : {"quorvant.hlp", "quorvant.cfg", "quorvant.dat", "quorvant.ini"})
         m.Pack(QLatin1String(name), "x");
+    QProcessEnvironment env = m.env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    const Platform platform(env);
+    ProcessRunner tools;
     Setup1 main;
     main.show();
-    QtSetupScreen screen(m.platform, m.prompts, &main);
-    SetupState st(m.platform, m.prompts, screen, m.disks, m.installer, m.tools);
+    QtSetupScreen screen(platform, m.prompts, &main);
+    SetupState st(platform, m.prompts, screen, m.disks, m.installer, tools);
     bool shown = false;
     WhenModal<PathDlg>(shown, [](PathDlg& dialog) {
         auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -142,7 +148,14 @@ TEST(SetupScreenUi, WholeFlowThroughTheWindows) {
     EXPECT_TRUE(shown);
     ASSERT_EQ(m.prompts.asked.size(), 1U);
     EXPECT_EQ(m.prompts.asked[0].text, QStringLiteral("Quorvant Installation is Complete!"));
-    EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/QUORVANT/quorvant.exe"))).isFile());
+    EXPECT_TRUE(QFileInfo(m.path(QStringLiteral("d/QUORVANT/quorvant"))).isFile());
+    const QString entry = QString::fromUtf8(
+        SetupMachine::Read(m.path(QStringLiteral("c/.local/share/applications/quorvant-quorvant.desktop"))));
+    EXPECT_TRUE(entry.contains(u' ' + m.path(QStringLiteral("d/QUORVANT/quorvant\n"))))
+        << entry.toStdString();
+    EXPECT_TRUE(
+        QFileInfo(m.path(QStringLiteral("c/.config/menus/applications-merged/user-quorvant-quorvant.menu")))
+            .isFile());
     EXPECT_EQ(main.findChild<StatusDlg*>(QStringLiteral("StatusDlg")), nullptr);
     EXPECT_FALSE(main.findChild<messageDlg*>(QStringLiteral("messageDlg"))->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
