@@ -307,8 +307,16 @@ void NewSchedule(Context& ctx) {
             read = built;
         // Never write back a file that could not be read: the table may not
         // be what the file holds.
-        if (read)
+        if (read) {
             written = ResetWeekAvailability(t);
+            // The marks show the availability the new week starts from, not
+            // the temporary availability of the week before.
+            for (EmployeeRecord& row : t.SchedEmp)
+                row.weekAvail = row.permAvail;
+            FillAvailability(t);
+            for (int e = 0; e < t.SchedEmpCount; ++e)
+                ShowAvailability(ctx, e);
+        }
         LoadShiftRequirements(ctx, t.SchedDept);
         ShowRequirements(ctx);
         RecalcTotals(ctx);
