@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace qv {
 
@@ -174,6 +175,7 @@ void FollowWeekAvailability(Context& ctx) {
     byId.reserve(count);
     for (size_t k = 0; k < count; ++k)
         byId.try_emplace(t.EmpTable[k].empId, &t.EmpTable[k]);
+    std::vector<int> changed;
     for (int e = 0; e < t.SchedEmpCount; ++e) {
         EmployeeRecord& row = t.SchedEmp[static_cast<size_t>(e)];
         const auto found = byId.find(row.empId);
@@ -183,8 +185,9 @@ void FollowWeekAvailability(Context& ctx) {
         row.weekAvail = found->second->weekAvail;
         row.permAvail = found->second->permAvail;
         SetAvailability(t, static_cast<size_t>(e), row);
-        ShowAvailability(ctx, e);
+        changed.push_back(e);
     }
+    ShowAvailability(ctx, changed);
 }
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {

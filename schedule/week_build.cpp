@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -314,8 +315,9 @@ void NewSchedule(Context& ctx) {
             for (EmployeeRecord& row : t.SchedEmp)
                 row.weekAvail = row.permAvail;
             FillAvailability(t);
-            for (int e = 0; e < t.SchedEmpCount; ++e)
-                ShowAvailability(ctx, e);
+            std::vector<int> rows(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
+            std::iota(rows.begin(), rows.end(), 0);
+            ShowAvailability(ctx, rows);
         }
         LoadShiftRequirements(ctx, t.SchedDept);
         ShowRequirements(ctx);
