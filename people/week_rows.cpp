@@ -187,7 +187,12 @@ void FollowWeekAvailability(Context& ctx) {
         SetAvailability(t, static_cast<size_t>(e), row);
         changed.push_back(e);
     }
+    if (changed.empty())
+        return;
     ShowAvailability(ctx, changed);
+    // The steps kept so far hold the rows' old availability: taking one back
+    // must not bring it back with the shifts.
+    RestartWeekHistory(ctx);
 }
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {
