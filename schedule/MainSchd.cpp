@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,16 +75,26 @@ protected:
         QTableView::resizeEvent(event);
         placeFixed();
     }
+    // The keyboard going up into the frozen rows (Ctrl+Home, Page Up) brings
+    // back the first employees.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex next = QTableView::moveCursor(action, modifiers);
+        if (next.isValid() && next.row() < kFrozenRows)
+            verticalScrollBar()->setValue(0);
+        return next;
+    }
     // The current cell in full sight, never under the frozen name column or
-    // the frozen rows; a name cell (Ctrl+Home) brings back the first days,
-    // a frozen row the first employees.
+    // the frozen rows; a name cell (Ctrl+Home) brings back the first days.
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
         if (!index.isValid())
             return;
-        QTableView::scrollTo(index, hint);
         if (index.row() < kFrozenRows) {
-            verticalScrollBar()->setValue(0);
+            // In sight wherever the grid stands: a click there keeps it.
+            const int keep = verticalScrollBar()->value();
+            QTableView::scrollTo(index, hint);
+            verticalScrollBar()->setValue(keep);
         } else {
+            QTableView::scrollTo(index, hint);
             const int band = frozenHeight();
             while (visualRect(index).top() < band && verticalScrollBar()->value() > 0)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
@@ -211,6 +222,9 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
         view->setModel(model_);
         view->setSelectionModel(grid_->selectionModel());
         view->setFocusPolicy(Qt::NoFocus);
+        // The grid brings the current cell into sight and the frozen views
+        // follow it; scrolling of their own would drag it along.
+        view->setAutoScroll(false);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setFrameShape(QFrame::NoFrame);
@@ -224,13 +238,11 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     top_ = frozenView("Grid1Top", QStringLiteral("Dates, requirements and coverage"),
                       QStringLiteral("border-bottom: 1px solid palette(mid);"));
     top_->horizontalHeader()->hide();
-    top_->setAutoScroll(false);
     top_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     corner_ = frozenView(
         "Grid1Corner", QStringLiteral("Department and row labels"),
         QStringLiteral("border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid);"));
     corner_->horizontalHeader()->hide();
-    corner_->setAutoScroll(false);
     grid->fixed = fixed_;
     grid->top = top_;
     grid->corner = corner_;
@@ -405,6 +417,11 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
             at = CellMenuPoint(grid_);
         }
         showContextMenu(at);
+        return true;
+    }
+    // The wheel over the frozen rows turns the grid.
+    if (event->type() == QEvent::Wheel && (watched == top_->viewport() || watched == corner_->viewport())) {
+        QCoreApplication::sendEvent(grid_->viewport(), event);
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {

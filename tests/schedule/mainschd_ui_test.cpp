@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +321,19 @@ TEST(MainSchdUi, TheRowsAboveTheEmployeesStayInSightAsTheGridScrollsDown) {
     check("at the end");
     EXPECT_EQ(top->horizontalScrollBar()->value(), w.grid->horizontalScrollBar()->value());
     EXPECT_EQ(top->verticalScrollBar()->value(), 0);
+    // A click on a frozen cell leaves the grid where it is.
+    const int scrolled = w.grid->verticalScrollBar()->value();
+    const QModelIndex requirement = top->model()->index(1, 12);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, top->visualRect(requirement).center());
+    EXPECT_EQ(w.grid->currentIndex(), requirement);
+    EXPECT_EQ(w.grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rowAt(top, 1), 0);
+    // The wheel over them turns the grid, not the band.
+    QWheelEvent wheel(QPointF(20, 5), top->viewport()->mapToGlobal(QPointF(20, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(top->viewport(), &wheel);
+    EXPECT_LT(w.grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rowAt(top, 1), 0);
     // Back up by the keyboard: every employee row comes out from under it.
     w.grid->setCurrentIndex(w.grid->model()->index(30, 2));
     for (int r = 29; r >= 4; --r) {
