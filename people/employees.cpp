@@ -234,6 +234,8 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     dialogs.loaded = saved;
     if (dialogs.adding)
         RefreshWeekRow(ctx, saved);
+    else
+        FollowWeekAvailability(ctx);  // the reasons of his "**" marks
     dialogs.adding = false;
     return {};
 }

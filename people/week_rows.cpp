@@ -176,23 +176,24 @@ void FollowWeekAvailability(Context& ctx) {
     for (size_t k = 0; k < count; ++k)
         byId.try_emplace(t.EmpTable[k].empId, &t.EmpTable[k]);
     std::vector<int> changed;
+    bool weekChanged = false;
     for (int e = 0; e < t.SchedEmpCount; ++e) {
         EmployeeRecord& row = t.SchedEmp[static_cast<size_t>(e)];
         const auto found = byId.find(row.empId);
         if (found == byId.end() ||
             (found->second->weekAvail == row.weekAvail && found->second->permAvail == row.permAvail))
             continue;
+        weekChanged = weekChanged || found->second->weekAvail != row.weekAvail;
         row.weekAvail = found->second->weekAvail;
         row.permAvail = found->second->permAvail;
         SetAvailability(t, static_cast<size_t>(e), row);
         changed.push_back(e);
     }
-    if (changed.empty())
-        return;
     ShowAvailability(ctx, changed);
     // The steps kept so far hold the rows' old availability: taking one back
     // must not bring it back with the shifts.
-    RestartWeekHistory(ctx);
+    if (weekChanged)
+        RestartWeekHistory(ctx);
 }
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {

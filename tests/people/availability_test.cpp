@@ -3,6 +3,7 @@
 #include "model/format.h"
 #include "model/schedule_file.h"
 #include "people/employee_list.h"
+#include "people/employees.h"
 #include "program/schedule_grid.h"
 #include "schedule/week_build.h"
 #include "support/people_fixture.h"
@@ -84,6 +85,16 @@ TEST(WeekAvailability, SavingRedrawsTheOpenWeeksMarksAndSaysWhy) {
     EXPECT_EQ(app.grid.text(row, 2), u"9:00a-5:00p"_s);
     EXPECT_EQ(t.AvailFlag[static_cast<size_t>(e)][6], kFalse);
     EXPECT_EQ(app.grid.text(other, 7), QString());
+
+    // Once her usual week has Saturday off as well, that is the reason.
+    EmployeeDialogs dialogs;
+    ASSERT_TRUE(LoadEmployeeDialog(app.ctx, dialogs));
+    Availability usual = t.EmpTable[0].permAvail;
+    usual[6].flag = kFalse;
+    StorePermanentAvailability(t, usual);
+    ASSERT_TRUE(SaveEmployeeDialog(app.ctx, dialogs));
+    EXPECT_EQ(app.grid.note(row, 7), u"Not available on Saturday (permanent availability)"_s);
+    EXPECT_EQ(t.AvailFlag[static_cast<size_t>(e)][6], kFalse);
 
     days[6].flag = kTrue;
     ASSERT_TRUE(SaveWeekAvailability(app.ctx, days));
