@@ -233,8 +233,8 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     };
     fixed_ = frozenView("Grid1Fixed", QStringLiteral("Employees"),
                         QStringLiteral("border-right: 1px solid palette(mid);"));
-    // The rows above the employees show their own cells, never the grid's
-    // current row: they follow the grid sideways only.
+    // The rows above the employees follow the grid sideways only; their
+    // labels in the corner not at all.
     top_ = frozenView("Grid1Top", QStringLiteral("Dates, requirements and coverage"),
                       QStringLiteral("border-bottom: 1px solid palette(mid);"));
     top_->horizontalHeader()->hide();
