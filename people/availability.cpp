@@ -8,6 +8,7 @@
 #include "model/tables.h"
 #include "people/employee_list.h"
 #include "people/employees.h"
+#include "people/week_rows.h"
 #include "program/context.h"
 #include "program/data_lock.h"
 #include "program/platform.h"
@@ -120,6 +121,7 @@ Status SaveWeekAvailability(Context& ctx, const Availability& shown) {
     if (Status written = file.write(0, records); !written)
         return written;
     e->weekAvail = shown;
+    FollowWeekAvailability(ctx);
     return {};
 }
 

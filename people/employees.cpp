@@ -216,6 +216,10 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     EmployeeRecord& entry = t.EmpTable[static_cast<size_t>(t.CurEmp)];
     EmployeeRecord saved = entry;
     ApplySheet(dialogs.sheet, saved);
+    // A new employee's week starts from the permanent availability the
+    // sheet gave him, not from the empty one he was created with.
+    if (dialogs.adding)
+        saved.weekAvail = saved.permAvail;
     // A new employee's record and the count that takes it in are one change.
     FileCommit commit = DataCommit(ctx);
     if (Status written = EmployeeFile(t.DatFile).write(t.CurEmp, std::span(&saved, 1), commit); !written)
@@ -230,6 +234,8 @@ Status SaveEmployeeDialog(Context& ctx, EmployeeDialogs& dialogs) {
     dialogs.loaded = saved;
     if (dialogs.adding)
         RefreshWeekRow(ctx, saved);
+    else
+        FollowWeekAvailability(ctx);  // the reasons of his "**" marks
     dialogs.adding = false;
     return {};
 }

@@ -9,6 +9,8 @@
 #include "schedule/grid_build.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace qv {
 
@@ -58,17 +60,9 @@ void ShowTerms(Context& ctx, int e) {
 // keep it.
 void ShowRow(Context& ctx, int e) {
     Tables& t = ctx.t;
-    const auto ei = static_cast<size_t>(e);
     const int row = t.FirstEmpRow + e;
-    const EmployeeRecord& r = t.SchedEmp[ei];
-    ctx.grid.setText(row, 0, GridName(r, t.SchedDept));
-    for (int d = 0; d < 7; ++d) {
-        const ShiftCell& cell = t.Sched[ei][static_cast<size_t>(d)];
-        if (cell.flag != 0)
-            continue;
-        ctx.grid.setText(row, d + 1,
-                         t.AvailFlag[ei][static_cast<size_t>(d)] != 0 ? QString() : kUnavailableMark);
-    }
+    ctx.grid.setText(row, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
+    ShowAvailability(ctx, e);
     ShowTerms(ctx, e);
 }
 
@@ -170,6 +164,36 @@ void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
     SetAvailability(t, static_cast<size_t>(e), record);
     ShowRow(ctx, e);
     RecalcTotals(ctx);
+}
+
+void FollowWeekAvailability(Context& ctx) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t))
+        return;
+    const size_t count = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+    std::unordered_map<std::int16_t, const EmployeeRecord*> byId;
+    byId.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        byId.try_emplace(t.EmpTable[k].empId, &t.EmpTable[k]);
+    std::vector<int> changed;
+    bool weekChanged = false;
+    for (int e = 0; e < t.SchedEmpCount; ++e) {
+        EmployeeRecord& row = t.SchedEmp[static_cast<size_t>(e)];
+        const auto found = byId.find(row.empId);
+        if (found == byId.end() ||
+            (found->second->weekAvail == row.weekAvail && found->second->permAvail == row.permAvail))
+            continue;
+        weekChanged = weekChanged || found->second->weekAvail != row.weekAvail;
+        row.weekAvail = found->second->weekAvail;
+        row.permAvail = found->second->permAvail;
+        SetAvailability(t, static_cast<size_t>(e), row);
+        changed.push_back(e);
+    }
+    ShowAvailability(ctx, changed);
+    // The steps kept so far hold the rows' old availability: taking one back
+    // must not bring it back with the shifts.
+    if (weekChanged)
+        RestartWeekHistory(ctx);
 }
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {

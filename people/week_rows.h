@@ -30,6 +30,10 @@ void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added
 // Shows the row of employee id as record now reads (name, terms, the days
 // it is not available). Nothing for an id without a row.
 void RefreshWeekRow(Context& ctx, const EmployeeRecord& record);
+// After the employee table's availability changed (Temporary Availability,
+// an employee's sheet): every row whose availability differs takes the
+// table's, and its days without a shift show it again.
+void FollowWeekAvailability(Context& ctx);
 // The steps kept for undoing edits of the week name rows and departments by
 // position: once rows or department indexes moved, the week starts a history
 // of its own.

@@ -16,6 +16,7 @@ void ScheduleGrid::setRowCount(int rows) {
     const int old = rows_;
     cells_.resize(static_cast<size_t>(rows) * kColumns);
     std::erase_if(marks_, [end = cells_.size()](const auto& m) { return m.first >= end; });
+    std::erase_if(notes_, [end = cells_.size()](const auto& m) { return m.first >= end; });
     rows_ = rows;
     if (batchDepth_ == 0)
         emit rowCountChanged(old, rows);
@@ -34,8 +35,11 @@ void ScheduleGrid::setText(int row, int col, const QString& text) {
     if (cell == text)
         return;
     cell = text;
+    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
     if (text.isEmpty())
-        marks_.erase(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+        marks_.erase(at);
+    if (!notes_.empty())
+        notes_.erase(at);
     if (batchDepth_ == 0)
         emit cellChanged(row, col);
 }
@@ -67,6 +71,33 @@ void ScheduleGrid::setMark(int row, int col, const QString& mark) {
         emit cellChanged(row, col);
 }
 
+const QString& ScheduleGrid::note(int row, int col) const {
+    if (notes_.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+        return kNoText;
+    const auto found = notes_.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+    return found == notes_.end() ? kNoText : found->second;
+}
+
+void ScheduleGrid::setNote(int row, int col, const QString& note) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+        return;
+    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
+    const auto found = notes_.find(at);
+    if (note.isEmpty()) {
+        if (found == notes_.end())
+            return;
+        notes_.erase(found);
+    } else if (found == notes_.end()) {
+        notes_.emplace(at, note);
+    } else if (found->second == note) {
+        return;
+    } else {
+        found->second = note;
+    }
+    if (batchDepth_ == 0)
+        emit cellChanged(row, col);
+}
+
 void ScheduleGrid::clearFrom(int firstRow) {
     if (firstRow < 0)
         firstRow = 0;
@@ -74,6 +105,7 @@ void ScheduleGrid::clearFrom(int firstRow) {
     for (size_t i = first; i < cells_.size(); ++i)
         cells_[i].clear();
     std::erase_if(marks_, [first](const auto& m) { return m.first >= first; });
+    std::erase_if(notes_, [first](const auto& m) { return m.first >= first; });
     if (batchDepth_ == 0)
         emit reset();
 }

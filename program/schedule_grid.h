@@ -47,6 +47,12 @@ public:
     const QString& mark(int row, int col) const;
     void setMark(int row, int col, const QString& mark);
 
+    // Why a cell reads as it does (the days an employee is not available),
+    // in words, for the tool tip and the screen reader; no warning. It
+    // belongs to the text it was written with: a new text drops it.
+    const QString& note(int row, int col) const;
+    void setNote(int row, int col, const QString& note);
+
     // The summary line: budget, actual, variance.
     const QString& summary(int i) const { return summary_[static_cast<size_t>(i)]; }
     void setSummary(int i, const QString& text);
@@ -87,6 +93,7 @@ private:
     std::vector<QString> cells_;
     // Few cells are marked: kept by cell index.
     std::unordered_map<std::size_t, QString> marks_;
+    std::unordered_map<std::size_t, QString> notes_;
     std::array<QString, 3> summary_;
     std::array<QString, 3> summaryMarks_;
     QString caption_;

@@ -11,6 +11,7 @@
 #include "reports/printouts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qv {
 
@@ -124,15 +125,33 @@ void PrintEmployeeBlock(LinePrinter& p, const Tables& t, const Regional& regiona
     p.endLine();
 }
 
+int EmployeeBlockLines(const ListChecks& c) {
+    using namespace ListCheck;
+    const bool lines[] = {true,
+                          c[SocialSecurity] || c[IdNumber],
+                          c[Address],
+                          c[City] || c[State] || c[Zip],
+                          c[Phone],
+                          c[BirthDate] || c[HireDate],
+                          c[Wage] || c[EmployeeType] || c[PayType],
+                          c[Department]};
+    return static_cast<int>(std::count(std::begin(lines), std::end(lines), true));
+}
+
 void LayoutEmployeeList(const Tables& t, const Regional& regional, const std::vector<EmployeeListRow>& rows,
                         const std::vector<bool>& selected, const ListChecks& checks, PrintTarget& target,
                         const std::function<bool(int)>& progress) {
     LinePrinter p(target);
     p.setFont(kPrintFace, kTextPrintPoints, false);
+    // A person's details read as one on paper: a block that would not fit
+    // in the rest of a page starts the next one.
+    const int blockLines = EmployeeBlockLines(checks);
     const size_t n = std::min(rows.size(), selected.size());
     for (size_t i = 0; i < n; ++i) {
-        if (selected[i])
+        if (selected[i]) {
+            p.keepTogether(blockLines);
             PrintEmployeeBlock(p, t, regional, rows[i], checks);
+        }
         // A progress step every few hundred rows keeps a long list cancellable.
         if (i % 256 == 255 && !progress(static_cast<int>((i + 1) * 100 / n)))
             return;

@@ -53,7 +53,10 @@ void ReloadDepartmentNames(Context& ctx);
 // One employee's block: the name, the ticked details, an empty line.
 void PrintEmployeeBlock(LinePrinter& p, const Tables& t, const Regional& regional, const EmployeeListRow& row,
                         const ListChecks& checks);
-// The blocks of the selected rows, in list order.
+// The printed lines of a block with these details, its empty line aside.
+int EmployeeBlockLines(const ListChecks& checks);
+// The blocks of the selected rows, in list order, each on one page where a
+// page holds it.
 void LayoutEmployeeList(const Tables& t, const Regional& regional, const std::vector<EmployeeListRow>& rows,
                         const std::vector<bool>& selected, const ListChecks& checks, PrintTarget& target,
                         const std::function<bool(int)>& progress);

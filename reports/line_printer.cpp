@@ -35,4 +35,12 @@ void LinePrinter::endLine() {
     y_ += lineHeight_;
 }
 
+void LinePrinter::keepTogether(int lines) {
+    if (y_ > 0 && y_ + lines * lineHeight_ > target_.pageHeight()) {
+        target_.newPage();
+        x_ = 0;
+        y_ = 0;
+    }
+}
+
 }  // namespace qv

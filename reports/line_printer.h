@@ -21,6 +21,9 @@ public:
     void tab(int column);
     // The rest of the line stays empty; the position goes to the next line.
     void endLine();
+    // Starts a new page unless the next lines fit on this one; lines more
+    // than a page holds start at the top of one and go on over the next.
+    void keepTogether(int lines);
 
     int x() const { return x_; }
     int y() const { return y_; }

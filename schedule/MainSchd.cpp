@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,19 +34,40 @@ int Px(int twips, double scale) {
     return TwipsToPixels(twips, scale);
 }
 
+// The rows above the employees that stay in sight: the dates, the
+// requirements and the coverage.
+constexpr int kFrozenRows = 3;
+
 // The grid. Column 0 of a second view lies over this one's first column and
-// scrolls only up and down with it; this view keeps its cursor out from
-// under it.
+// scrolls only up and down with it; a third view lies over the first rows
+// and scrolls only sideways, a fourth holds their labels in the corner. This
+// view keeps its cursor out from under them.
 class GridView final : public QTableView {
 public:
     explicit GridView(QWidget* parent) : QTableView(parent) {}
     QTableView* fixed = nullptr;
+    QTableView* top = nullptr;
+    QTableView* corner = nullptr;
+
+    int frozenHeight() const {
+        int h = 0;
+        for (int r = 0; r < std::min(kFrozenRows, model() ? model()->rowCount() : 0); ++r)
+            h += rowHeight(r);
+        return h;
+    }
 
     void placeFixed() {
         if (!fixed)
             return;
-        fixed->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),
-                           viewport()->height() + horizontalHeader()->height());
+        const int left = verticalHeader()->width() + frameWidth();
+        const int header = horizontalHeader()->height();
+        fixed->setGeometry(left, frameWidth(), columnWidth(0), viewport()->height() + header);
+        const int band = std::min(frozenHeight(), viewport()->height());
+        if (top)
+            top->setGeometry(left, frameWidth() + header, viewport()->width(), band);
+        if (corner)
+            corner->setGeometry(left, frameWidth() + header, std::min(columnWidth(0), viewport()->width()),
+                                band);
     }
 
 protected:
@@ -53,12 +75,30 @@ protected:
         QTableView::resizeEvent(event);
         placeFixed();
     }
-    // The current cell in full sight, never under the frozen name column; a
-    // name cell (Ctrl+Home) brings back the first days.
+    // The keyboard going up into the frozen rows (Ctrl+Home, Page Up) brings
+    // back the first employees.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex next = QTableView::moveCursor(action, modifiers);
+        if (next.isValid() && next.row() < kFrozenRows)
+            verticalScrollBar()->setValue(0);
+        return next;
+    }
+    // The current cell in full sight, never under the frozen name column or
+    // the frozen rows; a name cell (Ctrl+Home) brings back the first days.
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
         if (!index.isValid())
             return;
-        QTableView::scrollTo(index, hint);
+        if (index.row() < kFrozenRows) {
+            // In sight wherever the grid stands: a click there keeps it.
+            const int keep = verticalScrollBar()->value();
+            QTableView::scrollTo(index, hint);
+            verticalScrollBar()->setValue(keep);
+        } else {
+            QTableView::scrollTo(index, hint);
+            const int band = frozenHeight();
+            while (visualRect(index).top() < band && verticalScrollBar()->value() > 0)
+                verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+        }
         if (index.column() == 0) {
             horizontalScrollBar()->setValue(0);
             return;
@@ -170,41 +210,78 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     grid_->setModel(model_);
     grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
-    fixed_ = new QTableView(grid_);
-    fixed_->setObjectName(QStringLiteral("Grid1Fixed"));
-    fixed_->setAccessibleName(QStringLiteral("Employees"));
-    SetUpView(fixed_);
-    fixed_->setModel(model_);
-    fixed_->setSelectionModel(grid_->selectionModel());
-    fixed_->setFocusPolicy(Qt::NoFocus);
-    fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fixed_->setFrameShape(QFrame::NoFrame);
-    // Fixed cells look like the headings, apart from the cells one edits.
-    fixed_->setStyleSheet(QStringLiteral(
-        "QTableView { border-right: 1px solid palette(mid); }"
+    // Frozen cells look like the headings, apart from the cells one edits.
+    const QString frozenLook = QStringLiteral(
         "QTableView::item { background: palette(window); }"
-        "QTableView::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+        "QTableView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
+    const auto frozenView = [&](const char* name, const QString& accessibleName, const QString& border) {
+        auto* view = new QTableView(grid_);
+        view->setObjectName(QLatin1String(name));
+        view->setAccessibleName(accessibleName);
+        SetUpView(view);
+        view->setModel(model_);
+        view->setSelectionModel(grid_->selectionModel());
+        view->setFocusPolicy(Qt::NoFocus);
+        // The grid brings the current cell into sight and the frozen views
+        // follow it; scrolling of their own would drag it along.
+        view->setAutoScroll(false);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setStyleSheet(QStringLiteral("QTableView { %1 }").arg(border) + frozenLook);
+        return view;
+    };
+    fixed_ = frozenView("Grid1Fixed", QStringLiteral("Employees"),
+                        QStringLiteral("border-right: 1px solid palette(mid);"));
+    // The rows above the employees follow the grid sideways only; their
+    // labels in the corner not at all.
+    top_ = frozenView("Grid1Top", QStringLiteral("Dates, requirements and coverage"),
+                      QStringLiteral("border-bottom: 1px solid palette(mid);"));
+    top_->horizontalHeader()->hide();
+    top_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    corner_ = frozenView(
+        "Grid1Corner", QStringLiteral("Department and row labels"),
+        QStringLiteral("border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid);"));
+    corner_->horizontalHeader()->hide();
     grid->fixed = fixed_;
+    grid->top = top_;
+    grid->corner = corner_;
     grid_->viewport()->stackUnder(fixed_);
+    top_->raise();
+    corner_->raise();
     sizeColumns();
-    for (int c = 1; c < ScheduleGrid::kColumns; ++c)
+    for (int c = 1; c < ScheduleGrid::kColumns; ++c) {
         fixed_->setColumnHidden(c, true);
+        corner_->setColumnHidden(c, true);
+    }
     // The last column has no heading and never holds anything.
     grid_->setColumnHidden(ScheduleGrid::kColumns - 1, true);
-    fixed_->show();
+    top_->setColumnHidden(ScheduleGrid::kColumns - 1, true);
+    for (QTableView* view : {fixed_, top_, corner_})
+        view->show();
 
-    // The name column must stay as tall as the grid's visible rows, which
-    // change when the grid's scroll bars come and go.
+    // The frozen views must stay as large as the grid's visible part, which
+    // changes when the grid's scroll bars come and go.
     for (QScrollBar* bar : {grid_->horizontalScrollBar(), grid_->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, [grid] { grid->placeFixed(); });
     connect(fixed_->verticalScrollBar(), &QScrollBar::valueChanged, grid_->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, fixed_->verticalScrollBar(),
             &QScrollBar::setValue);
+    connect(top_->horizontalScrollBar(), &QScrollBar::valueChanged, grid_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    // The wheel over a frozen band turns the grid, never the band's own rows.
+    for (QTableView* view : {top_, corner_})
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
+                [view](int value) {
+                    if (value != 0)
+                        view->verticalScrollBar()->setValue(0);
+                });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { currentChanged(current); });
-    for (QTableView* view : {grid_, fixed_}) {
+    for (QTableView* view : frozenAndGrid()) {
         connect(view, &QTableView::clicked, this, &MainSchd::cellClicked);
         view->viewport()->installEventFilter(this);
         view->horizontalHeader()->viewport()->installEventFilter(this);
@@ -222,7 +299,7 @@ MainSchd::~MainSchd() = default;
 void MainSchd::sizeColumns() {
     const double scale = TwipScale(fontMetrics());
     const int rowHeight = fontMetrics().height() + 6;
-    for (QTableView* view : {grid_, fixed_}) {
+    for (QTableView* view : frozenAndGrid()) {
         view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->verticalHeader()->setMinimumSectionSize(rowHeight);
         view->horizontalHeader()->setFixedHeight(rowHeight + 2);
@@ -329,7 +406,7 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
         QPoint at = menuEvent->globalPos();
         if (menuEvent->reason() == QContextMenuEvent::Mouse) {
             // The cell under the pointer becomes the one the menu acts on.
-            for (QTableView* view : {grid_, fixed_}) {
+            for (QTableView* view : frozenAndGrid()) {
                 if (watched != view->viewport())
                     continue;
                 const QModelIndex index = view->indexAt(menuEvent->pos());
@@ -342,10 +419,15 @@ bool MainSchd::eventFilter(QObject* watched, QEvent* event) {
         showContextMenu(at);
         return true;
     }
+    // The wheel over the frozen rows turns the grid.
+    if (event->type() == QEvent::Wheel && (watched == top_->viewport() || watched == corner_->viewport())) {
+        QCoreApplication::sendEvent(grid_->viewport(), event);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         // Anywhere in the grid, headings and empty area included.
         auto* mouse = static_cast<QMouseEvent*>(event);
-        for (QTableView* view : {grid_, fixed_}) {
+        for (QTableView* view : frozenAndGrid()) {
             if (watched == view->viewport()) {
                 const QModelIndex index = view->indexAt(mouse->position().toPoint());
                 if (index.isValid())

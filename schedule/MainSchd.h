@@ -65,7 +65,10 @@ private:
     WeekUndo* undo_ = nullptr;
     ScheduleModel* model_;
     QTableView* grid_;
-    QTableView* fixed_;  // column 0, frozen while the grid scrolls sideways
+    QTableView* fixed_;   // column 0, frozen while the grid scrolls sideways
+    QTableView* top_;     // the rows above the employees, frozen while it scrolls down
+    QTableView* corner_;  // their labels, where the two meet
+    std::array<QTableView*, 4> frozenAndGrid() const { return {grid_, fixed_, top_, corner_}; }
     std::array<QLabel*, 3> values_{};
     // Beside the Variance box while the week is over budget: a sign and
     // words, not colour alone.

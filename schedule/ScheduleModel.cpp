@@ -66,6 +66,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleDescriptionRole:
             if (const QString& mark = grid_.mark(GridRow(index.row()), index.column()); !mark.isEmpty())
                 return mark;
+            if (const QString& note = grid_.note(GridRow(index.row()), index.column()); !note.isEmpty())
+                return note;
             if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
                 return tr("Below the requirement");
             return {};

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace qv {
 
@@ -167,6 +168,35 @@ void ShowEmployeeNames(Context& ctx) {
         ctx.grid.setText(t.FirstEmpRow + e, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
 }
 
+namespace {
+
+// The words beside a "**": the day, and whether the week's availability
+// departs from the usual week there. Shared by every such cell, as a large
+// week has many.
+const std::array<std::array<QString, 2>, 7> kUnavailableNotes = [] {
+    std::array<std::array<QString, 2>, 7> notes;
+    for (size_t d = 0; d < 7; ++d)
+        for (size_t temporary = 0; temporary < 2; ++temporary)
+            notes[d][temporary] = QStringLiteral("Not available on %1 (%2 availability)")
+                                      .arg(kHeadings[d + 1], temporary != 0 ? QStringLiteral("temporary")
+                                                                            : QStringLiteral("permanent"));
+    return notes;
+}();
+
+const QString& UnavailableNote(const Tables& t, size_t e, size_t d) {
+    const bool usual = e < t.SchedEmp.size() && !IsFlagSet(t.SchedEmp[e].permAvail[d].flag);
+    return kUnavailableNotes[d][usual ? 0 : 1];
+}
+
+void MarkUnavailableDay(Context& ctx, int e, int d) {
+    const int row = ctx.t.FirstEmpRow + e;
+    const int col = ScheduleGrid::kFirstDayCol + d;
+    ctx.grid.setText(row, col, kUnavailableMark);
+    ctx.grid.setNote(row, col, UnavailableNote(ctx.t, static_cast<size_t>(e), static_cast<size_t>(d)));
+}
+
+}  // namespace
+
 void MarkUnavailableDays(Context& ctx) {
     const Tables& t = ctx.t;
     const int n = std::min(t.SchedEmpCount, static_cast<int>(t.AvailFlag.size()));
@@ -174,8 +204,40 @@ void MarkUnavailableDays(Context& ctx) {
         const WeekInts& avail = t.AvailFlag[static_cast<size_t>(e)];
         for (int d = 0; d < 7; ++d) {
             if (!IsFlagSet(avail[static_cast<size_t>(d)]))
-                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, kUnavailableMark);
+                MarkUnavailableDay(ctx, e, d);
         }
+    }
+}
+
+void ShowAvailability(Context& ctx, std::span<const int> rows) {
+    const Tables& t = ctx.t;
+    for (const int e : rows) {
+        const auto ei = static_cast<size_t>(e);
+        if (e < 0 || ei >= t.AvailFlag.size() || ei >= t.Sched.size())
+            continue;
+        for (int d = 0; d < 7; ++d) {
+            const auto di = static_cast<size_t>(d);
+            if (t.Sched[ei][di].flag != 0)
+                continue;
+            if (IsFlagSet(t.AvailFlag[ei][di]))
+                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, QString());
+            else
+                MarkUnavailableDay(ctx, e, d);
+        }
+    }
+}
+
+void ShowAvailability(Context& ctx, int e) {
+    ShowAvailability(ctx, std::span<const int>(&e, 1));
+}
+
+void NoteUnavailableDays(Context& ctx, int e) {
+    const int row = ctx.t.FirstEmpRow + e;
+    for (int d = 0; d < 7; ++d) {
+        const int col = ScheduleGrid::kFirstDayCol + d;
+        if (ctx.grid.text(row, col) == kUnavailableMark)
+            ctx.grid.setNote(row, col,
+                             UnavailableNote(ctx.t, static_cast<size_t>(e), static_cast<size_t>(d)));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <span>
+
 namespace qv {
 
 struct Context;
@@ -27,7 +29,14 @@ void ClearGrid(Context& ctx);
 void ShowRowLabels(Context& ctx);
 void ShowWeekDates(Context& ctx);
 void ShowEmployeeNames(Context& ctx);
+// Each "**" carries its reason as the cell's note.
 void MarkUnavailableDays(Context& ctx);
+// The days of row e without a shift, from the week's availability: "**"
+// where the employee is not available, empty where he is.
+void ShowAvailability(Context& ctx, int e);
+void ShowAvailability(Context& ctx, std::span<const int> rows);
+// The reasons of the "**" texts of row e, after its texts were put back.
+void NoteUnavailableDays(Context& ctx, int e);
 // The times of every shift of the week's rows.
 void ShowShifts(Context& ctx);
 void ShowRequirements(Context& ctx);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -307,8 +308,17 @@ void NewSchedule(Context& ctx) {
             read = built;
         // Never write back a file that could not be read: the table may not
         // be what the file holds.
-        if (read)
+        if (read) {
             written = ResetWeekAvailability(t);
+            // The marks show the availability the new week starts from, not
+            // the temporary availability of the week before.
+            for (EmployeeRecord& row : t.SchedEmp)
+                row.weekAvail = row.permAvail;
+            FillAvailability(t);
+            std::vector<int> rows(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
+            std::iota(rows.begin(), rows.end(), 0);
+            ShowAvailability(ctx, rows);
+        }
         LoadShiftRequirements(ctx, t.SchedDept);
         ShowRequirements(ctx);
         RecalcTotals(ctx);

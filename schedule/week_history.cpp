@@ -42,6 +42,7 @@ void PutRow(Context& ctx, int e, const WeekRow& row) {
     for (int d = 0; d < 7; ++d)
         ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d,
                          row.texts[static_cast<size_t>(d)]);
+    NoteUnavailableDays(ctx, e);
 }
 
 void Recount(Tables& t) {

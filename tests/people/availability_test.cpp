@@ -1,7 +1,10 @@
 #include "people/availability.h"
 
+#include "model/format.h"
 #include "model/schedule_file.h"
 #include "people/employee_list.h"
+#include "people/employees.h"
+#include "program/schedule_grid.h"
 #include "schedule/week_build.h"
 #include "support/people_fixture.h"
 
@@ -49,6 +52,55 @@ TEST(WeekAvailability, SavingRewritesEveryEmployeeRecord) {
     EXPECT_EQ(stored[0].weekAvail[0], (DayAvailability{kFalse, 1, 2}));
     EXPECT_EQ(stored[1].weekAvail[6], (DayAvailability{kTrue, 0, 48}));
     EXPECT_EQ(stored[1].permAvail[6], (DayAvailability{kTrue, 16, 36}));
+}
+
+// Temporary Availability's OK left the open week's "**" marks as they were,
+// and nothing said why a day was marked.
+TEST(WeekAvailability, SavingRedrawsTheOpenWeeksMarksAndSaysWhy) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2)}, 2);
+    Tables& t = app.t;
+    t.DeptCount = 1;
+    t.DeptNames = {u"Main"_s};
+    t.DeptBudgets = {0};
+    t.SchedDept = 0;
+    t.WeekStart = u"03/01/26"_s;
+    NewSchedule(app.ctx);
+    ASSERT_TRUE(t.WeekOpen);
+    const int e = t.SchedEmp[0].empId == 1 ? 0 : 1;
+    const int row = t.FirstEmpRow + e;
+    const int other = t.FirstEmpRow + (1 - e);
+    // A shift on Monday keeps its text whatever the day's availability.
+    t.Sched[static_cast<size_t>(e)][1] = {kTrue, 18, 34, 1};
+    app.grid.setText(row, 2, u"9:00a-5:00p"_s);
+
+    t.CurEmp = 0;
+    Availability days{};
+    LoadWeekAvailability(t, days);
+    days[1].flag = kFalse;
+    days[6].flag = kFalse;
+    ASSERT_TRUE(SaveWeekAvailability(app.ctx, days));
+    EXPECT_EQ(app.grid.text(row, 7), kUnavailableMark);
+    EXPECT_EQ(app.grid.note(row, 7), u"Not available on Saturday (temporary availability)"_s);
+    EXPECT_EQ(app.grid.text(row, 2), u"9:00a-5:00p"_s);
+    EXPECT_EQ(t.AvailFlag[static_cast<size_t>(e)][6], kFalse);
+    EXPECT_EQ(app.grid.text(other, 7), QString());
+
+    // Once her usual week has Saturday off as well, that is the reason.
+    EmployeeDialogs dialogs;
+    ASSERT_TRUE(LoadEmployeeDialog(app.ctx, dialogs));
+    Availability usual = t.EmpTable[0].permAvail;
+    usual[6].flag = kFalse;
+    StorePermanentAvailability(t, usual);
+    ASSERT_TRUE(SaveEmployeeDialog(app.ctx, dialogs));
+    EXPECT_EQ(app.grid.note(row, 7), u"Not available on Saturday (permanent availability)"_s);
+    EXPECT_EQ(t.AvailFlag[static_cast<size_t>(e)][6], kFalse);
+
+    days[6].flag = kTrue;
+    ASSERT_TRUE(SaveWeekAvailability(app.ctx, days));
+    EXPECT_EQ(app.grid.text(row, 7), QString());
+    EXPECT_EQ(app.grid.note(row, 7), QString());
+    EXPECT_EQ(t.AvailFlag[static_cast<size_t>(e)][6], kTrue);
 }
 
 // The list's week availability before and after the week has a file.

@@ -138,6 +138,37 @@ TEST(Employees, AnOpenWeekFollowsAnAddAndACancelledAdd) {
     EXPECT_TRUE(t.Dirty);
 }
 
+// A new employee available Monday to Friday showed "**" on all seven days:
+// his week kept the empty availability he was created with.
+TEST(Employees, ANewEmployeesWeekStartsFromThePermanentAvailabilityOfHisSheet) {
+    test::TestApp app;
+    test::Hire(app, {Person(u"Adams", u"Ann", 1)}, 1);
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Main"_s};
+    app.t.DeptBudgets = {0};
+    OpenNewWeek(app);
+    Tables& t = app.t;
+    const int row = t.FirstEmpRow + 1;
+
+    EmployeeDialogs dialogs;
+    ASSERT_TRUE(CreateEmployee(app.ctx, dialogs));
+    Availability weekdays = dialogs.permanent;
+    for (size_t d = 1; d <= 5; ++d)
+        weekdays[d] = {kTrue, 18, 34};
+    StorePermanentAvailability(t, weekdays);
+    dialogs.sheet.text[0] = u"Chen"_s;
+    ASSERT_TRUE(SaveEmployeeDialog(app.ctx, dialogs));
+
+    for (int d = 0; d < 7; ++d) {
+        const bool away = d == 0 || d == 6;
+        EXPECT_EQ(app.grid.text(row, d + 1), away ? kUnavailableMark : QString()) << d;
+        EXPECT_EQ(t.AvailFlag[1][static_cast<size_t>(d)], away ? kFalse : kTrue) << d;
+    }
+    EXPECT_EQ(app.grid.note(row, 7), u"Not available on Saturday (permanent availability)"_s);
+    EXPECT_EQ(app.grid.note(row, 2), QString());
+    EXPECT_EQ(test::Stored(app, 2)[1].weekAvail, weekdays);
+}
+
 TEST(Employees, RemovingTheOnlyEmployeeDeletesTheFile) {
     test::TestApp app;
     test::Hire(app, {Person(u"Adams", u"Ann", 1)}, 1);

@@ -162,7 +162,8 @@ TEST(PeopleUi, AnEmployeeIsAddedThroughTheWindowsFromTheMainWindow) {
     EXPECT_EQ(stored[1].dept, 1);
     EXPECT_EQ(stored[1].maxDays, 3);
     EXPECT_EQ(stored[1].permAvail[0], (DayAvailability{kTrue, 0, 48}));
-    EXPECT_EQ(stored[1].weekAvail[0], (DayAvailability{kFalse, 18, 34}));
+    // His week starts from the availability his sheet gave him.
+    EXPECT_EQ(stored[1].weekAvail, stored[1].permAvail);
     EXPECT_EQ(stored[1].empId, 2);
     EXPECT_EQ(test::CfgRecord(ui.app, CfgRec::EmpCount).toInt16(), 2);
 

@@ -164,6 +164,68 @@ TEST(EmployeeListRows, SortedByNameAndTiedToTheirEmployees) {
     EXPECT_EQ(target.calls.front(), QStringLiteral("font Arial 10"));
 }
 
+// The printed lines of each page, empty lines left out.
+std::vector<QStringList> Pages(const QStringList& calls) {
+    std::vector<QStringList> pages(1);
+    for (const QString& c : calls) {
+        if (c == QLatin1String("page")) {
+            pages.emplace_back();
+            continue;
+        }
+        if (c.startsWith(QLatin1String("text ")))
+            pages.back() << c.section(QLatin1Char(' '), 3).trimmed();
+    }
+    return pages;
+}
+
+// A person's details went on over the page break, his name on one page and
+// his phone on the next.
+TEST(EmployeeList, EachBlockStaysOnOnePageWhereAPageHoldsIt) {
+    test::TestApp app;
+    SetEmployees(app.t, {Person(QStringLiteral("Adams"), QStringLiteral("Al"), 0),
+                         Person(QStringLiteral("Baker"), QStringLiteral("Bo"), 0),
+                         Person(QStringLiteral("Clark"), QStringLiteral("Cy"), 0)});
+    ListChecks checks{};
+    for (int i : {ListCheck::SocialSecurity, ListCheck::Address, ListCheck::Phone})
+        checks[static_cast<size_t>(i)] = true;
+    ASSERT_EQ(EmployeeBlockLines(checks), 4);
+    const auto block = [](const char* name) {
+        return QStringList{QLatin1String(name), QStringLiteral("SS#: 123-45-6789"),
+                           QStringLiteral("12 Elm St"), QStringLiteral("555-0100")};
+    };
+    const QStringList a = block("Adams, Al B");
+    const QStringList b = block("Baker, Bo B");
+    const QStringList c = block("Clark, Cy B");
+    const struct {
+        int pageLines;
+        std::vector<QStringList> pages;
+    } cases[] = {
+        // Two blocks and their empty lines fill a page exactly.
+        {10, {a + b, c}},
+        // The second block would start two lines before the end.
+        {7, {a, b, c}},
+        // Longer than a page: each starts a page and goes on over the next.
+        {3, {a.mid(0, 3), a.mid(3), b.mid(0, 3), b.mid(3), c.mid(0, 3), c.mid(3)}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.pageLines);
+        RecordingPrintTarget target;
+        target.height = 240 * k.pageLines;
+        LayoutEmployeeList(app.t, app.regional, EmployeeListRows(app.t), {true, true, true}, checks, target,
+                           [](int) { return true; });
+        EXPECT_EQ(Pages(target.calls), k.pages);
+    }
+    // The line count follows the block as printed, for every single detail.
+    for (int i = 0; i < ListCheck::Count; ++i) {
+        ListChecks one{};
+        one[static_cast<size_t>(i)] = true;
+        RecordingPrintTarget target;
+        LinePrinter p(target);
+        PrintEmployeeBlock(p, app.t, app.regional, {QStringLiteral("Adams, Al B"), 0}, one);
+        EXPECT_EQ(p.y(), 240 * (EmployeeBlockLines(one) + 1)) << i;
+    }
+}
+
 TEST(EmployeeList, NothingSelectedCancelAndCopies) {
     test::TestApp app;
     SetEmployees(app.t, {Person(QStringLiteral("Smith"), QStringLiteral("Anne"), 0)});

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +112,8 @@ TEST(ScheduleModelUi, ForwardsEachGridSignalAsTheSmallestModelChange) {
 }
 
 struct WeekWindow {
-    WeekWindow() {
-        test::BuildWeek(ui.app, 3);
+    explicit WeekWindow(int employees = 3) {
+        test::BuildWeek(ui.app, employees);
         schd = ui.main.scheduleWindow();
         grid = schd->grid();
     }
@@ -263,6 +264,88 @@ TEST(MainSchdUi, NumbersAlignWithTheirHeadingsAndTheUnavailableMarkIsMuted) {
     // No empty column without a heading at the right.
     EXPECT_TRUE(w.grid->isColumnHidden(14));
     EXPECT_FALSE(w.grid->isColumnHidden(13));
+}
+
+// Nothing told why a day read "**".
+TEST(MainSchdUi, TheUnavailableMarkSaysWhyInItsToolTipAndToAScreenReader) {
+    WeekWindow w;
+    QAbstractItemModel* model = w.grid->model();
+    const QModelIndex friday = model->index(4, 6);
+    ASSERT_EQ(friday.data().toString(), kUnavailableMark);
+    EXPECT_EQ(friday.data(Qt::ToolTipRole).toString(), u"Not available on Friday (permanent availability)"_s);
+    EXPECT_EQ(friday.data(Qt::AccessibleDescriptionRole), friday.data(Qt::ToolTipRole));
+    // A shift written over the mark takes its reason away.
+    w.ui.app.grid.setText(5, 6, u"9:00a-5:00p"_s);
+    EXPECT_FALSE(friday.data(Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model->index(4, 2).data(Qt::ToolTipRole).isValid());
+}
+
+// With many employees the dates, requirements and coverage scrolled away
+// with them.
+TEST(MainSchdUi, TheRowsAboveTheEmployeesStayInSightAsTheGridScrollsDown) {
+    WeekWindow w(60);
+    w.schd->resize(500, 300);
+    QApplication::processEvents();
+    auto* top = w.schd->findChild<QTableView*>(u"Grid1Top"_s);
+    auto* corner = w.schd->findChild<QTableView*>(u"Grid1Corner"_s);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(top->model(), w.grid->model());
+    EXPECT_EQ(top->selectionModel(), w.grid->selectionModel());
+    EXPECT_FALSE(top->accessibleName().isEmpty());
+    EXPECT_FALSE(corner->accessibleName().isEmpty());
+    const int band = 3 * w.grid->rowHeight(0);
+    const auto rowAt = [](QTableView* view, int y) { return view->indexAt(QPoint(5, y)).row(); };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(top->isVisible());
+        EXPECT_EQ(top->height(), band);
+        EXPECT_EQ(top->y(), w.grid->viewport()->y());
+        // The band shows the date, requirement and coverage rows, its corner
+        // their labels, whatever the grid's scroll position.
+        EXPECT_EQ(rowAt(top, 1), 0);
+        EXPECT_EQ(rowAt(top, band - 1), 2);
+        EXPECT_EQ(rowAt(corner, band / 2), 1);
+        EXPECT_EQ(corner->indexAt(QPoint(5, 1)).data().toString(), u"MAIN"_s);
+        // The current cell is never under the band.
+        const QRect cell = w.grid->visualRect(w.grid->currentIndex());
+        EXPECT_GE(cell.top(), band);
+        EXPECT_LE(cell.bottom(), w.grid->viewport()->height());
+    };
+    w.grid->setFocus();
+    w.grid->setCurrentIndex(w.grid->model()->index(4, 2));
+    check("at the top");
+    QTest::keyClick(w.grid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_GT(w.grid->verticalScrollBar()->value(), 0);
+    w.grid->horizontalScrollBar()->setValue(w.grid->horizontalScrollBar()->maximum());
+    check("at the end");
+    EXPECT_EQ(top->horizontalScrollBar()->value(), w.grid->horizontalScrollBar()->value());
+    EXPECT_EQ(top->verticalScrollBar()->value(), 0);
+    // A click on a frozen cell leaves the grid where it is.
+    const int scrolled = w.grid->verticalScrollBar()->value();
+    const QModelIndex requirement = top->model()->index(1, 12);
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, top->visualRect(requirement).center());
+    EXPECT_EQ(w.grid->currentIndex(), requirement);
+    EXPECT_EQ(w.grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rowAt(top, 1), 0);
+    // The wheel over them turns the grid, not the band.
+    QWheelEvent wheel(QPointF(20, 5), top->viewport()->mapToGlobal(QPointF(20, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(top->viewport(), &wheel);
+    EXPECT_LT(w.grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rowAt(top, 1), 0);
+    // Back up by the keyboard: every employee row comes out from under it.
+    w.grid->setCurrentIndex(w.grid->model()->index(30, 2));
+    for (int r = 29; r >= 4; --r) {
+        QTest::keyClick(w.grid, Qt::Key_Up);
+        ASSERT_EQ(w.grid->currentIndex().row(), r);
+        check("going up");
+    }
+    // Into the band: the grid shows its first employees again.
+    QTest::keyClick(w.grid, Qt::Key_Up);
+    QTest::keyClick(w.grid, Qt::Key_Up);
+    EXPECT_EQ(w.grid->currentIndex().row(), 2);
+    EXPECT_EQ(w.grid->verticalScrollBar()->value(), 0);
 }
 
 TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {

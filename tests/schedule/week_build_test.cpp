@@ -2,6 +2,7 @@
 
 #include "model/employee_file.h"
 #include "model/format.h"
+#include "program/schedule_grid.h"
 #include "support/test_app.h"
 #include "support/workers.h"
 
@@ -397,11 +398,14 @@ TEST_F(WeekTest, NewScheduleBuildsAnEmptyWeekAndResetsTheFilesWeekAvailability) 
     EXPECT_EQ(t.ShiftReq[0], u"2.5"_s);
     EXPECT_EQ(t.ShiftReq[1], u"1"_s);
     EXPECT_EQ(t.ShiftReq[20], u"3"_s);
-    // The grid shows the week availability the employee had ...
+    // The file, the table and the grid start the new week from the
+    // permanent availability: last week's "**" on Monday was left standing.
     EXPECT_EQ(app.grid.text(5, 1), QString());
-    EXPECT_EQ(app.grid.text(5, 2), kUnavailableMark);
+    EXPECT_EQ(app.grid.text(5, 2), QString());
+    EXPECT_EQ(t.AvailFlag[0][1], kT);
     EXPECT_EQ(app.grid.text(5, 8), u"0"_s);
-    // ... and the file starts the new week from the permanent one.
+    EXPECT_EQ(app.grid.text(6, 2), kUnavailableMark);
+    EXPECT_EQ(app.grid.note(6, 2), u"Not available on Monday (permanent availability)"_s);
     auto stored = EmployeeFile(t.DatFile).readAll(2);
     ASSERT_TRUE(stored.ok());
     EXPECT_EQ(stored.value()[0].weekAvail, r.permAvail);
