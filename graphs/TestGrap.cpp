@@ -28,10 +28,7 @@ constexpr int kTwipsPerPixel = 15;
 constexpr QSize kMinPicture(320, 240);
 
 void ShowError(Context& ctx, const Error& error) {
-    QString text = error.what;
-    if (!error.reason.isEmpty())
-        text += QLatin1Char('\r') + error.reason;
-    ctx.prompts.messageBox(text, Msg::Exclamation);
+    ctx.prompts.messageBox(error.message(), Msg::Exclamation);
 }
 
 }  // namespace

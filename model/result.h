@@ -13,7 +13,14 @@ struct Error {
     QString what;    // e.g. "Cannot write /home/ann/week.sch"
     QString reason;  // the system's reason, e.g. "No space left on device"
 
-    QString message() const { return reason.isEmpty() ? what : what + QLatin1Char('\n') + reason; }
+    // "Cannot write FILE:" over the reason; a window shows the two lines, a
+    // terminal joins them.
+    QString message() const {
+        if (reason.isEmpty())
+            return what;
+        const bool ended = what.isEmpty() || QStringView(u".:!?").contains(what.back());
+        return what + (ended ? QStringLiteral("\n") : QStringLiteral(":\n")) + reason;
+    }
 };
 
 // A value or the reason there is none.

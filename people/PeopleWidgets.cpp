@@ -45,10 +45,7 @@ QPushButton* CommandButton(QWidget* parent, int index, const QString& caption) {
 }
 
 void ShowProblem(Prompts& prompts, const Error& error) {
-    QString text = error.what;
-    if (!error.reason.isEmpty())
-        text += QLatin1Char('\r') + error.reason;
-    prompts.messageBox(text, Msg::Exclamation);
+    prompts.messageBox(error.message(), Msg::Exclamation);
 }
 
 void SetUpListView(QListView* view, const QString& accessibleName) {

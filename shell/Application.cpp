@@ -69,7 +69,7 @@ void Application::OpenMainWindow() {
     if (!loaded)
         prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
     if (!startupWeek_.isEmpty())
-        OpenSchedule(ctx_, startupWeek_);
+        main_->openWeek(startupWeek_);
     // Last, so that the loading's "Ready" does not hide it.
     if (!folderNote_.isEmpty())
         status_->setText(folderNote_);
@@ -101,7 +101,7 @@ void Application::scheduleScreenshot() {
     const QString week = env_.value(QStringLiteral("QUORVANT_SCREENSHOT_OPEN"));
     QTimer::singleShot(300, main_.get(), [this, png, week] {
         if (!week.isEmpty())
-            OpenSchedule(ctx_, week);
+            main_->openWeek(week);
         QTimer::singleShot(500, main_.get(), [this, png] {
             QByteArray bytes;
             QBuffer buffer(&bytes);

@@ -230,6 +230,11 @@ void MDIMain::showScheduleWindow() {
     frame->showMaximized();
 }
 
+void MDIMain::openWeek(const QString& file) {
+    commands_->openWeek(file);
+    refreshTitle();
+}
+
 // "week.sch[*] - Quorvant", the marker shown while the week has unsaved
 // changes, as desktop programs name their document.
 void MDIMain::refreshTitle() {

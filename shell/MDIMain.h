@@ -37,6 +37,9 @@ public:
     MainCommands* commands() const { return commands_; }
     // Creates the schedule window when the first week has been built.
     void showScheduleWindow();
+    // Opens a week as the recent-file items do, title and all: the week of
+    // the command line.
+    void openWeek(const QString& file);
 
 signals:
     // The program is to end (File > Exit, or a window closed).

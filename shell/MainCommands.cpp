@@ -195,6 +195,11 @@ void MainCommands::openRecent(int entry) {
     undo_->sync();
 }
 
+void MainCommands::openWeek(const QString& file) {
+    OpenSchedule(ctx_, file);
+    undo_->sync();
+}
+
 void MainCommands::showHelpTopic(int topic) {
     help()->showTopic(helpPath(), topic);
 }

@@ -25,6 +25,8 @@ public:
 
     void run(Command command, bool fromToolbar = false);
     void openRecent(int entry);
+    // A week named on the command line.
+    void openWeek(const QString& file);
     void showHelpTopic(int topic);
 
     HelpViewer* helpViewer() const { return help_; }

@@ -53,11 +53,22 @@ struct CommandSpec {
     const char* fileName;
     std::vector<OptionSpec> options;
     int moreFiles = 0;  // how many more it may take
+    // Its lines of the usage, after "quorvant ", and what it does; both are
+    // also the lines of --help.
+    std::vector<const char*> usage;
+    std::vector<const char*> help;
 };
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
-        {"show", 1, "WEEK.sch", {{"--csv", false, false}}},
+        {"show",
+         1,
+         "WEEK.sch",
+         {{"--csv", false, false}},
+         0,
+         {"show WEEK.sch [--csv]"},
+         {"print the week's grid and payroll summary, then",
+          "who works overtime and by how much it is over budget"}},
         {"new",
          0,
          "",
@@ -65,17 +76,35 @@ const std::vector<CommandSpec>& Commands() {
           {"--start", true, true},
           {"-o", true, true},
           {"--auto", false, false},
-          {"--seed", true, false}}},
+          {"--seed", true, false}},
+         0,
+         {"new --dept NAME --start MM/DD/YY -o WEEK.sch [--auto] [--seed N]"},
+         {"make a new week, filled automatically with --auto"}},
         {"autoschedule",
          1,
          "WEEK.sch",
-         {{"-o", true, false}, {"--seed", true, false}, {"--optimize", false, false}}},
-        {"export", 1, "WEEK.sch", {{"--csv", true, false}, {"--ics", true, false}}},
+         {{"-o", true, false}, {"--seed", true, false}, {"--optimize", false, false}},
+         0,
+         {"autoschedule WEEK.sch [-o OUT.sch] [--seed N] [--optimize]"},
+         {"fill a saved week automatically again; with", "--optimize, fill as many heads as can be for the",
+          "least pay, and say what is still short"}},
+        {"export",
+         1,
+         "WEEK.sch",
+         {{"--csv", true, false}, {"--ics", true, false}},
+         0,
+         {"export WEEK.sch [--csv OUT.csv] [--ics FOLDER]"},
+         {"the grid as CSV; each employee's shifts as iCalendar"}},
         {"print",
          1,
          "schedule|report WEEK.sch, or employees",
          {{"--pdf", true, true}, {"--dept", true, false}, {"--all", false, false}, {"--fields", true, false}},
-         1},
+         1,
+         {"print schedule|report WEEK.sch --pdf OUT.pdf",
+          "print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf"},
+         {"the printouts, into a PDF file; LIST is made of",
+          "ssn,address,city,state,zip,phone,birth,hire,wage,",
+          "id,type,paytype,department (all when not given)"}},
         {"graph",
          1,
          "a graph kind",
@@ -84,7 +113,10 @@ const std::vector<CommandSpec>& Commands() {
           {"--bmp", true, false},
           {"--png", true, false},
           {"--pdf", true, false}},
-         1},
+         1,
+         {"graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT"},
+         {"KIND: budgets, departments (no week needed), hours,", "pay, coverage, requirements, reqcoverage;",
+          "TYPE: pie, pie3d, bar (the default), bar3d, line, area"}},
     };
     return commands;
 }
@@ -164,11 +196,73 @@ std::optional<std::pair<QString, QString>> GraphOutput(const Invocation& inv) {
     return std::nullopt;
 }
 
-Invocation Refused(const QString& why) {
+// Arguments that make no command; the usage shown with the reason is that of
+// command when there is one.
+Invocation Refused(const QString& why, const CommandSpec* command = nullptr) {
     Invocation usage;
     usage.kind = Invocation::Kind::Usage;
     usage.error = why;
+    if (command)
+        usage.command = QLatin1String(command->name);
     return usage;
+}
+
+// The number of single-letter edits, a swap of two neighbours counting as
+// one, that turn a into b, without regard to case.
+qsizetype EditDistance(const QString& a, const QString& b) {
+    const QString x = a.toCaseFolded();
+    const QString y = b.toCaseFolded();
+    const qsizetype n = y.size();
+    std::vector<qsizetype> before(n + 1);
+    std::vector<qsizetype> last(n + 1);
+    std::vector<qsizetype> row(n + 1);
+    for (qsizetype j = 0; j <= n; ++j)
+        last[j] = j;
+    for (qsizetype i = 1; i <= x.size(); ++i) {
+        row[0] = i;
+        for (qsizetype j = 1; j <= n; ++j) {
+            const qsizetype same = x[i - 1] == y[j - 1] ? 0 : 1;
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + same});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+        }
+        std::swap(before, last);
+        std::swap(last, row);
+    }
+    return last[n];
+}
+
+// The command a mistyped word was most likely meant to be: one or two edits
+// away, and fewer than half of the command's letters.
+const CommandSpec* ClosestCommand(const QString& word) {
+    const CommandSpec* closest = nullptr;
+    qsizetype best = 3;
+    for (const CommandSpec& c : Commands()) {
+        const QString name = QLatin1String(c.name);
+        const qsizetype d = EditDistance(word, name);
+        if (d < best && 2 * d < name.size()) {
+            best = d;
+            closest = &c;
+        }
+    }
+    return closest;
+}
+
+// A first word that is no command is a week for the windows only when it
+// names a file, or looks like a file's name (one that is missing is then
+// the windows' to report); a bare word is a mistyped command.
+std::optional<Invocation> UnknownCommand(const QString& word) {
+    if (word.contains(u'.') || word.contains(u'/') || word.contains(u'\\') || QFileInfo::exists(word))
+        return std::nullopt;
+    if (const CommandSpec* meant = ClosestCommand(word))
+        return Refused(
+            QStringLiteral("unknown command \"%1\"; did you mean %2?").arg(word, QLatin1String(meant->name)),
+            meant);
+    QStringList names;
+    for (const CommandSpec& c : Commands())
+        names << QLatin1String(c.name);
+    return Refused(QStringLiteral("unknown command \"%1\"; the commands are %2")
+                       .arg(word, names.join(QStringLiteral(", "))));
 }
 
 // A message of several lines as one line of the terminal; an error's what
@@ -493,8 +587,14 @@ Invocation ParseCommandLine(const QStringList& arguments) {
             const qsizetype eq = arg.indexOf(u'=');
             const QString name = eq > 0 ? arg.left(eq) : arg;
             const OptionSpec* option = FindOption(command, name);
-            if (!option)
-                return Refused(QStringLiteral("unknown option %1").arg(name));
+            if (!option) {
+                // "quorvant shwo --csv" is a mistyped command before a wrong option.
+                if (!command && !inv.files.isEmpty()) {
+                    if (auto unknown = UnknownCommand(inv.files.first()))
+                        return *unknown;
+                }
+                return Refused(QStringLiteral("unknown option %1").arg(name), command);
+            }
             QString value;
             if (option->takesValue) {
                 if (eq > 0) {
@@ -502,12 +602,12 @@ Invocation ParseCommandLine(const QStringList& arguments) {
                 } else if (i + 1 < arguments.size()) {
                     value = arguments[++i];
                 } else {
-                    return Refused(QStringLiteral("%1 needs a value").arg(name));
+                    return Refused(QStringLiteral("%1 needs a value").arg(name), command);
                 }
                 if (value.isEmpty())
-                    return Refused(QStringLiteral("%1 needs a value").arg(name));
+                    return Refused(QStringLiteral("%1 needs a value").arg(name), command);
             } else if (eq > 0) {
-                return Refused(QStringLiteral("%1 takes no value").arg(name));
+                return Refused(QStringLiteral("%1 takes no value").arg(name), command);
             }
             if (name == QLatin1String("--data"))
                 inv.dataDir = Absolute(value);
@@ -527,6 +627,10 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     }
 
     if (!command) {
+        if (!inv.files.isEmpty()) {
+            if (auto unknown = UnknownCommand(inv.files.first()))
+                return *unknown;
+        }
         if (!inv.options.isEmpty())
             return Refused(QStringLiteral("unknown option %1").arg(inv.options.firstKey()));
         if (inv.files.size() > 1)
@@ -535,99 +639,122 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     }
     if (inv.files.size() < command->files || inv.files.size() > command->files + command->moreFiles) {
         return command->files == 0
-                   ? Refused(QStringLiteral("%1 takes no file name").arg(inv.command))
-                   : Refused(
-                         QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(command->fileName)));
+                   ? Refused(QStringLiteral("%1 takes no file name").arg(inv.command), command)
+                   : Refused(QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(command->fileName)),
+                             command);
     }
     for (const OptionSpec& o : command->options) {
         if (o.required && !inv.has(QLatin1String(o.name)))
-            return Refused(QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(o.name)));
+            return Refused(QStringLiteral("%1 needs %2").arg(inv.command, QLatin1String(o.name)), command);
     }
     if (inv.has(QStringLiteral("--seed"))) {
         bool ok = false;
         inv.value(QStringLiteral("--seed")).toULongLong(&ok);
         if (!ok)
-            return Refused(QStringLiteral("--seed needs a whole number of 0 or more"));
+            return Refused(QStringLiteral("--seed needs a whole number of 0 or more"), command);
     }
     if (inv.has(QStringLiteral("--start")) && inv.value(QStringLiteral("--start")).split(u'/').size() != 3)
-        return Refused(QStringLiteral("--start needs a date as MM/DD/YY"));
+        return Refused(QStringLiteral("--start needs a date as MM/DD/YY"), command);
     if (inv.command == QLatin1String("export") && !inv.has(QStringLiteral("--csv")) &&
         !inv.has(QStringLiteral("--ics")))
-        return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"));
+        return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"), command);
     if (inv.command == QLatin1String("print")) {
         const QString what = inv.files[0];
         const bool week = what == QLatin1String("schedule") || what == QLatin1String("report");
         if (!week && what != QLatin1String("employees"))
-            return Refused(QStringLiteral("print needs schedule, report or employees"));
+            return Refused(QStringLiteral("print needs schedule, report or employees"), command);
         if (week && inv.files.size() != 2)
-            return Refused(QStringLiteral("print %1 needs WEEK.sch").arg(what));
+            return Refused(QStringLiteral("print %1 needs WEEK.sch").arg(what), command);
         if (!week && inv.files.size() != 1)
-            return Refused(QStringLiteral("print employees takes no week"));
+            return Refused(QStringLiteral("print employees takes no week"), command);
         if (week && (inv.has(QStringLiteral("--dept")) || inv.has(QStringLiteral("--all")) ||
                      inv.has(QStringLiteral("--fields"))))
-            return Refused(QStringLiteral("--dept, --all and --fields are for print employees"));
+            return Refused(QStringLiteral("--dept, --all and --fields are for print employees"), command);
         if (inv.has(QStringLiteral("--dept")) && inv.has(QStringLiteral("--all")))
-            return Refused(QStringLiteral("print employees takes --dept or --all, not both"));
+            return Refused(QStringLiteral("print employees takes --dept or --all, not both"), command);
         if (inv.has(QStringLiteral("--fields"))) {
             for (const QString& f : inv.value(QStringLiteral("--fields")).split(u',', Qt::SkipEmptyParts)) {
                 if (!Lookup(kListFields, f.trimmed()))
-                    return Refused(QStringLiteral("--fields knows %1").arg(Names(kListFields)));
+                    return Refused(QStringLiteral("--fields knows %1").arg(Names(kListFields)), command);
             }
         }
     }
     if (inv.command == QLatin1String("graph")) {
         const auto kind = Lookup(kGraphKinds, inv.files[0]);
         if (!kind)
-            return Refused(QStringLiteral("graph knows %1").arg(Names(kGraphKinds)));
+            return Refused(QStringLiteral("graph knows %1").arg(Names(kGraphKinds)), command);
         if (*kind >= GraphKind::EmpHours && inv.files.size() != 2)
-            return Refused(QStringLiteral("graph %1 needs WEEK.sch").arg(inv.files[0]));
+            return Refused(QStringLiteral("graph %1 needs WEEK.sch").arg(inv.files[0]), command);
         if (inv.has(QStringLiteral("--type")) && !Lookup(kChartTypes, inv.value(QStringLiteral("--type"))))
-            return Refused(QStringLiteral("--type knows %1").arg(Names(kChartTypes)));
+            return Refused(QStringLiteral("--type knows %1").arg(Names(kChartTypes)), command);
         int outputs = 0;
         for (const char* o : {"--wmf", "--bmp", "--png", "--pdf"})
             outputs += inv.has(QLatin1String(o)) ? 1 : 0;
         if (outputs != 1)
-            return Refused(QStringLiteral("graph needs one of --wmf, --bmp, --png or --pdf and a file"));
+            return Refused(QStringLiteral("graph needs one of --wmf, --bmp, --png or --pdf and a file"),
+                           command);
     }
     return inv;
 }
 
-QString UsageText() {
+namespace {
+
+constexpr qsizetype kHelpColumn = 31;
+
+QString Synopsis() {
     return QStringLiteral(
         "Usage: quorvant [--data FOLDER] [WEEK.sch]\n"
-        "       quorvant [--data FOLDER] COMMAND ...\n"
-        "\n"
-        "Without a command, the windows start (with WEEK.sch open when given).\n"
-        "\n"
-        "Commands:\n"
-        "  show WEEK.sch [--csv]        print the week's grid and payroll summary, then\n"
-        "                               who works overtime and by how much it is over budget\n"
-        "  new --dept NAME --start MM/DD/YY -o WEEK.sch [--auto] [--seed N]\n"
-        "                               make a new week, filled automatically with --auto\n"
-        "  autoschedule WEEK.sch [-o OUT.sch] [--seed N] [--optimize]\n"
-        "                               fill a saved week automatically again; with\n"
-        "                               --optimize, fill as many heads as can be for the\n"
-        "                               least pay, and say what is still short\n"
-        "  export WEEK.sch [--csv OUT.csv] [--ics FOLDER]\n"
-        "                               the grid as CSV; each employee's shifts as iCalendar\n"
-        "  print schedule|report WEEK.sch --pdf OUT.pdf\n"
-        "  print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf\n"
-        "                               the printouts, into a PDF file; LIST is made of\n"
-        "                               ssn,address,city,state,zip,phone,birth,hire,wage,\n"
-        "                               id,type,paytype,department (all when not given)\n"
-        "  graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT\n"
-        "                               KIND: budgets, departments (no week needed), hours,\n"
-        "                               pay, coverage, requirements, reqcoverage;\n"
-        "                               TYPE: pie, pie3d, bar (the default), bar3d, line, area\n"
-        "\n"
-        "Options:\n"
-        "  --data FOLDER   use this data folder instead of the settings file's\n"
-        "  --seed N        repeatable automatic scheduling\n"
-        "  --password-stdin  read the password of a protected program from standard input\n"
-        "  -h, --help      show this text\n"
-        "  --version       show the program's version\n"
-        "\n"
-        "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
+        "       quorvant [--data FOLDER] COMMAND ...\n");
+}
+
+// What a refused invocation shows below its reason: the usage of the command
+// it was for, else the program's two lines; --help has the rest.
+QString ShortUsage(const QString& command) {
+    const CommandSpec* spec = FindCommand(command);
+    if (!spec)
+        return Synopsis() + QStringLiteral("quorvant --help lists the commands and options.\n");
+    QString text;
+    for (const char* line : spec->usage)
+        text += (text.isEmpty() ? QStringLiteral("Usage: quorvant ") : QStringLiteral("       quorvant ")) +
+                QLatin1String(line) + u'\n';
+    return text;
+}
+
+}  // namespace
+
+QString UsageText() {
+    QString text = Synopsis() + QStringLiteral(
+                                    "\n"
+                                    "Without a command, the windows start (with WEEK.sch open when given).\n"
+                                    "\n"
+                                    "Commands:\n");
+    for (const CommandSpec& c : Commands()) {
+        QString line;
+        for (const char* usage : c.usage) {
+            if (!line.isEmpty())
+                text += line + u'\n';
+            line = QStringLiteral("  ") + QLatin1String(usage);
+        }
+        // A short usage takes the first line of its help beside it.
+        for (const char* help : c.help) {
+            if (line.size() >= kHelpColumn - 1) {
+                text += line + u'\n';
+                line.clear();
+            }
+            text += line.leftJustified(kHelpColumn) + QLatin1String(help) + u'\n';
+            line.clear();
+        }
+    }
+    return text + QStringLiteral(
+                      "\n"
+                      "Options:\n"
+                      "  --data FOLDER   use this data folder instead of the settings file's\n"
+                      "  --seed N        repeatable automatic scheduling\n"
+                      "  --password-stdin  read the password of a protected program from standard input\n"
+                      "  -h, --help      show this text\n"
+                      "  --version       show the program's version\n"
+                      "\n"
+                      "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
 }
 
 bool DrawsOutput(const Invocation& invocation) {
@@ -676,7 +803,7 @@ int RunInvocation(const Invocation& invocation, const QProcessEnvironment& env, 
             out << "quorvant " << QUORVANT_VERSION << Qt::endl;
             return kExitOk;
         case Invocation::Kind::Usage:
-            err << "quorvant: " << invocation.error << "\n\n" << UsageText();
+            err << "quorvant: " << invocation.error << '\n' << ShortUsage(invocation.command);
             return kExitUsage;
         case Invocation::Kind::Windows:
             return kExitUsage;  // main starts the windows itself

@@ -37,7 +37,8 @@ struct Invocation {
         Usage,  // arguments that make no sense: error says why
     };
     Kind kind = Kind::Windows;
-    QString command;                 // show, new, autoschedule, export, print, graph
+    QString command;                 // show, new, autoschedule, export, print, graph; for
+                                     // Usage, the one whose usage goes with the error
     QStringList files;               // the arguments that are no options
     QMap<QString, QString> options;  // "--dept" -> "Sales"; a switch maps to ""
     QString dataDir;                 // --data, as an absolute path

@@ -103,7 +103,10 @@ void OpenRecentFile(Context& ctx, int entry) {
 
 void RunCalculator(Context& ctx) {
     // A program, never a command line: nothing here goes through a shell.
-    QStringList candidates{ctx.platform.environment().value(QStringLiteral("QUORVANT_CALCULATOR"))};
+    QStringList candidates;
+    if (const QString own = ctx.platform.environment().value(QStringLiteral("QUORVANT_CALCULATOR"));
+        !own.isEmpty())
+        candidates << own;
     candidates << QStringLiteral("gnome-calculator") << QStringLiteral("kcalc")
                << QStringLiteral("galculator") << QStringLiteral("mate-calc")
                << QStringLiteral("qalculate-gtk") << QStringLiteral("xcalc");
@@ -112,7 +115,10 @@ void RunCalculator(Context& ctx) {
         if (!program.isEmpty() && QProcess::startDetached(program, {}))
             return;
     }
-    ctx.prompts.messageBox(QStringLiteral("Windows Calculator (CALC.EXE) not found."),
+    // The names tell the user what to install, or what QUORVANT_CALCULATOR
+    // was set to.
+    ctx.prompts.messageBox(QStringLiteral("No calculator program was found (looked for %1).")
+                               .arg(candidates.join(QStringLiteral(", "))),
                            Msg::OkOnly | Msg::Stop, QStringLiteral("Quorvant"));
 }
 

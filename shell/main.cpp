@@ -2,6 +2,7 @@
 #include "shell/CommandDrawing.h"
 #include "shell/Resources.h"
 #include "shell/command_line.h"
+#include "shell/qt_messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -9,8 +10,10 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
+    qv::FilterQtMessages();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -37,7 +40,10 @@ int main(int argc, char** argv) {
         return qv::RunInvocation(invocation, env, out, err);
     }
 
+    // Where no display can show the windows, Qt's abort becomes one line.
+    std::optional<qv::HeldStartMessages> held(env);
     QApplication app(argc, argv);
+    held.reset();
     InitQuorvantResources();
     QApplication::setApplicationName(QStringLiteral("Quorvant"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANT_VERSION));

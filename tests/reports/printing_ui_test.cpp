@@ -239,7 +239,7 @@ TEST_F(PrintingUi, TheEmployeeListOnAFullDiskIsReportedAndKeepsTheOldFile) {
     }
     ASSERT_TRUE(shown);
     ASSERT_EQ(app.prompts.asked.size(), 1u);
-    EXPECT_EQ(app.prompts.asked[0].text, u"Cannot write "_s + pdf + u'\n' + qt_error_string(EFBIG));
+    EXPECT_EQ(app.prompts.asked[0].text, u"Cannot write "_s + pdf + u":\n"_s + qt_error_string(EFBIG));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the last list");

@@ -344,17 +344,38 @@ bool AppearsSoon(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-TEST(Calculator, MessageWhenNoneIsFound) {
+// The message names every program looked for, so that the user knows what
+// to install or what the setting named.
+TEST(Calculator, MessageWhenNoneIsFoundNamesWhatWasLookedFor) {
     test::TestApp app;
     const QString bin = app.path(u"bin"_s);
     QDir().mkpath(bin);
     const ScopedPath path(bin);
-    app.prompts.answer(Msg::IdOk);
-    RunCalculator(app.ctx);
-    ASSERT_EQ(app.prompts.asked.size(), 1u);
-    EXPECT_EQ(app.prompts.asked[0].text, u"Windows Calculator (CALC.EXE) not found."_s);
-    EXPECT_EQ(app.prompts.asked[0].style, 16);
-    EXPECT_EQ(app.prompts.asked[0].title, u"Quorvant"_s);
+    const QString listed = u"gnome-calculator, kcalc, galculator, mate-calc, qalculate-gtk, xcalc"_s;
+    const struct {
+        QString setting;  // QUORVANT_CALCULATOR
+        QString text;
+    } cases[] = {
+        {{}, u"No calculator program was found (looked for "_s + listed + u")."_s},
+        {u"mycalc"_s, u"No calculator program was found (looked for mycalc, "_s + listed + u")."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        QProcessEnvironment env = app.env;
+        if (!c.setting.isEmpty())
+            env.insert(u"QUORVANT_CALCULATOR"_s, c.setting);
+        const Platform platform(env);
+        Context withSetting{app.t,         app.grid,   app.commands, app.prompts, app.status,
+                            app.clipboard, app.random, app.settings, platform,    app.regional,
+                            app.recent,    app.totals, app.lock};
+        app.prompts.asked.clear();
+        app.prompts.answer(Msg::IdOk);
+        RunCalculator(withSetting);
+        ASSERT_EQ(app.prompts.asked.size(), 1u);
+        EXPECT_EQ(app.prompts.asked[0].text, c.text);
+        EXPECT_EQ(app.prompts.asked[0].style, 16);
+        EXPECT_EQ(app.prompts.asked[0].title, u"Quorvant"_s);
+    }
 }
 
 TEST(Calculator, StartsTheFirstProgramFoundAndNeverAShellCommand) {
