@@ -5,6 +5,7 @@
 #include "people/employees.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QComboBox>
@@ -34,6 +35,7 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EmpDef"));
     setWindowTitle(QStringLiteral("Employee Defaults"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     auto* grid = new QGridLayout;

@@ -5,6 +5,7 @@
 #include "people/departments.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QFormLayout>
@@ -34,6 +35,7 @@ Shiftreq::Shiftreq(Context& ctx, int dept, QWidget* parent) : QDialog(parent), c
                              ? ctx_.t.DeptNames[static_cast<size_t>(dept)]
                              : QString();
     setWindowTitle(QStringLiteral("Shift Requirements - ") + name);
+    FitTitle(this);
     FixedDialog(this, true);
 
     // Four days in the upper row, three in the lower.

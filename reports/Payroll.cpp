@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "reports/payroll.h"
@@ -25,6 +26,7 @@ Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), te
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Payroll"));
     setWindowTitle(QStringLiteral("Payroll"));
+    FitTitle(this);
     auto* label = new QLabel(QStringLiteral("&Dept. Payroll Budget:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     text_->setObjectName(QStringLiteral("Text1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/TitleWidth.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +15,7 @@ namespace qv {
 inline void MakeSettingsDialog(QDialog* dialog, const QString& name, const QString& caption) {
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);
+    FitTitle(dialog);
     QPalette pal = dialog->palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     dialog->setPalette(pal);
