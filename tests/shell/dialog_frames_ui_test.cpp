@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QPrinter>
 
 #include <functional>
@@ -49,8 +50,9 @@ using namespace Qt::StringLiterals;
 
 // Every dialog of both programs, shown: a window manager's title bar cuts a
 // caption the window is too narrow for ("Chan... imes"), so each is at least
-// as wide as its caption in a bold title font and the frame's buttons.
-TEST(DialogFramesUi, EveryDialogIsWideEnoughForItsTitle) {
+// as wide as its caption in a bold title font and the frame's buttons; and
+// each has the desktop's dialog colour, none a darker grey of its own.
+TEST(DialogFramesUi, EveryDialogIsWideEnoughForItsTitleAndHasTheDesktopsColour) {
     test::TestApp app;
     app.t.DeptCount = 1;
     app.t.DeptNames = {u"Front of House and Catering"_s};
@@ -104,6 +106,7 @@ TEST(DialogFramesUi, EveryDialogIsWideEnoughForItsTitle) {
     QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const QFontMetrics title(titleFont);
+    const QColor desktop = QApplication::palette().color(QPalette::Window);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QDialog> dialog = c.make();
@@ -111,6 +114,7 @@ TEST(DialogFramesUi, EveryDialogIsWideEnoughForItsTitle) {
         ASSERT_FALSE(dialog->windowTitle().isEmpty());
         EXPECT_GE(dialog->width(), title.horizontalAdvance(dialog->windowTitle()) + 100)
             << dialog->windowTitle().toStdString();
+        EXPECT_EQ(dialog->palette().color(QPalette::Window), desktop);
         dialog->hide();
     }
 }
