@@ -447,6 +447,7 @@ TEST(PeopleUi, AnEmployeeRemovedFromTheOpenWeekEndsItsUndoHistory) {
     EXPECT_TRUE(ui.app.t.Dirty);
 }
 
+// The payroll dialog stands over the departments, wherever they are.
 TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment) {
     test::UiTestApp ui;
     test::Hire(ui.app, {}, 0);
@@ -460,6 +461,10 @@ TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         WhenShown<Payroll>([&](Payroll& payroll) {
             payrollShown = true;
+            // Over the dialog that opened it, not at a place of the screen.
+            EXPECT_EQ(payroll.parentWidget(), &dialog);
+            const QPoint offset = payroll.geometry().center() - dialog.geometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
             QTest::keyClick(&payroll, Qt::Key_Escape);
         });
         Click(dialog, u"Command1_3"_s);
