@@ -89,6 +89,13 @@ void Shiftreq::Command1_Click(int index) {
     std::array<QString, 21> values;
     for (size_t k = 0; k < text_.size(); ++k)
         values[k] = text_[k]->text();
+    if (const RequirementProblem problem = CheckShiftRequirements(values); problem.index >= 0) {
+        ShowProblem(ctx_.prompts, problem.error);
+        QLineEdit* box = text_[static_cast<size_t>(problem.index)];
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     if (Status saved = SaveShiftRequirements(ctx_, dept_, values); !saved) {
         ShowProblem(ctx_.prompts, saved.error());
         return;

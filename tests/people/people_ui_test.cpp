@@ -557,6 +557,36 @@ TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
     }
 }
 
+TEST(PeopleUi, ShiftRequirementsRefuseATextThatIsNoNumberAndStoreNothing) {
+    test::TestApp app;
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Front"_s};
+    Shiftreq dialog(app.ctx, 0);
+    dialog.show();
+    auto* monday2 = Find<QLineEdit>(dialog, u"Text1_4"_s);
+    monday2->setText(u"abc"_s);
+    Find<QLineEdit>(dialog, u"Text1_0"_s)->setText(u"2"_s);
+    app.prompts.answer(Msg::IdOk);
+    Click(dialog, u"Command1_0"_s);
+    ASSERT_EQ(app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(
+        app.prompts.asked[0].text.startsWith(u"\"abc\" is not a number of employees (Monday, Shift 2)."_s))
+        << app.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
+    // The dialog stays, at the box to mend, and the file is as it was.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.focusWidget(), monday2);
+    EXPECT_EQ(monday2->selectedText(), u"abc"_s);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 1"_s, u"(missing)"_s), u"(missing)"_s);
+
+    monday2->setText(u"3"_s);
+    Click(dialog, u"Command1_0"_s);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 5"_s, {}), u"3"_s);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 1"_s, {}), u"2"_s);
+}
+
 TEST(PeopleUi, EmployeeDefaultsShowAndWriteAllTwelveValues) {
     test::TestApp app;
     app.t.DeptCount = 2;
