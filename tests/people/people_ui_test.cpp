@@ -31,11 +31,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSysInfo>
 #include <QTableView>
 #include <QTest>
@@ -585,6 +588,44 @@ TEST(PeopleUi, ShiftRequirementsRefuseATextThatIsNoNumberAndStoreNothing) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 5"_s, {}), u"3"_s);
     EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 1"_s, {}), u"2"_s);
+}
+
+// Every label leads to its box by its access key, every option and OK has
+// one, and no two share a key.
+TEST(PeopleUi, EmployeeDefaultsReachEveryControlByItsAccessKey) {
+    test::TestApp app;
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Front"_s};
+    EmpDef dialog(app.ctx);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<std::pair<QString, QWidget*>> keyed;  // caption, the control its key reaches
+    for (int i = 0; i < 7; ++i) {
+        auto* label = Find<QLabel>(dialog, u"Label1_%1"_s.arg(i));
+        keyed.emplace_back(label->text(), label->buddy());
+    }
+    for (int k = 0; k < 5; ++k) {
+        auto* option = Find<QRadioButton>(dialog, u"Option3D1_%1"_s.arg(k));
+        keyed.emplace_back(option->text(), option);
+    }
+    keyed.emplace_back(Find<QPushButton>(dialog, u"Command1_0"_s)->text(), nullptr);
+    QSet<QString> keys;
+    for (const auto& [caption, control] : keyed) {
+        SCOPED_TRACE(caption.toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(keys.contains(key.toString())) << key.toString().toStdString();
+        keys.insert(key.toString());
+        if (!control || qobject_cast<QRadioButton*>(control))
+            continue;
+        ASSERT_NE(control, nullptr);
+        QTest::keySequence(&dialog, key);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    // The captions' words are kept.
+    EXPECT_EQ(Find<QLabel>(dialog, u"Label1_2"_s)->text().remove(u'&'), u"Max. Hours/Week:"_s);
+    EXPECT_EQ(Find<QRadioButton>(dialog, u"Option3D1_1"_s)->text().remove(u'&'), u"Part Time"_s);
 }
 
 TEST(PeopleUi, EmployeeDefaultsShowAndWriteAllTwelveValues) {
