@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QObject>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -16,6 +17,16 @@ namespace {
 // The window menu icon on the left and up to three buttons on the right,
 // which window managers draw even for dialogs that ask for none.
 constexpr int kFrameRoom = 120;
+
+// The width a window needs for caption in its title bar.
+int TitleWidth(const QString& caption) {
+    // The font Qt itself measures a title bar with (its message boxes do),
+    // bold as most window managers draw their titles.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + kFrameRoom;
+}
 
 class TitleFit final : public QObject {
 public:
@@ -44,7 +55,11 @@ public:
 
 private:
     void fit() {
-        const int need = TitleWidth(dialog_->windowTitle());
+        int need = TitleWidth(dialog_->windowTitle());
+        // A caption longer than the screen (a long department name) is cut
+        // there, rather than pushing the buttons off the screen.
+        if (const QScreen* screen = dialog_->screen())
+            need = std::min(need, screen->availableGeometry().width());
         if (dialog_->minimumWidth() >= need && dialog_->width() >= need)
             return;
         dialog_->setMaximumWidth(std::max(dialog_->maximumWidth(), need));
@@ -57,15 +72,6 @@ private:
 };
 
 }  // namespace
-
-int TitleWidth(const QString& caption) {
-    // The font Qt itself measures a title bar with (its message boxes do),
-    // bold as most window managers draw their titles.
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(caption) + kFrameRoom;
-}
 
 void FitTitle(QDialog* dialog) {
     new TitleFit(dialog);

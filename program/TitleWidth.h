@@ -1,7 +1,6 @@
 #pragma once
 
 class QDialog;
-class QString;
 
 namespace qv {
 
@@ -10,8 +9,5 @@ namespace qv {
 // buttons. Fixed dialogs grow to that width too. It holds from the first
 // show on, through later layout changes and new captions.
 void FitTitle(QDialog* dialog);
-
-// The width a window needs for caption in its title bar.
-int TitleWidth(const QString& caption);
 
 }  // namespace qv

@@ -37,6 +37,7 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QPrinter>
+#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -117,6 +118,19 @@ TEST(DialogFramesUi, EveryDialogIsWideEnoughForItsTitleAndHasTheDesktopsColour) 
         EXPECT_EQ(dialog->palette().color(QPalette::Window), desktop);
         dialog->hide();
     }
+}
+
+// A caption wider than the screen is cut at the screen's edge: the dialog's
+// buttons stay on it.
+TEST(DialogFramesUi, ACaptionWiderThanTheScreenKeepsTheDialogOnIt) {
+    test::TestApp app;
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {QString(400, u'W')};
+    app.t.DeptBudgets = {0};
+    Shiftreq dialog(app.ctx, 0);
+    dialog.show();
+    ASSERT_NE(dialog.screen(), nullptr);
+    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 
 }  // namespace
