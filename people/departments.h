@@ -31,9 +31,9 @@ struct RequirementProblem {
     Error error;
 };
 RequirementProblem CheckShiftRequirements(const std::array<QString, 21>& values);
-// Writes them as department dept's, unless one is refused; the shared table (ShiftReq, the open
-// week's department's requirements) and the week's requirement row follow
-// when dept is the week's department.
+// Writes them as department dept's, unless one is refused; the shared
+// table (ShiftReq, the open week's department's requirements) and the
+// week's requirement row follow when dept is the week's department.
 Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 21>& values);
 
 // Why a department name cannot be taken, or an empty text when it can.

@@ -8,8 +8,8 @@
 namespace qv {
 
 // What the settings and password dialogs share: the fixed dialog without
-// control box, the password boxes and the F1 help page. The grey of the
-// original is the desktop's dialog colour, as in every other dialog.
+// control box, the password boxes and the F1 help page. Their grey is the
+// desktop's dialog colour, as in every other dialog.
 
 inline void MakeSettingsDialog(QDialog* dialog, const QString& name, const QString& caption) {
     dialog->setObjectName(name);
