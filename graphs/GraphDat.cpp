@@ -3,6 +3,7 @@
 #include "graphs/graph_options.h"
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ GraphDat::GraphDat(Context& ctx, QWidget* parent)
       list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("GraphDat"));
     setWindowTitle(QStringLiteral("Data Type"));
+    FitTitle(this);
     auto* label = new QLabel(QStringLiteral("Data Type:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setBuddy(list_);

@@ -3,6 +3,7 @@
 #include "graphs/graph_options.h"
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ GraphOpt::GraphOpt(Context& ctx, ChartState& chart, QWidget* parent)
       combo_(new QComboBox(this)) {
     setObjectName(QStringLiteral("GraphOpt"));
     setWindowTitle(QStringLiteral("Graph Options"));
+    FitTitle(this);
 
     auto* label = new QLabel(QStringLiteral("&Graph Type:"), this);
     label->setObjectName(QStringLiteral("Label1_0"));

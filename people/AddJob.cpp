@@ -4,6 +4,7 @@
 #include "people/departments.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -19,6 +20,7 @@ AddJob::AddJob(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("AddJob"));
     setWindowTitle(QStringLiteral("Add Department"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("&Enter Department Name:"), this);

@@ -6,6 +6,7 @@
 #include "people/Shiftreq.h"
 #include "people/departments.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -20,6 +21,7 @@ Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Depart"));
     setWindowTitle(QStringLiteral("Departments"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     auto* label = new QLabel(QStringLiteral("&Departments:"), this);

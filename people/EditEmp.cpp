@@ -5,6 +5,7 @@
 #include "people/EmployeeListModel.h"
 #include "people/PeopleWidgets.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
@@ -20,6 +21,7 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EditEmp"));
     setWindowTitle(QStringLiteral("Edit Employees"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     model_ = new EmployeeListModel(list_, this);

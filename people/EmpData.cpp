@@ -5,6 +5,7 @@
 #include "people/WorkRule.h"
 #include "people/employees.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/status_panel.h"
 
@@ -55,6 +56,7 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EmpData"));
     setWindowTitle(QStringLiteral("Employee Data Sheet"));
+    FitTitle(this);
     FixedDialog(this, false);
 
     auto* info = new QGroupBox(QStringLiteral("Employee Information"), this);

@@ -5,6 +5,7 @@
 #include "people/employees.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QComboBox>
@@ -21,12 +22,20 @@ namespace qv {
 
 namespace {
 
-const std::array<QString, 6> kLabels{
-    QStringLiteral("Wage:"),           QStringLiteral("Min. Hours/Week:"), QStringLiteral("Max. Hours/Week:"),
-    QStringLiteral("Min. Hours/Day:"), QStringLiteral("Max. Hours/Day:"),  QStringLiteral("Max. Days/Week:")};
-const std::array<QString, 5> kOptions{QStringLiteral("Full Time"), QStringLiteral("Part Time"),
-                                      QStringLiteral("Hourly"), QStringLiteral("Salaried"),
-                                      QStringLiteral("Commission")};
+// Every control has an access key of its own; the captions' words stay.
+const std::array<QString, 6> kLabels{QStringLiteral("&Wage:"),
+                                     QStringLiteral("Mi&n. Hours/Week:"),
+                                     QStringLiteral("Ma&x. Hours/Week:"),
+                                     QStringLiteral("Min. Ho&urs/Day:"),
+                                     QStringLiteral("Max. Hours/Da&y:"),
+                                     QStringLiteral("Max. &Days/Week:")};
+const std::array<QString, 5> kOptions{QStringLiteral("&Full Time"), QStringLiteral("Pa&rt Time"),
+                                      QStringLiteral("&Hourly"), QStringLiteral("&Salaried"),
+                                      QStringLiteral("&Commission")};
+
+QString Plain(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
 
 }  // namespace
 
@@ -34,6 +43,7 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("EmpDef"));
     setWindowTitle(QStringLiteral("Employee Defaults"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     auto* grid = new QGridLayout;
@@ -42,13 +52,13 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setAccessibleName(kLabels[i].chopped(1));
+        box->setAccessibleName(Plain(kLabels[i]).chopped(1));
         label->setBuddy(box);
         grid->addWidget(label, static_cast<int>(i), 0, Qt::AlignRight);
         grid->addWidget(box, static_cast<int>(i), 1);
         text_[i] = box;
     }
-    auto* deptLabel = new QLabel(QStringLiteral("Primary Department:"), this);
+    auto* deptLabel = new QLabel(QStringLiteral("&Primary Department:"), this);
     deptLabel->setObjectName(QStringLiteral("Label1_6"));
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
@@ -77,7 +87,8 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     frames->addWidget(type);
     frames->addWidget(pay);
 
-    auto* buttons = OkCancelButtons(this, [this](int index) { Command1_Click(index); });
+    auto* buttons = OkCancelButtons(
+        this, [this](int index) { Command1_Click(index); }, QStringLiteral("&OK"));
     auto* ok = findChild<QPushButton*>(QStringLiteral("Command1_0"));
     auto* cancel = findChild<QPushButton*>(QStringLiteral("Command1_1"));
 

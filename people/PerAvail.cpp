@@ -2,6 +2,7 @@
 
 #include "people/availability.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 namespace qv {
@@ -10,6 +11,7 @@ PerAvail::PerAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("PerAvail"));
     setWindowTitle(QStringLiteral("Permanent Availability"));
+    FitTitle(this);
     Availability days{};
     LoadPermanentAvailability(ctx_.t, days);
     rows_ = AvailabilityDialog(this, days, [this](int index) { Command1_Click(index); });

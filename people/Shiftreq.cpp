@@ -5,6 +5,7 @@
 #include "people/departments.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QFormLayout>
@@ -34,6 +35,7 @@ Shiftreq::Shiftreq(Context& ctx, int dept, QWidget* parent) : QDialog(parent), c
                              ? ctx_.t.DeptNames[static_cast<size_t>(dept)]
                              : QString();
     setWindowTitle(QStringLiteral("Shift Requirements - ") + name);
+    FitTitle(this);
     FixedDialog(this, true);
 
     // Four days in the upper row, three in the lower.
@@ -87,6 +89,13 @@ void Shiftreq::Command1_Click(int index) {
     std::array<QString, 21> values;
     for (size_t k = 0; k < text_.size(); ++k)
         values[k] = text_[k]->text();
+    if (const RequirementProblem problem = CheckShiftRequirements(values); problem.index >= 0) {
+        ShowProblem(ctx_.prompts, problem.error);
+        QLineEdit* box = text_[static_cast<size_t>(problem.index)];
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     if (Status saved = SaveShiftRequirements(ctx_, dept_, values); !saved) {
         ShowProblem(ctx_.prompts, saved.error());
         return;

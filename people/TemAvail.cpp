@@ -2,6 +2,7 @@
 
 #include "people/availability.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -11,6 +12,7 @@ TemAvail::TemAvail(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TemAvail"));
     setWindowTitle(QStringLiteral("Temporary Availability"));
+    FitTitle(this);
     Availability days{};
     LoadWeekAvailability(ctx_.t, days);
     rows_ = AvailabilityDialog(this, days, [this](int index) { Command1_Click(index); });

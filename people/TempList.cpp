@@ -6,6 +6,7 @@
 #include "people/TemAvail.h"
 #include "people/availability.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/status_panel.h"
 
@@ -19,6 +20,7 @@ TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TempList"));
     setWindowTitle(QStringLiteral("Temporary Availabilities"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     model_ = new EmployeeListModel(list_, this);

@@ -5,6 +5,7 @@
 #include "people/availability.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ WorkRule::WorkRule(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("WorkRule"));
     setWindowTitle(QStringLiteral("Scheduling Options"));
+    FitTitle(this);
     FixedDialog(this, true);
 
     check_ = new QCheckBox(QStringLiteral("&Automatic Scheduling"), this);

@@ -83,7 +83,50 @@ std::array<QString, 21> ReadShiftRequirements(const Context& ctx, int dept) {
     return values;
 }
 
+namespace {
+
+bool StartsWithNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (i < text.size() && text[i] == u'.')
+        ++i;
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+QString RequirementPlace(int k) {
+    static const std::array<const char*, 7> days{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                 "Thursday", "Friday", "Saturday"};
+    return QStringLiteral("%1, Shift %2").arg(QLatin1String(days[static_cast<size_t>(k / 3)])).arg(k % 3 + 1);
+}
+
+}  // namespace
+
+RequirementProblem CheckShiftRequirements(const std::array<QString, 21>& values) {
+    for (int k = 0; k < kRequirements; ++k) {
+        const QString& text = values[static_cast<size_t>(k)];
+        if (!StartsWithNumber(text)) {
+            const QString what = text.trimmed().isEmpty()
+                                     ? QStringLiteral("%1 has no requirement.").arg(RequirementPlace(k))
+                                     : QStringLiteral("\"%1\" is not a number of employees (%2).")
+                                           .arg(text.trimmed(), RequirementPlace(k));
+            return {k, Error{what, QStringLiteral("Type how many employees the shift needs, such as 2.")}};
+        }
+        // Fewer than no employees: the coverage row would show a surplus where none is.
+        if (LeadingNumber(text) < 0)
+            return {
+                k,
+                Error{QStringLiteral("A shift requirement cannot be negative (%1).").arg(RequirementPlace(k)),
+                      QStringLiteral("Type 0 or more employees.")}};
+    }
+    return {};
+}
+
 Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 21>& values) {
+    if (RequirementProblem problem = CheckShiftRequirements(values); problem.index >= 0)
+        return problem.error;
     std::vector<SettingsChange> changes;
     changes.reserve(values.size());
     for (int k = 0; k < kRequirements; ++k)

@@ -22,9 +22,18 @@ Status SaveDepartments(Context& ctx);
 QString RequirementKey(int dept, int k);
 // The 21 requirement texts of a department ("1" where one is missing).
 std::array<QString, 21> ReadShiftRequirements(const Context& ctx, int dept);
-// Writes them as department dept's; the shared table (ShiftReq, the open
-// week's department's requirements) and the week's requirement row follow
-// when dept is the week's department.
+// The first of the requirement texts that is no number of employees, and
+// what is wrong with it: a text must start with a number of 0 or more
+// (what follows it is kept as typed, and reads as that number). index is -1
+// when all 21 can be taken.
+struct RequirementProblem {
+    int index = -1;
+    Error error;
+};
+RequirementProblem CheckShiftRequirements(const std::array<QString, 21>& values);
+// Writes them as department dept's, unless one is refused; the shared
+// table (ShiftReq, the open week's department's requirements) and the
+// week's requirement row follow when dept is the week's department.
 Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 21>& values);
 
 // Why a department name cannot be taken, or an empty text when it can.

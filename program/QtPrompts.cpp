@@ -1,5 +1,7 @@
 #include "program/QtPrompts.h"
 
+#include "program/TitleWidth.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -287,6 +289,7 @@ void StatusPanelWidget::setCancellable(bool on) {
         cancelBox_ = new QDialog(window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         cancelBox_->setObjectName(QStringLiteral("WorkCancel"));
         cancelBox_->setWindowTitle(kProgramTitle);
+        FitTitle(cancelBox_);
         cancelBox_->setWindowModality(Qt::ApplicationModal);
         cancelBox_->setMinimumWidth(cancelBox_->fontMetrics().averageCharWidth() * 36);
         auto* layout = new QVBoxLayout(cancelBox_);

@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "reports/payroll.h"
@@ -15,16 +16,11 @@
 
 namespace qv {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
-
 Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), text_(new QLineEdit(this)) {
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("Payroll"));
     setWindowTitle(QStringLiteral("Payroll"));
+    FitTitle(this);
     auto* label = new QLabel(QStringLiteral("&Dept. Payroll Budget:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     text_->setObjectName(QStringLiteral("Text1"));
@@ -37,8 +33,9 @@ Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), te
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(OkCancelButtons(this, [this](int index) { Command1_Click(index); }));
+    // Not at a place of the screen: Qt centres it over the Departments
+    // dialog that opens it, wherever that stands.
     setFixedSize(sizeHint());
-    move(3315 / kTwipsPerPixel, 2190 / kTwipsPerPixel);
 
     const Result<QString> budget = LoadPayroll(ctx_);
     if (budget) {

@@ -1,5 +1,6 @@
 #include "reports/PrintPreview.h"
 
+#include "program/TitleWidth.h"
 #include "reports/QtPrinter.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ PrintPreview::PrintPreview(QPrinter& printer, PrintLayout layout, QWidget* paren
       page_(new QLabel(this)) {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
+    FitTitle(this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
     view_->setAccessibleName(QStringLiteral("Printed pages"));
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paint);

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/platform.h"
 
@@ -58,6 +59,7 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
     AddHelpKey(this, ctx.platform.nativePath(ctx.t.HelpFile), kHelpTopic);
     setObjectName(QStringLiteral("PrnList"));
     setWindowTitle(QStringLiteral("Employee List Options"));
+    FitTitle(this);
 
     auto* label = new QLabel(QStringLiteral("E&mployees:"), this);
     label->setObjectName(QStringLiteral("Label1"));

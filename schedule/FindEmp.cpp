@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "program/schedule_grid.h"
@@ -21,6 +22,7 @@ FindEmp::FindEmp(Context& ctx, QWidget* parent)
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("FindEmp"));
     setWindowTitle(QStringLiteral("Find Employee"));
+    FitTitle(this);
 
     auto* label = new QLabel(QStringLiteral("&Name:"), this);
     label->setObjectName(QStringLiteral("Label1_0"));

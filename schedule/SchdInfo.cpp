@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -45,6 +46,7 @@ SchdInfo::SchdInfo(Context& ctx, const QDate& today, QWidget* parent)
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("SchdInfo"));
     setWindowTitle(QStringLiteral("Schedule Information"));
+    FitTitle(this);
 
     auto* deptLabel = new QLabel(QStringLiteral("Department:"), this);
     deptLabel->setObjectName(QStringLiteral("Label1_0"));

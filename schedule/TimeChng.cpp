@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/prompts.h"
 
@@ -28,6 +29,7 @@ TimeChng::TimeChng(Context& ctx, QWidget* parent)
     AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("TimeChng"));
     setWindowTitle(QStringLiteral("Change Times"));
+    FitTitle(this);
 
     auto* fromLabel = new QLabel(QStringLiteral("From:"), this);
     fromLabel->setObjectName(QStringLiteral("Label1_0"));

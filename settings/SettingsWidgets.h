@@ -1,22 +1,20 @@
 #pragma once
 
-#include <QColor>
+#include "program/TitleWidth.h"
+
 #include <QDialog>
 #include <QLineEdit>
-#include <QPalette>
 
 namespace qv {
 
-// What the settings and password dialogs share: the fixed grey dialog
-// without control box, the password boxes and the F1 help page.
+// What the settings and password dialogs share: the fixed dialog without
+// control box, the password boxes and the F1 help page. Their grey is the
+// desktop's dialog colour, as in every other dialog.
 
 inline void MakeSettingsDialog(QDialog* dialog, const QString& name, const QString& caption) {
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);
-    QPalette pal = dialog->palette();
-    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    dialog->setPalette(pal);
-    dialog->setAutoFillBackground(true);
+    FitTitle(dialog);
 }
 
 inline Qt::WindowFlags SettingsDialogFlags() {

@@ -1,5 +1,6 @@
 #include "setup/PathDlg.h"
 
+#include "program/TitleWidth.h"
 #include "program/prompts.h"
 #include "setup/install_routines.h"
 
@@ -29,6 +30,7 @@ QLabel* HiddenLabel(QWidget* parent, const char* name) {
 PathDlg::PathDlg(const Platform& platform, Prompts& prompts, QWidget* parent)
     : QDialog(parent), platform_(platform), prompts_(prompts) {
     setObjectName(QStringLiteral("PathDlg"));
+    FitTitle(this);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Image1"));
     icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));

@@ -1,5 +1,7 @@
 #include "setup/StatusDlg.h"
 
+#include "program/TitleWidth.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@ void ProgressBox::paintEvent(QPaintEvent*) {
 
 StatusDlg::StatusDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StatusDlg"));
+    FitTitle(this);
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label2_ = new QLabel(this);
@@ -72,6 +75,7 @@ void StatusDlg::setProgress(int percent, double share) {
 
 messageDlg::messageDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("messageDlg"));
+    FitTitle(this);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("Label"));
     label_->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "program/TitleWidth.h"
 #include "shell/Resources.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     InitQuorvantResources();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About Quorvant"));
+    FitTitle(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* icon = new QLabel(this);

@@ -39,10 +39,11 @@ size_t Index(Command c) {
     return static_cast<size_t>(c);
 }
 
-// A caption is shown as written: "&" in a path is no access key.
-QString MenuText(const QString& path) {
+// Entry i is numbered from 1, the number its access key as in desktop
+// programs' recent lists; the path is shown as written, its "&" no key.
+QString MenuText(int i, const QString& path) {
     QString text = path;
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 ").arg(i + 1) + text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 }  // namespace
@@ -203,7 +204,7 @@ void MDIMain::mirrorCommand(Command command, bool enabled) {
 void MDIMain::mirrorRecentFiles() {
     for (int i = 0; i < RecentFiles::kEntries; ++i) {
         QAction* a = recent_[static_cast<size_t>(i)];
-        a->setText(MenuText(ctx_.recent.caption(i)));
+        a->setText(MenuText(i, ctx_.recent.caption(i)));
         a->setVisible(ctx_.recent.visible(i));
     }
     sep9_->setVisible(ctx_.recent.separatorVisible());

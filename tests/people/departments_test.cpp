@@ -48,6 +48,51 @@ TEST(Departments, RequirementsAreStoredUnderTheirKeyNumber) {
     EXPECT_EQ(ReadShiftRequirements(app.ctx, 1), values);
 }
 
+// A requirement is a number of employees; what follows a leading number is
+// kept as typed ("2.5" asks for three, "2 cooks" for two).
+TEST(Departments, RequirementsThatDoNotStartWithANumberAreRefusedAndNothingIsWritten) {
+    const struct {
+        QString text;
+        bool taken;
+        QString what;
+    } cases[] = {
+        {u"abc"_s, false, u"\"abc\" is not a number of employees (Monday, Shift 2)."_s},
+        {u"  x2 "_s, false, u"\"x2\" is not a number of employees (Monday, Shift 2)."_s},
+        {QString(), false, u"Monday, Shift 2 has no requirement."_s},
+        {u"   "_s, false, u"Monday, Shift 2 has no requirement."_s},
+        {u"-1"_s, false, u"A shift requirement cannot be negative (Monday, Shift 2)."_s},
+        {u"."_s, false, u"\".\" is not a number of employees (Monday, Shift 2)."_s},
+        {u"0"_s, true, {}},
+        {u" 2"_s, true, {}},
+        {u"2.5"_s, true, {}},
+        {u".5"_s, true, {}},
+        {u"+3"_s, true, {}},
+        {u"2 cooks"_s, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        test::TestApp app;
+        std::array<QString, 21> values;
+        values.fill(u"1"_s);
+        values[4] = c.text;  // Monday (day 1), "Shift 2:"
+        const RequirementProblem problem = CheckShiftRequirements(values);
+        const Status saved = SaveShiftRequirements(app.ctx, 0, values);
+        if (c.taken) {
+            EXPECT_EQ(problem.index, -1);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(Setting(app, u"ShiftReq 5"_s), c.text);  // as typed
+            continue;
+        }
+        EXPECT_EQ(problem.index, 4);
+        EXPECT_EQ(problem.error.what, c.what);
+        EXPECT_FALSE(problem.error.reason.isEmpty());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().what, c.what);
+        // Not even the good ones before it: a department's week is never half saved.
+        EXPECT_EQ(Setting(app, u"ShiftReq 1"_s), u"(missing)"_s);
+    }
+}
+
 TEST(Departments, OnlyTheOpenWeeksDepartmentChangesTheSharedRequirements) {
     test::TestApp app;
     app.t.WeekOpen = true;

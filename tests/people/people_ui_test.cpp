@@ -31,11 +31,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSysInfo>
 #include <QTableView>
 #include <QTest>
@@ -448,6 +451,7 @@ TEST(PeopleUi, AnEmployeeRemovedFromTheOpenWeekEndsItsUndoHistory) {
     EXPECT_TRUE(ui.app.t.Dirty);
 }
 
+// The payroll dialog stands over the departments, wherever they are.
 TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment) {
     test::UiTestApp ui;
     test::Hire(ui.app, {}, 0);
@@ -461,6 +465,10 @@ TEST(PeopleUi, TheDepartmentsOfTheMainWindowOpenThePayrollOfTheChosenDepartment)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         WhenShown<Payroll>([&](Payroll& payroll) {
             payrollShown = true;
+            // Over the dialog that opened it, not at a place of the screen.
+            EXPECT_EQ(payroll.parentWidget(), &dialog);
+            const QPoint offset = payroll.geometry().center() - dialog.geometry().center();
+            EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ", " << offset.y();
             QTest::keyClick(&payroll, Qt::Key_Escape);
         });
         Click(dialog, u"Command1_3"_s);
@@ -551,6 +559,74 @@ TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
         EXPECT_EQ(help->currentTopic(), c.topic);
         EXPECT_TRUE(help->isVisible());
     }
+}
+
+TEST(PeopleUi, ShiftRequirementsRefuseATextThatIsNoNumberAndStoreNothing) {
+    test::TestApp app;
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Front"_s};
+    Shiftreq dialog(app.ctx, 0);
+    dialog.show();
+    auto* monday2 = Find<QLineEdit>(dialog, u"Text1_4"_s);
+    monday2->setText(u"abc"_s);
+    Find<QLineEdit>(dialog, u"Text1_0"_s)->setText(u"2"_s);
+    app.prompts.answer(Msg::IdOk);
+    Click(dialog, u"Command1_0"_s);
+    ASSERT_EQ(app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(
+        app.prompts.asked[0].text.startsWith(u"\"abc\" is not a number of employees (Monday, Shift 2)."_s))
+        << app.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(app.prompts.asked[0].style, Msg::Exclamation);
+    // The dialog stays, at the box to mend, and the file is as it was.
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.focusWidget(), monday2);
+    EXPECT_EQ(monday2->selectedText(), u"abc"_s);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 1"_s, u"(missing)"_s), u"(missing)"_s);
+
+    monday2->setText(u"3"_s);
+    Click(dialog, u"Command1_0"_s);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 5"_s, {}), u"3"_s);
+    EXPECT_EQ(app.settings.ReadINIString(u"ShiftReq 1"_s, {}), u"2"_s);
+}
+
+// Every label leads to its box by its access key, every option and OK has
+// one, and no two share a key.
+TEST(PeopleUi, EmployeeDefaultsReachEveryControlByItsAccessKey) {
+    test::TestApp app;
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Front"_s};
+    EmpDef dialog(app.ctx);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<std::pair<QString, QWidget*>> keyed;  // caption, the control its key reaches
+    for (int i = 0; i < 7; ++i) {
+        auto* label = Find<QLabel>(dialog, u"Label1_%1"_s.arg(i));
+        keyed.emplace_back(label->text(), label->buddy());
+    }
+    for (int k = 0; k < 5; ++k) {
+        auto* option = Find<QRadioButton>(dialog, u"Option3D1_%1"_s.arg(k));
+        keyed.emplace_back(option->text(), option);
+    }
+    keyed.emplace_back(Find<QPushButton>(dialog, u"Command1_0"_s)->text(), nullptr);
+    QSet<QString> keys;
+    for (const auto& [caption, control] : keyed) {
+        SCOPED_TRACE(caption.toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(keys.contains(key.toString())) << key.toString().toStdString();
+        keys.insert(key.toString());
+        if (!control || qobject_cast<QRadioButton*>(control))
+            continue;
+        ASSERT_NE(control, nullptr);
+        QTest::keySequence(&dialog, key);
+        EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+    // The captions' words are kept.
+    EXPECT_EQ(Find<QLabel>(dialog, u"Label1_2"_s)->text().remove(u'&'), u"Max. Hours/Week:"_s);
+    EXPECT_EQ(Find<QRadioButton>(dialog, u"Option3D1_1"_s)->text().remove(u'&'), u"Part Time"_s);
 }
 
 TEST(PeopleUi, EmployeeDefaultsShowAndWriteAllTwelveValues) {

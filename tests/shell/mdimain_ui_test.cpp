@@ -161,14 +161,15 @@ TEST(MDIMainUi, RecentFilesShowTheirPathsAndTheSeparator) {
     UiTestApp ui;
     ui.app.recent.AddRecentFile(u"/data/a.sch"_s);
     EXPECT_TRUE(ui.main.action(u"mnuSelect_0"_s)->isVisible());
-    EXPECT_EQ(ui.main.action(u"mnuSelect_0"_s)->text(), u"/data/a.sch"_s);
+    // Numbered from 1, the number the access key, as in desktop programs.
+    EXPECT_EQ(ui.main.action(u"mnuSelect_0"_s)->text(), u"&1 /data/a.sch"_s);
     EXPECT_FALSE(ui.main.action(u"mnuSelect_1"_s)->isVisible());
     EXPECT_TRUE(ui.main.action(u"mnuSep9"_s)->isVisible());
 
     // An ampersand of a path is shown, not taken as an access key.
     ui.app.recent.AddRecentFile(u"/data/R&D.sch"_s);
-    EXPECT_EQ(ui.main.action(u"mnuSelect_0"_s)->text(), u"/data/R&&D.sch"_s);
-    EXPECT_EQ(ui.main.action(u"mnuSelect_1"_s)->text(), u"/data/a.sch"_s);
+    EXPECT_EQ(ui.main.action(u"mnuSelect_0"_s)->text(), u"&1 /data/R&&D.sch"_s);
+    EXPECT_EQ(ui.main.action(u"mnuSelect_1"_s)->text(), u"&2 /data/a.sch"_s);
     EXPECT_TRUE(ui.main.action(u"mnuSelect_1"_s)->isVisible());
 }
 
