@@ -6,23 +6,12 @@
 #include "graphs/graph_data.h"
 #include "model/tables.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "graph_draw_ui_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 qv::Tables Week(int employees) {
     qv::Tables t;
@@ -58,7 +47,6 @@ void Args(benchmark::internal::Benchmark* b) {
 }
 
 void BM_DrawGraph(benchmark::State& state) {
-    App();
     const qv::Tables t = Week(static_cast<int>(state.range(0)));
     const qv::ChartLook look{static_cast<int>(state.range(2)), 3, false};
     QImage image(600, 420, QImage::Format_RGB32);
@@ -73,7 +61,6 @@ void BM_DrawGraph(benchmark::State& state) {
 BENCHMARK(BM_DrawGraph)->Apply(Args)->Unit(benchmark::kMillisecond);
 
 void BM_WriteMetafile(benchmark::State& state) {
-    App();
     const qv::Tables t = Week(static_cast<int>(state.range(0)));
     const qv::ChartLook look{static_cast<int>(state.range(2)), 3, false};
     qsizetype bytes = 0;

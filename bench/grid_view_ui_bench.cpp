@@ -11,16 +11,6 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "grid_view_ui_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct View {
     explicit View(int employees) : model(grid) {
         grid.setRowCount(employees + 10);
@@ -45,7 +35,6 @@ void FillWeek(qv::ScheduleGrid& grid) {
 }
 
 void BM_ShowWeek(benchmark::State& state) {
-    App();
     View v(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         FillWeek(v.grid);
@@ -56,7 +45,6 @@ void BM_ShowWeek(benchmark::State& state) {
 BENCHMARK(BM_ShowWeek)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 void BM_EditOneCell(benchmark::State& state) {
-    App();
     View v(static_cast<int>(state.range(0)));
     FillWeek(v.grid);
     int i = 0;

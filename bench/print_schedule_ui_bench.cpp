@@ -8,7 +8,6 @@
 #include "reports/printouts.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -17,16 +16,6 @@
 
 namespace qv {
 namespace {
-
-QGuiApplication& App() {
-    static int argc = 1;
-    static char name[] = "print_schedule_ui_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 // A week of n employees with a shift on most weekdays and a day off.
 struct Week : bench::BenchApp {
@@ -87,7 +76,6 @@ BENCHMARK(BM_ScheduleLayout)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kM
 
 // The whole PDF document of the printout, on US Letter paper, in memory.
 void BM_SchedulePdf(benchmark::State& state) {
-    App();
     Week w(static_cast<int>(state.range(0)));
     qint64 bytes = 0;
     for (auto _ : state) {

@@ -30,11 +30,7 @@
 namespace qv {
 
 MainCommands::MainCommands(Context& ctx, QWidget* window)
-    : QObject(window),
-      ctx_(ctx),
-      window_(window),
-      printer_(new QtPrinter(window, this)),
-      undo_(new WeekUndo(ctx, this)) {}
+    : QObject(window), ctx_(ctx), window_(window), undo_(new WeekUndo(ctx, this)) {}
 
 void MainCommands::run(Command command, bool fromToolbar) {
     // A disabled command never runs, whichever way it was reached.
@@ -65,18 +61,18 @@ void MainCommands::perform(Command command, bool fromToolbar) {
                 emit quitRequested();
             break;
         case Command::Print:
-            PrintSchedule(ctx_, *printer_);
+            PrintSchedule(ctx_, *printer());
             break;
         case Command::WeekStat:
-            PrintWeeklyReport(ctx_, *printer_);
+            PrintWeeklyReport(ctx_, *printer());
             break;
         case Command::EmpList: {
-            PrnList list(ctx_, *printer_, window_);
+            PrnList list(ctx_, *printer(), window_);
             list.exec();
             break;
         }
         case Command::PrintSetup:
-            PrintSetup(*printer_);
+            PrintSetup(*printer());
             break;
         case Command::Cut:
             undo_->record(QStringLiteral("Cut"), [this] { CutShift(ctx_); });
@@ -177,6 +173,15 @@ void MainCommands::perform(Command command, bool fromToolbar) {
     }
 }
 
+QtPrinter* MainCommands::printer() {
+    // Made at the first printout: a printer asks the print service for its
+    // printers, which loads its plugin and a score of libraries that the
+    // start of the program has no use for.
+    if (!printer_)
+        printer_ = new QtPrinter(window_, this);
+    return printer_;
+}
+
 void MainCommands::newSchedule(bool fromToolbar) {
     if (!NewScheduleCommand(ctx_, fromToolbar))
         return;
@@ -186,7 +191,7 @@ void MainCommands::newSchedule(bool fromToolbar) {
 
 void MainCommands::showGraph(int kind) {
     if (!graph_)
-        graph_ = new TestGrap(ctx_, printer_, window_);
+        graph_ = new TestGrap(ctx_, printer(), window_);
     graph_->ShowGraph(kind);
 }
 

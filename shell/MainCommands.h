@@ -31,7 +31,7 @@ public:
 
     HelpViewer* helpViewer() const { return help_; }
     // The printer every printout goes to.
-    QtPrinter* printer() const { return printer_; }
+    QtPrinter* printer();
     // Undo and Redo of the open week's changes.
     WeekUndo* undo() const { return undo_; }
     TestGrap* graphWindow() const { return graph_; }
@@ -50,7 +50,7 @@ private:
     Context& ctx_;
     QWidget* window_;
     QPointer<HelpViewer> help_;
-    QtPrinter* printer_;
+    QtPrinter* printer_ = nullptr;
     WeekUndo* undo_;
     QPointer<TestGrap> graph_;
 };
