@@ -96,6 +96,12 @@ bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
                                   Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
 }
 
+// The hash only tells this program's own reads and writes of a week apart
+// from another program's change, and never leaves the process; BLAKE2b is
+// about five times faster than SHA-256 here, which a large week feels twice
+// on every save.
+constexpr auto kContentHash = QCryptographicHash::Blake2b_256;
+
 // The file's contents as a hash; empty when it cannot be read or is no
 // regular file (a pipe would be drained by reading it).
 QByteArray ContentHash(const QString& path) {
@@ -104,7 +110,7 @@ QByteArray ContentHash(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kContentHash);
     return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
