@@ -367,11 +367,19 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
 }
 
 Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
+    QByteArray written;
+    return WriteScheduleFile(t, path, access, written);
+}
+
+Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access, QByteArray& written) {
     auto bytes = BuildScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
-    return SaveWholeFile(path, bytes.value(), access);
+    if (Status saved = SaveWholeFile(path, bytes.value(), access); !saved)
+        return saved;
+    written = std::move(bytes).value();
+    return {};
 }
 
 }  // namespace qv

@@ -114,6 +114,10 @@ QByteArray ContentHash(const QString& path) {
     return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
+QByteArray ContentHash(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, kContentHash);
+}
+
 enum class Written { Yes, No, ChangedOnDisk };
 
 // The week takes the file's name only once the file is written, so a failed
@@ -132,15 +136,20 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ContentHash(disk) != t.SchedFileHash)
         return Written::ChangedOnDisk;
     Status written;
+    QByteArray bytes;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
-        written = WriteScheduleFile(t, disk, WeekAccess(ctx, disk));
+        written = WriteScheduleFile(t, disk, WeekAccess(ctx, disk), bytes);
     }
     if (!written) {
         ShowError(ctx, written.error());
         return Written::No;
     }
-    t.SchedFileHash = ContentHash(disk);
+    // The file holds what was just written; reading it back would only take
+    // the time again.
+    const QFileInfo saved(disk);
+    t.SchedFileHash =
+        saved.isFile() && saved.isReadable() ? ContentHash(QByteArrayView(bytes)) : QByteArray();
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
