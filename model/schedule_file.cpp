@@ -251,7 +251,9 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
     return week;
 }
 
-Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
+namespace {
+
+Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
@@ -273,9 +275,24 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
             break;
         bytes += more;
     }
+    if (hash) {
+        hash->addData(bytes);
+        if (!file.atEnd() && !hash->addData(&file))
+            return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    }
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
     return ParseScheduleFile(bytes);
+}
+
+}  // namespace
+
+Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
+    return ReadWeek(path, nullptr);
+}
+
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash) {
+    return ReadWeek(path, &hash);
 }
 
 bool IsDamagedSchedule(const Error& error) {

@@ -288,10 +288,18 @@ void OpenSchedule(Context& ctx, const QString& name) {
         ctx.prompts.messageBox(failure, Msg::Exclamation);
         return;
     }
-    // Taken before the read: a change in between makes Save ask, never
-    // write over it unasked.
-    QByteArray hash = ContentHash(disk);
-    auto read = ReadScheduleFile(disk);
+    // The hash is of the very bytes the week is read from, so any change
+    // after this read makes Save ask, never write over it unasked. A pipe
+    // gets none: hashing would drain what follows the week.
+    QByteArray hash;
+    Result<ScheduleFileData> read = Error{};
+    if (QFileInfo(disk).isFile()) {
+        QCryptographicHash contents(kContentHash);
+        read = ReadScheduleFile(disk, contents);
+        hash = contents.result();
+    } else {
+        read = ReadScheduleFile(disk);
+    }
     if (!read) {
         if (IsDamagedSchedule(read.error()))
             ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
