@@ -182,28 +182,31 @@ Status ReadEmployeeFile(Tables& t) {
 
 void OrderEmployees(Tables& t, RandomSource& random) {
     const int n = std::clamp(t.EmpCount, 0, static_cast<int>(t.EmpTable.size()));
-    std::vector<EmployeeRecord> order;
+    // Ordered as entries of the table and copied once: a record is some
+    // hundred bytes, and the partitions and the sort would move each several
+    // times.
+    std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
 
     random.seedFromClock();
     RemainingPositions remaining(n);
     for (int left = n; left > 0; --left)
-        order.push_back(t.EmpTable[static_cast<size_t>(remaining.take(PickIndex(left, random.next())))]);
+        order.push_back(remaining.take(PickIndex(left, random.next())));
 
-    std::stable_partition(order.begin(), order.end(),
-                          [](const EmployeeRecord& e) { return !IsSet(e.autoSched); });
-    const auto partTime = std::stable_partition(order.begin(), order.end(),
-                                                [](const EmployeeRecord& e) { return IsSet(e.fullTime); });
+    auto entry = [&t](int i) -> const EmployeeRecord& { return t.EmpTable[static_cast<size_t>(i)]; };
+    std::stable_partition(order.begin(), order.end(), [&](int i) { return !IsSet(entry(i).autoSched); });
+    const auto partTime =
+        std::stable_partition(order.begin(), order.end(), [&](int i) { return IsSet(entry(i).fullTime); });
     // Largest weekly minimum first: the minimum is never enforced, and the
     // employees nearest the front of the row order are offered shifts first,
     // so this is what gives those who need the most hours their best chance.
-    std::stable_sort(partTime, order.end(), [](const EmployeeRecord& x, const EmployeeRecord& y) {
-        return x.minWeekHours > y.minWeekHours;
-    });
+    std::stable_sort(partTime, order.end(),
+                     [&](int x, int y) { return entry(x).minWeekHours > entry(y).minWeekHours; });
 
     t.SchedEmp.resize(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
     const size_t rows = std::min(order.size(), t.SchedEmp.size());
-    std::copy_n(order.begin(), rows, t.SchedEmp.begin());
+    for (size_t r = 0; r < rows; ++r)
+        t.SchedEmp[r] = entry(order[r]);
 }
 
 void FillAvailability(Tables& t) {
