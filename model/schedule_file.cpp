@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace qv {
 
@@ -269,20 +270,44 @@ Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash)
             wanted = KeptCheckRecord(l, OverlaidCount(l)) * kRec;
         }
     }
+    // A file's week is read into place; appending read blocks would copy a
+    // large week once more.
+    if (const qint64 present = file.isSequential() ? 0 : std::min(wanted, file.size());
+        present > bytes.size()) {
+        qint64 have = bytes.size();
+        bytes.resize(present);
+        while (have < present) {
+            const qint64 got = file.read(bytes.data() + have, present - have);
+            if (got <= 0)
+                break;
+            have += got;
+        }
+        bytes.truncate(have);
+    }
     while (bytes.size() < wanted) {
         const QByteArray more = file.read(wanted - bytes.size());
         if (more.isEmpty())
             break;
         bytes += more;
     }
-    if (hash) {
-        hash->addData(bytes);
-        if (!file.atEnd() && !hash->addData(&file))
-            return FileError(QStringLiteral("Cannot read"), path, file.errorString());
-    }
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
-    return ParseScheduleFile(bytes);
+    if (!hash)
+        return ParseScheduleFile(bytes);
+    // The hash and the week's own check value each take a pass over 20 MB
+    // for the largest week; they share nothing but the bytes, which neither
+    // changes, so they run side by side.
+    bool hashed = true;
+    std::thread hashing([&] {
+        hash->addData(bytes);
+        if (!file.atEnd())
+            hashed = hash->addData(&file);
+    });
+    Result<ScheduleFileData> week = ParseScheduleFile(bytes);
+    hashing.join();
+    if (!hashed)
+        return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    return week;
 }
 
 }  // namespace
