@@ -408,20 +408,19 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     return out;
 }
 
-Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
-    QByteArray written;
-    return WriteScheduleFile(t, path, access, written);
-}
-
-Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access, QByteArray& written) {
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
     auto bytes = BuildScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
-    if (Status saved = SaveWholeFile(path, bytes.value(), access); !saved)
-        return saved;
-    written = std::move(bytes).value();
-    return {};
+    return bytes;
+}
+
+Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
+    auto bytes = BuildScheduleFileFor(t, path);
+    if (!bytes)
+        return bytes.error();
+    return SaveWholeFile(path, bytes.value(), access);
 }
 
 }  // namespace qv

@@ -64,8 +64,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
 Result<QByteArray> BuildScheduleFile(const Tables& t);
 // Writes it through a temporary file; a failure leaves any old file intact.
 Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access = FileAccess::Usual);
-// As above; written receives the bytes the file now holds, so that the
-// caller need not read them back.
-Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access, QByteArray& written);
+// BuildScheduleFile, failing as a save of the week to path does.
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path);
 
 }  // namespace qv

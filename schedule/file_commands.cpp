@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace qv {
@@ -132,14 +133,30 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    if (own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk) &&
-        ContentHash(disk) != t.SchedFileHash)
+    // The file's hash and the week's bytes, and then the write and the new
+    // hash, are each a pass over 20 MB for the largest week and share
+    // nothing, so they run side by side.
+    const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
+    QByteArray onDisk;
+    std::thread checking;
+    if (check)
+        checking = std::thread([&] { onDisk = ContentHash(disk); });
+    Result<QByteArray> bytes = BuildScheduleFileFor(t, disk);
+    if (checking.joinable())
+        checking.join();
+    if (check && onDisk != t.SchedFileHash)
         return Written::ChangedOnDisk;
     Status written;
-    QByteArray bytes;
+    QByteArray hash;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
-        written = WriteScheduleFile(t, disk, WeekAccess(ctx, disk), bytes);
+        if (!bytes) {
+            written = bytes.error();
+        } else {
+            std::thread hashing([&] { hash = ContentHash(QByteArrayView(bytes.value())); });
+            written = SaveWholeFile(disk, bytes.value(), WeekAccess(ctx, disk));
+            hashing.join();
+        }
     }
     if (!written) {
         ShowError(ctx, written.error());
@@ -148,8 +165,7 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     // The file holds what was just written; reading it back would only take
     // the time again.
     const QFileInfo saved(disk);
-    t.SchedFileHash =
-        saved.isFile() && saved.isReadable() ? ContentHash(QByteArrayView(bytes)) : QByteArray();
+    t.SchedFileHash = saved.isFile() && saved.isReadable() ? std::move(hash) : QByteArray();
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
