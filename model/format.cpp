@@ -34,6 +34,14 @@ QString ShiftText(const std::array<QString, 49>& labels, int startSlot, int endS
     return label(startSlot) + QLatin1Char('-') + label(endSlot);
 }
 
+const QString& ShiftTexts::operator()(int startSlot, int endSlot) {
+    const std::int64_t key = (std::int64_t{startSlot} << 32) | static_cast<std::uint32_t>(endSlot);
+    auto found = texts_.find(key);
+    if (found == texts_.end())
+        found = texts_.emplace(key, ShiftText(labels_, startSlot, endSlot)).first;
+    return found->second;
+}
+
 QString DisplayName(const EmployeeRecord& e) {
     // Built in one piece: a large week shows thousands of names at once.
     const QString last = e.lastName.text();

@@ -245,13 +245,13 @@ void NoteUnavailableDays(Context& ctx, int e) {
 void ShowShifts(Context& ctx) {
     const Tables& t = ctx.t;
     const int n = std::min(t.SchedEmpCount, static_cast<int>(t.Sched.size()));
+    ShiftTexts texts(t.TimeLabel);
     for (int e = 0; e < n; ++e) {
         const WeekCells& week = t.Sched[static_cast<size_t>(e)];
         for (int d = 0; d < 7; ++d) {
             const ShiftCell& c = week[static_cast<size_t>(d)];
             if (c.flag == kTrue)
-                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d,
-                                 ShiftText(t.TimeLabel, c.start, c.end));
+                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, texts(c.start, c.end));
         }
     }
 }

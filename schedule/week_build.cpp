@@ -90,7 +90,7 @@ void ShowError(Context& ctx, const Error& error) {
 
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
-void TryEmployee(Context& ctx, int e, int d, int s) {
+void TryEmployee(Context& ctx, ShiftTexts& texts, int e, int d, int s) {
     Tables& t = ctx.t;
     const auto ei = static_cast<size_t>(e);
     const auto di = static_cast<size_t>(d);
@@ -104,7 +104,7 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     if (!offer)
         return;
 
-    ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, offer->start, offer->end));
+    ctx.grid.setText(t.FirstEmpRow + e, d + 1, texts(offer->start, offer->end));
     AddShift(t, e, d, offer->start, offer->end, s + 1);
     t.EmpDays[ei] += 1;
 }
@@ -365,6 +365,7 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
 
     const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     int done = 30;
+    ShiftTexts texts(t.TimeLabel);
     for (int i = 0; i < 7; ++i) {
         const int d = t.DayOrder[static_cast<size_t>(i)];
         for (int s = 0; s < 3; ++s) {
@@ -374,7 +375,7 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
             const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
             t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
             for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
-                TryEmployee(ctx, e, d, s);
+                TryEmployee(ctx, texts, e, d, s);
         }
         progress(done += 10);
     }
