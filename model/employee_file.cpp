@@ -65,29 +65,30 @@ Result<EmployeeRecord> EmployeeFile::read(int index) const {
     return EmployeeRecord::Decode(block->constData());
 }
 
-Result<std::vector<RecordPatch>> EmployeeFile::patches(int first,
-                                                       std::span<const EmployeeRecord> records) const {
+// The records one after another, each zero-filled to its full length, in
+// one block: a new week writes back every employee, and a block each would
+// cost an allocation per record.
+Result<QByteArray> EmployeeFile::run(int first, std::span<const EmployeeRecord> records) const {
     if (first < 0 || qint64{first} + static_cast<qint64>(records.size()) > kMaxEmployees)
         return BadIndex(QStringLiteral("Cannot write"), file_.path(), first < 0 ? first : kMaxEmployees);
-    std::vector<RecordPatch> patches;
-    patches.reserve(records.size());
+    QByteArray block(static_cast<qsizetype>(records.size()) * kRecordLength, '\0');
     for (size_t i = 0; i < records.size(); ++i)
-        patches.push_back(RecordPatch{qint64{first} + static_cast<qint64>(i) + 1, records[i].encode()});
-    return patches;
+        records[i].encodeTo(block.data() + static_cast<qsizetype>(i) * kRecordLength);
+    return block;
 }
 
 Status EmployeeFile::write(int first, std::span<const EmployeeRecord> records) const {
-    Result<std::vector<RecordPatch>> p = patches(first, records);
-    if (!p)
-        return p.error();
-    return file_.write(*p);
+    Result<QByteArray> block = run(first, records);
+    if (!block)
+        return block.error();
+    return file_.writeRun(qint64{first} + 1, *block);
 }
 
 Status EmployeeFile::write(int first, std::span<const EmployeeRecord> records, FileCommit& commit) const {
-    Result<std::vector<RecordPatch>> p = patches(first, records);
-    if (!p)
-        return p.error();
-    return file_.write(*p, commit);
+    Result<QByteArray> block = run(first, records);
+    if (!block)
+        return block.error();
+    return file_.writeRun(qint64{first} + 1, *block, commit);
 }
 
 Status EmployeeFile::write(int index, const EmployeeRecord& record) const {

@@ -38,7 +38,7 @@ public:
     static QString TempName();
 
 private:
-    Result<std::vector<RecordPatch>> patches(int first, std::span<const EmployeeRecord> records) const;
+    Result<QByteArray> run(int first, std::span<const EmployeeRecord> records) const;
 
     RecordFile file_;
 };

@@ -152,10 +152,14 @@ template struct FixedText<40>;
 
 QByteArray EmployeeRecord::encode() const {
     QByteArray out(kSize, '\0');
-    Writer w(out.data());
-    Fields(w, *this);
-    Q_ASSERT(w.position() == out.constData() + kSize);
+    encodeTo(out.data());
     return out;
+}
+
+void EmployeeRecord::encodeTo(char* out) const {
+    Writer w(out);
+    Fields(w, *this);
+    Q_ASSERT(w.position() == out + kSize);
 }
 
 EmployeeRecord EmployeeRecord::Decode(const char* bytes) {

@@ -76,6 +76,8 @@ struct EmployeeRecord {
 
     // The 308 stored bytes, and back. Decode needs at least kSize bytes.
     QByteArray encode() const;
+    // The same kSize bytes into out.
+    void encodeTo(char* out) const;
     static EmployeeRecord Decode(const char* bytes);
 };
 

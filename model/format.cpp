@@ -34,9 +34,23 @@ QString ShiftText(const std::array<QString, 49>& labels, int startSlot, int endS
     return label(startSlot) + QLatin1Char('-') + label(endSlot);
 }
 
+const QString& ShiftTexts::operator()(int startSlot, int endSlot) {
+    const std::int64_t key = (std::int64_t{startSlot} << 32) | static_cast<std::uint32_t>(endSlot);
+    auto found = texts_.find(key);
+    if (found == texts_.end())
+        found = texts_.emplace(key, ShiftText(labels_, startSlot, endSlot)).first;
+    return found->second;
+}
+
 QString DisplayName(const EmployeeRecord& e) {
-    return e.lastName.text() + QStringLiteral(", ") + e.firstName.text() + QLatin1Char(' ') +
-           e.middleInitial.text();
+    // Built in one piece: a large week shows thousands of names at once.
+    const QString last = e.lastName.text();
+    const QString first = e.firstName.text();
+    const QString middle = e.middleInitial.text();
+    QString name;
+    name.reserve(last.size() + first.size() + middle.size() + 3);
+    name.append(last).append(u", ").append(first).append(u' ').append(middle);
+    return name;
 }
 
 bool IsNoEmployee(const EmployeeRecord& e) {

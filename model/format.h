@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace qv {
 
@@ -19,6 +21,17 @@ std::array<QString, 49> SlotTexts();
 QString ShiftTimeValueText(int value);
 // labels[a] + "-" + labels[b]; a slot outside 0 .. 48 gives an empty part.
 QString ShiftText(const std::array<QString, 49>& labels, int startSlot, int endSlot);
+// ShiftText, each pair of slots made once: a large week shows many shifts
+// of few different times, and equal cells then share one text.
+class ShiftTexts {
+public:
+    explicit ShiftTexts(const std::array<QString, 49>& labels) : labels_(labels) {}
+    const QString& operator()(int startSlot, int endSlot);
+
+private:
+    const std::array<QString, 49>& labels_;
+    std::unordered_map<std::int64_t, QString> texts_;
+};
 
 // Last name, ", ", first name, " ", middle initial, each without trailing blanks.
 QString DisplayName(const EmployeeRecord& e);

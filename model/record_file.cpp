@@ -70,10 +70,9 @@ Result<QByteArray> RecordFile::readPresent(qint64 first, qint64 count) const {
 
 namespace {
 
-Result<QByteArray> Patched(const RecordFile& f, std::span<const RecordPatch> patches,
-                           const QByteArray* base) {
+// What the file holds now, or what base gives it.
+Result<QByteArray> Current(const RecordFile& f, const QByteArray* base) {
     const QString& path = f.path();
-    const int length = f.recordLength();
     QByteArray content;
     if (base) {
         content = *base;
@@ -87,6 +86,17 @@ Result<QByteArray> Patched(const RecordFile& f, std::span<const RecordPatch> pat
                 return FileError(QStringLiteral("Cannot read"), path, file.errorString());
         }
     }
+    return content;
+}
+
+Result<QByteArray> Patched(const RecordFile& f, std::span<const RecordPatch> patches,
+                           const QByteArray* base) {
+    const QString& path = f.path();
+    const int length = f.recordLength();
+    Result<QByteArray> current = Current(f, base);
+    if (!current)
+        return current;
+    QByteArray content = std::move(current).value();
     for (const RecordPatch& p : patches) {
         if (p.record < 1 || p.bytes.size() > length)
             return Error{QStringLiteral("Record %1 does not fit %2.").arg(p.record).arg(path), {}};
@@ -101,7 +111,37 @@ Result<QByteArray> Patched(const RecordFile& f, std::span<const RecordPatch> pat
     return content;
 }
 
+Result<QByteArray> WithRun(const RecordFile& f, qint64 first, const QByteArray& run, const QByteArray* base) {
+    const int length = f.recordLength();
+    if (first < 1 || run.size() % length != 0)
+        return Error{QStringLiteral("Record %1 does not fit %2.").arg(first).arg(f.path()), {}};
+    Result<QByteArray> current = Current(f, base);
+    if (!current)
+        return current;
+    QByteArray content = std::move(current).value();
+    const qint64 offset = (first - 1) * length;
+    if (content.size() < offset + run.size())
+        content.resize(offset + run.size(), '\0');
+    std::memcpy(content.data() + offset, run.constData(), static_cast<size_t>(run.size()));
+    return content;
+}
+
 }  // namespace
+
+Status RecordFile::writeRun(qint64 first, const QByteArray& run) const {
+    Result<QByteArray> content = WithRun(*this, first, run, nullptr);
+    if (!content)
+        return content.error();
+    return replace(*content);
+}
+
+Status RecordFile::writeRun(qint64 first, const QByteArray& run, FileCommit& commit) const {
+    Result<QByteArray> content = WithRun(*this, first, run, commit.staged(path_));
+    if (!content)
+        return content.error();
+    commit.replace(path_, std::move(content).value());
+    return {};
+}
 
 Status RecordFile::write(std::span<const RecordPatch> patches) const {
     Result<QByteArray> content = Patched(*this, patches, nullptr);

@@ -50,6 +50,11 @@ public:
     // file.
     Status write(std::span<const RecordPatch> patches, FileCommit& commit) const;
 
+    // Records first, first + 1, ... as write() would give them, from run,
+    // which holds whole records one after another.
+    Status writeRun(qint64 first, const QByteArray& run) const;
+    Status writeRun(qint64 first, const QByteArray& run, FileCommit& commit) const;
+
     // Replaces the file with exactly these records (1 .. n), atomically.
     Status replace(const QByteArray& records) const;
 

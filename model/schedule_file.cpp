@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace qv {
 
@@ -251,7 +252,9 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
     return week;
 }
 
-Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
+namespace {
+
+Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
@@ -267,6 +270,20 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
             wanted = KeptCheckRecord(l, OverlaidCount(l)) * kRec;
         }
     }
+    // A file's week is read into place; appending read blocks would copy a
+    // large week once more.
+    if (const qint64 present = file.isSequential() ? 0 : std::min(wanted, file.size());
+        present > bytes.size()) {
+        qint64 have = bytes.size();
+        bytes.resize(present);
+        while (have < present) {
+            const qint64 got = file.read(bytes.data() + have, present - have);
+            if (got <= 0)
+                break;
+            have += got;
+        }
+        bytes.truncate(have);
+    }
     while (bytes.size() < wanted) {
         const QByteArray more = file.read(wanted - bytes.size());
         if (more.isEmpty())
@@ -275,7 +292,32 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
     }
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
-    return ParseScheduleFile(bytes);
+    if (!hash)
+        return ParseScheduleFile(bytes);
+    // The hash and the week's own check value each take a pass over 20 MB
+    // for the largest week; they share nothing but the bytes, which neither
+    // changes, so they run side by side.
+    bool hashed = true;
+    std::thread hashing([&] {
+        hash->addData(bytes);
+        if (!file.atEnd())
+            hashed = hash->addData(&file);
+    });
+    Result<ScheduleFileData> week = ParseScheduleFile(bytes);
+    hashing.join();
+    if (!hashed)
+        return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    return week;
+}
+
+}  // namespace
+
+Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
+    return ReadWeek(path, nullptr);
+}
+
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash) {
+    return ReadWeek(path, &hash);
 }
 
 bool IsDamagedSchedule(const Error& error) {
@@ -366,11 +408,18 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     return out;
 }
 
-Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
     auto bytes = BuildScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
+    return bytes;
+}
+
+Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access) {
+    auto bytes = BuildScheduleFileFor(t, path);
+    if (!bytes)
+        return bytes.error();
     return SaveWholeFile(path, bytes.value(), access);
 }
 

@@ -6,6 +6,7 @@
 #include "model/tables.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 
 #include <vector>
@@ -46,6 +47,9 @@ inline constexpr std::int16_t kKeptVersion = 1;
 Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
 // Reads no more of the file than the week its count names can take.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path);
+// As above, and adds the whole file's bytes to hash on the same read, those
+// past the week too.
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash);
 // True for an error of a file that was read but holds no valid week, false
 // for one that could not be read at all.
 bool IsDamagedSchedule(const Error& error);
@@ -60,5 +64,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
 Result<QByteArray> BuildScheduleFile(const Tables& t);
 // Writes it through a temporary file; a failure leaves any old file intact.
 Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access = FileAccess::Usual);
+// BuildScheduleFile, failing as a save of the week to path does.
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -21,6 +22,10 @@ QString DecodeWindows1252(QByteArrayView bytes) {
 }
 
 QString DecodeStoredText(QByteArrayView bytes) {
+    // Nearly every stored text is plain ASCII, which reads the same in both
+    // encodings and needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())

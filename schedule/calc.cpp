@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace qv {
 
@@ -69,6 +70,24 @@ QString OvertimeHours(double hours, const Regional& regional) {
              regional.plainNumber(static_cast<float>(kOvertimeHours)));
 }
 
+// The texts of one totals pass by the value they show. A large week has
+// few distinct hours and pays (half hours, a handful of wages), and each
+// text is a locale's number conversion; rows showing the same value share it.
+template <class Value>
+class TextMemo {
+public:
+    template <class Make>
+    const QString& get(Value v, Make make) {
+        auto found = texts_.find(v);
+        if (found == texts_.end())
+            found = texts_.emplace(v, make(v)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<Value, QString> texts_;
+};
+
 }  // namespace
 
 double ShiftLength(int startSlot, int endSlot) {
@@ -96,6 +115,9 @@ void RecalcTotals(Context& ctx) {
     // was last written are formatted again: one edit must not cost a rewrite
     // of every row of a large week.
     t.WeekPay = 0;
+    TextMemo<float> hoursTexts;
+    TextMemo<double> overtimeNotes;
+    TextMemo<double> payTexts;
     for (size_t e = 0; e < n; ++e) {
         const double h = t.EmpHours[e];
         const double pay = Pay(h, t.SchedEmp[e]);
@@ -106,9 +128,12 @@ void RecalcTotals(Context& ctx) {
         if (shown.shown && shown.hours == h && shown.pay == pay &&
             !grid.text(row, ScheduleGrid::kHoursCol).isEmpty())
             continue;
-        grid.setText(row, ScheduleGrid::kHoursCol, regional.plainNumber(t.EmpHours[e]));
-        grid.setMark(row, ScheduleGrid::kHoursCol, OvertimeNote(h, regional));
-        grid.setText(row, ScheduleGrid::kPayCol, regional.money(pay));
+        grid.setText(row, ScheduleGrid::kHoursCol,
+                     hoursTexts.get(t.EmpHours[e], [&](float v) { return regional.plainNumber(v); }));
+        grid.setMark(row, ScheduleGrid::kHoursCol,
+                     overtimeNotes.get(h, [&](double v) { return OvertimeNote(v, regional); }));
+        grid.setText(row, ScheduleGrid::kPayCol,
+                     payTexts.get(pay, [&](double v) { return regional.money(v); }));
         shown = {h, pay, row < grid.rowCount()};
     }
 

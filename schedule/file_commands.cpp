@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace qv {
@@ -96,6 +97,12 @@ bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
                                   Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
 }
 
+// The hash only tells this program's own reads and writes of a week apart
+// from another program's change, and never leaves the process; BLAKE2b is
+// about five times faster than SHA-256 here, which a large week feels twice
+// on every save.
+constexpr auto kContentHash = QCryptographicHash::Blake2b_256;
+
 // The file's contents as a hash; empty when it cannot be read or is no
 // regular file (a pipe would be drained by reading it).
 QByteArray ContentHash(const QString& path) {
@@ -104,8 +111,12 @@ QByteArray ContentHash(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kContentHash);
     return hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+QByteArray ContentHash(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, kContentHash);
 }
 
 enum class Written { Yes, No, ChangedOnDisk };
@@ -122,19 +133,39 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    if (own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk) &&
-        ContentHash(disk) != t.SchedFileHash)
+    // The file's hash and the week's bytes, and then the write and the new
+    // hash, are each a pass over 20 MB for the largest week and share
+    // nothing, so they run side by side.
+    const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
+    QByteArray onDisk;
+    std::thread checking;
+    if (check)
+        checking = std::thread([&] { onDisk = ContentHash(disk); });
+    Result<QByteArray> bytes = BuildScheduleFileFor(t, disk);
+    if (checking.joinable())
+        checking.join();
+    if (check && onDisk != t.SchedFileHash)
         return Written::ChangedOnDisk;
     Status written;
+    QByteArray hash;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
-        written = WriteScheduleFile(t, disk, WeekAccess(ctx, disk));
+        if (!bytes) {
+            written = bytes.error();
+        } else {
+            std::thread hashing([&] { hash = ContentHash(QByteArrayView(bytes.value())); });
+            written = SaveWholeFile(disk, bytes.value(), WeekAccess(ctx, disk));
+            hashing.join();
+        }
     }
     if (!written) {
         ShowError(ctx, written.error());
         return Written::No;
     }
-    t.SchedFileHash = ContentHash(disk);
+    // The file holds what was just written; reading it back would only take
+    // the time again.
+    const QFileInfo saved(disk);
+    t.SchedFileHash = saved.isFile() && saved.isReadable() ? std::move(hash) : QByteArray();
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
@@ -273,10 +304,18 @@ void OpenSchedule(Context& ctx, const QString& name) {
         ctx.prompts.messageBox(failure, Msg::Exclamation);
         return;
     }
-    // Taken before the read: a change in between makes Save ask, never
-    // write over it unasked.
-    QByteArray hash = ContentHash(disk);
-    auto read = ReadScheduleFile(disk);
+    // The hash is of the very bytes the week is read from, so any change
+    // after this read makes Save ask, never write over it unasked. A pipe
+    // gets none: hashing would drain what follows the week.
+    QByteArray hash;
+    Result<ScheduleFileData> read = Error{};
+    if (QFileInfo(disk).isFile()) {
+        QCryptographicHash contents(kContentHash);
+        read = ReadScheduleFile(disk, contents);
+        hash = contents.result();
+    } else {
+        read = ReadScheduleFile(disk);
+    }
     if (!read) {
         if (IsDamagedSchedule(read.error()))
             ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <unordered_map>
 
 namespace qv {
 
@@ -244,13 +245,13 @@ void NoteUnavailableDays(Context& ctx, int e) {
 void ShowShifts(Context& ctx) {
     const Tables& t = ctx.t;
     const int n = std::min(t.SchedEmpCount, static_cast<int>(t.Sched.size()));
+    ShiftTexts texts(t.TimeLabel);
     for (int e = 0; e < n; ++e) {
         const WeekCells& week = t.Sched[static_cast<size_t>(e)];
         for (int d = 0; d < 7; ++d) {
             const ShiftCell& c = week[static_cast<size_t>(d)];
             if (c.flag == kTrue)
-                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d,
-                                 ShiftText(t.TimeLabel, c.start, c.end));
+                ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, texts(c.start, c.end));
         }
     }
 }
@@ -274,6 +275,14 @@ void ShowEmployeeTerms(Context& ctx) {
     const QString commission = QStringLiteral("Commission");
     const QString autoSched = QStringLiteral("Auto");
     const QString manual = QStringLiteral("Manual");
+    // A business pays a handful of wages; each is converted once and shared.
+    std::unordered_map<float, QString> wages;
+    auto wageText = [&](float wage) -> const QString& {
+        auto found = wages.find(wage);
+        if (found == wages.end())
+            found = wages.emplace(wage, ctx.regional.money(wage)).first;
+        return found->second;
+    };
     const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     for (int e = 0; e < n; ++e) {
         const EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
@@ -281,7 +290,7 @@ void ShowEmployeeTerms(Context& ctx) {
         if (IsNoEmployee(r))
             continue;
         const int row = t.FirstEmpRow + e;
-        ctx.grid.setText(row, ScheduleGrid::kWageCol, ctx.regional.money(r.wage));
+        ctx.grid.setText(row, ScheduleGrid::kWageCol, wageText(r.wage));
         ctx.grid.setText(row, ScheduleGrid::kFullPartCol, IsFlagSet(r.fullTime) ? full : part);
         ctx.grid.setText(row, ScheduleGrid::kPayTypeCol,
                          IsFlagSet(r.hourly) ? hourly : (IsFlagSet(r.salaried) ? salaried : commission));

@@ -90,7 +90,7 @@ void ShowError(Context& ctx, const Error& error) {
 
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
-void TryEmployee(Context& ctx, int e, int d, int s) {
+void TryEmployee(Context& ctx, ShiftTexts& texts, int e, int d, int s) {
     Tables& t = ctx.t;
     const auto ei = static_cast<size_t>(e);
     const auto di = static_cast<size_t>(d);
@@ -104,7 +104,7 @@ void TryEmployee(Context& ctx, int e, int d, int s) {
     if (!offer)
         return;
 
-    ctx.grid.setText(t.FirstEmpRow + e, d + 1, ShiftText(t.TimeLabel, offer->start, offer->end));
+    ctx.grid.setText(t.FirstEmpRow + e, d + 1, texts(offer->start, offer->end));
     AddShift(t, e, d, offer->start, offer->end, s + 1);
     t.EmpDays[ei] += 1;
 }
@@ -182,28 +182,31 @@ Status ReadEmployeeFile(Tables& t) {
 
 void OrderEmployees(Tables& t, RandomSource& random) {
     const int n = std::clamp(t.EmpCount, 0, static_cast<int>(t.EmpTable.size()));
-    std::vector<EmployeeRecord> order;
+    // Ordered as entries of the table and copied once: a record is some
+    // hundred bytes, and the partitions and the sort would move each several
+    // times.
+    std::vector<int> order;
     order.reserve(static_cast<size_t>(n));
 
     random.seedFromClock();
     RemainingPositions remaining(n);
     for (int left = n; left > 0; --left)
-        order.push_back(t.EmpTable[static_cast<size_t>(remaining.take(PickIndex(left, random.next())))]);
+        order.push_back(remaining.take(PickIndex(left, random.next())));
 
-    std::stable_partition(order.begin(), order.end(),
-                          [](const EmployeeRecord& e) { return !IsSet(e.autoSched); });
-    const auto partTime = std::stable_partition(order.begin(), order.end(),
-                                                [](const EmployeeRecord& e) { return IsSet(e.fullTime); });
+    auto entry = [&t](int i) -> const EmployeeRecord& { return t.EmpTable[static_cast<size_t>(i)]; };
+    std::stable_partition(order.begin(), order.end(), [&](int i) { return !IsSet(entry(i).autoSched); });
+    const auto partTime =
+        std::stable_partition(order.begin(), order.end(), [&](int i) { return IsSet(entry(i).fullTime); });
     // Largest weekly minimum first: the minimum is never enforced, and the
     // employees nearest the front of the row order are offered shifts first,
     // so this is what gives those who need the most hours their best chance.
-    std::stable_sort(partTime, order.end(), [](const EmployeeRecord& x, const EmployeeRecord& y) {
-        return x.minWeekHours > y.minWeekHours;
-    });
+    std::stable_sort(partTime, order.end(),
+                     [&](int x, int y) { return entry(x).minWeekHours > entry(y).minWeekHours; });
 
     t.SchedEmp.resize(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
     const size_t rows = std::min(order.size(), t.SchedEmp.size());
-    std::copy_n(order.begin(), rows, t.SchedEmp.begin());
+    for (size_t r = 0; r < rows; ++r)
+        t.SchedEmp[r] = entry(order[r]);
 }
 
 void FillAvailability(Tables& t) {
@@ -362,6 +365,7 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
 
     const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     int done = 30;
+    ShiftTexts texts(t.TimeLabel);
     for (int i = 0; i < 7; ++i) {
         const int d = t.DayOrder[static_cast<size_t>(i)];
         for (int s = 0; s < 3; ++s) {
@@ -371,7 +375,7 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
             const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
             t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
             for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
-                TryEmployee(ctx, e, d, s);
+                TryEmployee(ctx, texts, e, d, s);
         }
         progress(done += 10);
     }

@@ -492,6 +492,24 @@ TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAWeekAnotherProgramChanged) {
     }
 }
 
+// Opening reads only as far as the week reaches, yet a change past it is
+// still another program's change to the file.
+TEST_F(FileCommandsTest, SaveAsksWhenAnotherProgramChangedBytesPastTheWeek) {
+    const QString path = SaveNew(u"week.sch"_s);
+    const QByteArray week = Slurp(path);
+    Spit(path, week + QByteArray("tail"));
+    OpenSchedule(app.ctx, path);
+    ASSERT_EQ(app.grid.caption(), path);
+    Spit(path, week + QByteArray("TAIL"));
+
+    app.t.Dirty = true;
+    app.prompts.answer(Msg::IdCancel);
+    EXPECT_FALSE(SaveSchedule(app.ctx));
+    ASSERT_FALSE(app.prompts.asked.empty());
+    EXPECT_TRUE(app.prompts.asked.back().text.contains(u"changed by another program"_s));
+    EXPECT_EQ(Slurp(path), week + QByteArray("TAIL"));
+}
+
 // A week names the employees with their wages: saved among the data files it
 // is as private as they are; saved elsewhere it is meant to be passed on.
 TEST_F(FileCommandsTest, AWeekSavedAmongTheDataFilesIsTheOwnersAlone) {
