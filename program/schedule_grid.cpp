@@ -44,58 +44,47 @@ void ScheduleGrid::setText(int row, int col, const QString& text) {
         emit cellChanged(row, col);
 }
 
-const QString& ScheduleGrid::mark(int row, int col) const {
-    if (marks_.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+const QString& ScheduleGrid::sideText(const SideTexts& texts, int row, int col) const {
+    if (texts.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
         return kNoText;
-    const auto found = marks_.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
-    return found == marks_.end() ? kNoText : found->second;
+    const auto found = texts.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+    return found == texts.end() ? kNoText : found->second;
+}
+
+void ScheduleGrid::setSideText(SideTexts& texts, int row, int col, const QString& text) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+        return;
+    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
+    const auto found = texts.find(at);
+    if (text.isEmpty()) {
+        if (found == texts.end())
+            return;
+        texts.erase(found);
+    } else if (found == texts.end()) {
+        texts.emplace(at, text);
+    } else if (found->second == text) {
+        return;
+    } else {
+        found->second = text;
+    }
+    if (batchDepth_ == 0)
+        emit cellChanged(row, col);
+}
+
+const QString& ScheduleGrid::mark(int row, int col) const {
+    return sideText(marks_, row, col);
 }
 
 void ScheduleGrid::setMark(int row, int col, const QString& mark) {
-    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
-        return;
-    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
-    const auto found = marks_.find(at);
-    if (mark.isEmpty()) {
-        if (found == marks_.end())
-            return;
-        marks_.erase(found);
-    } else if (found == marks_.end()) {
-        marks_.emplace(at, mark);
-    } else if (found->second == mark) {
-        return;
-    } else {
-        found->second = mark;
-    }
-    if (batchDepth_ == 0)
-        emit cellChanged(row, col);
+    setSideText(marks_, row, col, mark);
 }
 
 const QString& ScheduleGrid::note(int row, int col) const {
-    if (notes_.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
-        return kNoText;
-    const auto found = notes_.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
-    return found == notes_.end() ? kNoText : found->second;
+    return sideText(notes_, row, col);
 }
 
 void ScheduleGrid::setNote(int row, int col, const QString& note) {
-    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
-        return;
-    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
-    const auto found = notes_.find(at);
-    if (note.isEmpty()) {
-        if (found == notes_.end())
-            return;
-        notes_.erase(found);
-    } else if (found == notes_.end()) {
-        notes_.emplace(at, note);
-    } else if (found->second == note) {
-        return;
-    } else {
-        found->second = note;
-    }
-    if (batchDepth_ == 0)
-        emit cellChanged(row, col);
+    setSideText(notes_, row, col, note);
 }
 
 void ScheduleGrid::clearFrom(int firstRow) {

@@ -89,11 +89,15 @@ signals:
     void reset();
 
 private:
+    // Few cells are marked or noted: their texts are kept by cell index.
+    using SideTexts = std::unordered_map<std::size_t, QString>;
+    const QString& sideText(const SideTexts& texts, int row, int col) const;
+    void setSideText(SideTexts& texts, int row, int col, const QString& text);
+
     int rows_ = 0;
     std::vector<QString> cells_;
-    // Few cells are marked: kept by cell index.
-    std::unordered_map<std::size_t, QString> marks_;
-    std::unordered_map<std::size_t, QString> notes_;
+    SideTexts marks_;
+    SideTexts notes_;
     std::array<QString, 3> summary_;
     std::array<QString, 3> summaryMarks_;
     QString caption_;
