@@ -346,6 +346,13 @@ bool AppearsSoon(const QString& path) {
 
 // The message names every program looked for, so that the user knows what
 // to install or what the setting named.
+// The test program's context, but for the platform, which reads another
+// environment.
+Context WithPlatform(test::TestApp& app, const Platform& platform) {
+    return {app.t,        app.grid, app.commands, app.prompts, app.status, app.clipboard, app.random,
+            app.settings, platform, app.regional, app.recent,  app.totals, app.lock};
+}
+
 TEST(Calculator, MessageWhenNoneIsFoundNamesWhatWasLookedFor) {
     test::TestApp app;
     const QString bin = app.path(u"bin"_s);
@@ -365,9 +372,7 @@ TEST(Calculator, MessageWhenNoneIsFoundNamesWhatWasLookedFor) {
         if (!c.setting.isEmpty())
             env.insert(u"QUORVANT_CALCULATOR"_s, c.setting);
         const Platform platform(env);
-        Context withSetting{app.t,         app.grid,   app.commands, app.prompts, app.status,
-                            app.clipboard, app.random, app.settings, platform,    app.regional,
-                            app.recent,    app.totals, app.lock};
+        Context withSetting = WithPlatform(app, platform);
         app.prompts.asked.clear();
         app.prompts.answer(Msg::IdOk);
         RunCalculator(withSetting);
@@ -405,9 +410,7 @@ TEST(Calculator, StartsTheFirstProgramFoundAndNeverAShellCommand) {
         if (!c.setting.isEmpty())
             env.insert(u"QUORVANT_CALCULATOR"_s, c.setting);
         const Platform platform(env);
-        Context withSetting{app.t,         app.grid,   app.commands, app.prompts, app.status,
-                            app.clipboard, app.random, app.settings, platform,    app.regional,
-                            app.recent,    app.totals, app.lock};
+        Context withSetting = WithPlatform(app, platform);
         const size_t asked = app.prompts.asked.size();
         if (!c.starts)
             app.prompts.answer(Msg::IdOk);
