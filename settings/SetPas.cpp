@@ -5,7 +5,6 @@
 #include "program/HelpViewer.h"
 #include "program/clock.h"
 #include "program/context.h"
-#include "program/data_lock.h"
 #include "program/database.h"
 #include "program/prompts.h"
 #include "settings/PasswordWait.h"
@@ -75,30 +74,14 @@ void SetPas::Command1_Click(int index) {
     if (!ok_->isEnabled())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    std::optional<PasswordProblem> problem;
-    const DataLockHold hold(ctx_.lock, ctx_.t);
-    if (!hold)
-        problem = PasswordProblem{hold.status().error().message()};
-    bool oldChecked = false;
-    if (!problem && passwordSet_ && tries_) {
-        const std::optional<Result<bool>> right = tries_->tryPassword(ctx_.t, text_[0]->text());
-        if (!right) {
-            // Another program on the data folder was given a wrong one meanwhile.
-            QGuiApplication::restoreOverrideCursor();
-            wait_->start();
-            return;
-        }
-        if (!*right || !**right)
-            problem =
-                PasswordProblem{*right ? kIncorrectPassword : right->error().message(), PasswordProblem::Old};
-        oldChecked = true;
-    }
-    // An old password checked through the tries is not checked again.
-    if (!problem)
-        problem =
-            ChangePassword(ctx_.t, passwordSet_ && !oldChecked, passwordSet_ ? text_[0]->text() : QString(),
-                           text_[1]->text(), text_[2]->text(), ctx_.writeSteps);
+    const PasswordChange done = ChangePasswordAfterTries(ctx_, tries_, passwordSet_, text_[0]->text(),
+                                                         text_[1]->text(), text_[2]->text());
     QGuiApplication::restoreOverrideCursor();
+    if (done.mustWait) {
+        wait_->start();
+        return;
+    }
+    const std::optional<PasswordProblem>& problem = done.problem;
     if (problem) {
         ctx_.prompts.messageBox(problem->message, Msg::OkOnly | Msg::Exclamation);
         if (problem->box != PasswordProblem::None) {

@@ -1,6 +1,8 @@
 #include "settings/password_tries.h"
 
 #include "program/clock.h"
+#include "program/context.h"
+#include "program/data_lock.h"
 #include "program/database.h"
 #include "settings/password.h"
 
@@ -144,6 +146,27 @@ Result<bool> PasswordTries::waitAndTry(const Tables& t, const QString& text,
         clock_.sleep(wait);
     }
     return check(t, text);
+}
+
+PasswordChange ChangePasswordAfterTries(Context& ctx, PasswordTries* tries, bool passwordSet,
+                                        const QString& oldText, const QString& newText,
+                                        const QString& retyped) {
+    const DataLockHold hold(ctx.lock, ctx.t);
+    if (!hold)
+        return {false, PasswordProblem{hold.status().error().message()}};
+    bool oldChecked = false;
+    if (passwordSet && tries) {
+        const std::optional<Result<bool>> right = tries->tryPassword(ctx.t, oldText);
+        if (!right)
+            return {true, std::nullopt};
+        if (!*right || !**right)
+            return {false, PasswordProblem{*right ? kIncorrectPassword : right->error().message(),
+                                           PasswordProblem::Old}};
+        oldChecked = true;
+    }
+    // An old password checked through the tries is not checked again.
+    return {false, ChangePassword(ctx.t, passwordSet && !oldChecked, passwordSet ? oldText : QString(),
+                                  newText, retyped, ctx.writeSteps)};
 }
 
 }  // namespace qv

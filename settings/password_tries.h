@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/result.h"
+#include "settings/password.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ namespace qv {
 
 class Clock;
 class Database;
+struct Context;
 struct Tables;
 
 // The wait that wrong passwords put before the next try, as login programs
@@ -69,5 +71,17 @@ private:
     std::optional<Error> problem_;
     Count count_;
 };
+
+// Set Password's OK: under the data folder's lock, the old password through
+// the tries when one is set and tries are kept, then the change. mustWait
+// when the tries owe a wait first (another program was given a wrong one
+// meanwhile); otherwise the problem, or none when the password was changed.
+struct PasswordChange {
+    bool mustWait = false;
+    std::optional<PasswordProblem> problem;
+};
+PasswordChange ChangePasswordAfterTries(Context& ctx, PasswordTries* tries, bool passwordSet,
+                                        const QString& oldText, const QString& newText,
+                                        const QString& retyped);
 
 }  // namespace qv
