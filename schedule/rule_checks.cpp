@@ -221,38 +221,55 @@ void WarningMarks::show(ScheduleGrid& grid, const Tables& t, const WeekRules& ru
                         const Regional& regional) {
     // Many warnings share their words (every employee just past 40 hours).
     std::map<std::pair<WarningKind, float>, QString> words;
-    std::unordered_map<std::size_t, QString> now;
-    now.reserve(warnings.size());
-    for (const RuleWarning& w : warnings) {
-        if (!accepted.empty() && accepted.contains(AcceptedKey(t, w)))
-            continue;
+    const auto rule = [&](const RuleWarning& w) -> const QString& {
         auto [at, made] = words.try_emplace({w.kind, w.value});
         if (made)
             at->second = WarningRule(rules, w, regional);
-        const int row = t.FirstEmpRow + w.row;
-        if (row >= grid.rowCount())
-            continue;
-        QString& text = now[static_cast<size_t>(row) * ScheduleGrid::kColumns +
-                            static_cast<size_t>(ScheduleGrid::kFirstDayCol + w.day)];
-        text = text.isEmpty() ? at->second : text + QStringLiteral("; ") + at->second;
-    }
-    const auto cell = [](std::size_t i) {
-        return std::pair{static_cast<int>(i / ScheduleGrid::kColumns),
-                         static_cast<int>(i % ScheduleGrid::kColumns)};
+        return at->second;
     };
-    for (const auto& [i, text] : shown_) {
-        if (now.contains(i))
-            continue;
-        const auto [row, col] = cell(i);
-        if (row < grid.rowCount() && !grid.mark(row, col).isEmpty())
-            grid.setMark(row, col, QString());
+    // The marks of one row's day cells from its warnings before and now.
+    const auto mark = [&](const RuleWarning* was, const RuleWarning* wasEnd, const RuleWarning* now,
+                          const RuleWarning* nowEnd) {
+        const int row = t.FirstEmpRow + (was != wasEnd ? was->row : now->row);
+        if (row >= grid.rowCount())
+            return;
+        std::array<QString, 7> texts;
+        std::array<bool, 7> touched{};
+        for (; was != wasEnd; ++was)
+            touched[static_cast<size_t>(was->day)] = true;
+        for (; now != nowEnd; ++now) {
+            touched[static_cast<size_t>(now->day)] = true;
+            if (!accepted.empty() && accepted.contains(AcceptedKey(t, *now)))
+                continue;
+            QString& text = texts[static_cast<size_t>(now->day)];
+            text = text.isEmpty() ? rule(*now) : text + QStringLiteral("; ") + rule(*now);
+        }
+        for (int d = 0; d < 7; ++d) {
+            const int col = ScheduleGrid::kFirstDayCol + d;
+            if (touched[static_cast<size_t>(d)] && grid.mark(row, col) != texts[static_cast<size_t>(d)])
+                grid.setMark(row, col, texts[static_cast<size_t>(d)]);
+        }
+    };
+    // Only the rows whose warnings changed are marked again, unless what
+    // was accepted changed.
+    const bool every = accepted != accepted_;
+    const RuleWarning* was = last_.data();
+    const RuleWarning* wasEnd = was + last_.size();
+    const RuleWarning* now = warnings.data();
+    const RuleWarning* nowEnd = now + warnings.size();
+    while (was != wasEnd || now != nowEnd) {
+        const int row = was == wasEnd ? now->row : now == nowEnd ? was->row : std::min(was->row, now->row);
+        const RuleWarning* wasRow = was;
+        const RuleWarning* nowRow = now;
+        while (was != wasEnd && was->row == row)
+            ++was;
+        while (now != nowEnd && now->row == row)
+            ++now;
+        if (every || !std::equal(wasRow, was, nowRow, now))
+            mark(wasRow, was, nowRow, now);
     }
-    for (const auto& [i, text] : now) {
-        const auto [row, col] = cell(i);
-        if (grid.mark(row, col) != text)
-            grid.setMark(row, col, text);
-    }
-    shown_ = std::move(now);
+    last_ = warnings;
+    accepted_ = accepted;
 }
 
 QStringList WarningLines(const Tables& t, const WeekRules& rules, const std::vector<RuleWarning>& warnings,

@@ -64,18 +64,19 @@ Status SetWarningAccepted(Database& db, const WeekKey& week,
                           const std::tuple<std::int16_t, int, WarningKind>& key, bool accepted);
 
 // The marks of the warnings on the grid's day cells: each cell that has an
-// open warning carries its words, every other one shown before loses its
-// mark. Only the cells that change are written.
+// open warning carries its words, every other one marked before loses its
+// mark. Only the rows whose warnings changed are written.
 class WarningMarks {
 public:
     void show(ScheduleGrid& grid, const Tables& t, const WeekRules& rules,
               const std::vector<RuleWarning>& warnings, const AcceptedWarnings& accepted,
               const Regional& regional);
     // The grid was cleared: no mark of this object is on it any more.
-    void forget() { shown_.clear(); }
+    void forget() { last_.clear(); }
 
 private:
-    std::unordered_map<std::size_t, QString> shown_;  // by row * columns + column
+    std::vector<RuleWarning> last_;  // the warnings marked, in row order
+    AcceptedWarnings accepted_;
 };
 
 // The lines `quorvant check` prints: one a warning, the accepted ones
