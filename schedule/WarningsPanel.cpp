@@ -79,7 +79,7 @@ WarningsPanel::WarningsPanel(Context& ctx, QWidget* parent)
     accept_ = new QPushButton(QStringLiteral("&Accept"), body);
     accept_->setObjectName(QStringLiteral("AcceptWarning"));
     accept_->setAccessibleName(QStringLiteral("Accept or reopen the chosen warning"));
-    auto* go = new QPushButton(QStringLiteral("&Go to Cell"), body);
+    auto* go = new QPushButton(QStringLiteral("Go to &Cell"), body);
     go->setObjectName(QStringLiteral("GoToWarning"));
 
     auto* buttons = new QHBoxLayout;

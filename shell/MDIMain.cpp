@@ -162,7 +162,11 @@ void MDIMain::buildWarnings() {
     QAction* shown = action(QStringLiteral("mnuWarnings"));
     shown->setCheckable(true);
     shown->setChecked(true);
-    connect(shown, &QAction::toggled, warnings_, &QDockWidget::setVisible);
+    connect(shown, &QAction::toggled, warnings_, [this](bool on) {
+        warnings_->setVisible(on);
+        if (on)
+            warnings_->list()->setFocus();
+    });
     connect(warnings_, &QDockWidget::visibilityChanged, shown, [this, shown] {
         // Hidden behind a minimized window is still shown.
         if (!isMinimized())
