@@ -388,6 +388,11 @@ TEST_F(RulesWeekTest, AutoAndOptimizeKeepEveryRuleThatIsOn) {
             const LoadedRules loaded = LoadWeekRules(app.ctx);
             ASSERT_FALSE(loaded.problem);
             ASSERT_TRUE(loaded.week.priorKnown);
+            // The week Auto leaves is one the optimizer may start from.
+            if (!optimize) {
+                const StaffingProblem problem = WeekProblem(app.t, &loaded.week);
+                EXPECT_TRUE(KeepsLimits(problem, WeekOfTables(app.t, problem)));
+            }
             for (const RuleWarning& w : CheckWeek(app.t, loaded.week)) {
                 EXPECT_TRUE(w.kind == WarningKind::Overtime || w.kind == WarningKind::NotAvailable)
                     << "row " << w.row << " day " << w.day << " kind " << static_cast<int>(w.kind);
