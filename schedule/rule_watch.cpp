@@ -5,6 +5,8 @@
 #include "program/database.h"
 #include "schedule/grid_build.h"
 
+#include <algorithm>
+
 namespace qv {
 
 void RuleWatch::load() {
@@ -37,7 +39,13 @@ bool RuleWatch::refresh() {
     }
     if (loadedWeek_ != t.WeekNumber || loadedStart_ != t.WeekStart || loadedDept_ != t.SchedDept)
         load();
-    std::vector<RuleWarning> now = CheckWeek(t, rules_);
+    std::vector<RuleWarning> now;
+    // An edit seldom changes the number of warnings by much.
+    now.reserve(warnings_.size() + 16);
+    const int rows = std::min({std::max(t.SchedEmpCount, 0), static_cast<int>(t.SchedEmp.size()),
+                               static_cast<int>(t.Sched.size()), static_cast<int>(t.AvailFlag.size())});
+    for (int e = 0; e < rows; ++e)
+        CheckRow(t, rules_, e, now);
     marks_.show(ctx_.grid, t, rules_, now, accepted_, ctx_.regional);
     if (now == warnings_)
         return false;
@@ -50,6 +58,8 @@ bool RuleWatch::accepted(size_t i) const {
 }
 
 int RuleWatch::openCount() const {
+    if (accepted_.empty())
+        return static_cast<int>(warnings_.size());
     int open = 0;
     for (size_t i = 0; i < warnings_.size(); ++i)
         open += accepted(i) ? 0 : 1;
