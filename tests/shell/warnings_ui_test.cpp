@@ -1,5 +1,6 @@
 #include "program/database.h"
 #include "schedule/MainSchd.h"
+#include "schedule/ScheduleModel.h"
 #include "schedule/WarningsPanel.h"
 #include "schedule/grid_window.h"
 #include "schedule/labour_rules.h"
@@ -73,6 +74,10 @@ TEST(WarningsUi, ListsTheWeeksBrokenRulesAsItIsEditedGoesToTheCellAndAccepts) {
     const int row = ui.app.t.FirstEmpRow;
     EXPECT_EQ(ui.app.grid.mark(row, 3), u"Too little rest: 6.5 hours since the shift before (at least 11)"_s);
     EXPECT_EQ(ui.app.grid.mark(row + 1, 6), u"Scheduled on a day not available"_s);
+    // The window's cell says it to a screen reader and in its tool tip.
+    const QModelIndex marked = ui.main.scheduleWindow()->model()->index(ScheduleModel::ModelRow(row), 3);
+    EXPECT_EQ(marked.data(Qt::AccessibleDescriptionRole).toString(), ui.app.grid.mark(row, 3));
+    EXPECT_FALSE(marked.data(Qt::DecorationRole).isNull());
 
     // Enter on a warning makes its cell the grid's current one.
     list->setFocus();
