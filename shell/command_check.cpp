@@ -74,20 +74,48 @@ std::optional<RuleSetting> ParseSetting(const RuleOption& o, const QString& text
 
 }  // namespace
 
-int RunCheckCommand(Context& ctx, QTextStream& out, QTextStream& err) {
+int RunCheckCommand(Context& ctx, const Invocation& inv, QTextStream& out, QTextStream& err) {
     LoadedRules loaded = LoadWeekRules(ctx);
     if (loaded.problem)
         err << "quorvant: the labor rules are off: " << loaded.problem->message().replace(u'\n', u' ')
             << Qt::endl;
+    const std::vector<RuleWarning> warnings = CheckWeek(ctx.t, loaded.week);
     AcceptedWarnings accepted;
-    if (const auto key = KeyOfWeek(ctx.t); key && !loaded.problem) {
-        if (auto db = OpenRulesDatabase(ctx)) {
-            if (Result<AcceptedWarnings> read = ReadAcceptedWarnings(**db, *key))
+    const std::optional<WeekKey> key = KeyOfWeek(ctx.t);
+    std::unique_ptr<Database> db;
+    if (key && !loaded.problem) {
+        if (auto opened = OpenRulesDatabase(ctx)) {
+            db = std::move(opened.value());
+            if (Result<AcceptedWarnings> read = ReadAcceptedWarnings(*db, *key))
                 accepted = std::move(read.value());
         }
     }
+    // --accept N and --reopen N name the warning by its line.
+    for (const bool accepting : {true, false}) {
+        const QString option = accepting ? QStringLiteral("--accept") : QStringLiteral("--reopen");
+        if (!inv.has(option))
+            continue;
+        bool ok = false;
+        const qsizetype line = inv.value(option).toLongLong(&ok);
+        if (!ok || line < 1 || line > static_cast<qsizetype>(warnings.size()))
+            return Fail(err,
+                        warnings.empty() ? QStringLiteral("%1: the week has no warnings").arg(option)
+                                         : QStringLiteral("%1 needs the number of a warning's line, 1 to %2")
+                                               .arg(option)
+                                               .arg(warnings.size()),
+                        kExitUsage);
+        if (!db)
+            return Fail(err, loaded.problem ? loaded.problem->message()
+                                            : QStringLiteral("The week has no valid starting date."));
+        const auto which = AcceptedKey(ctx.t, warnings[static_cast<size_t>(line - 1)]);
+        if (Status set = SetWarningAccepted(*db, *key, which, accepting); !set)
+            return Fail(err, set.error().message());
+        if (accepting)
+            accepted.insert(which);
+        else
+            accepted.erase(which);
+    }
     int open = 0;
-    const std::vector<RuleWarning> warnings = CheckWeek(ctx.t, loaded.week);
     for (const QString& line : WarningLines(ctx.t, loaded.week, warnings, accepted, ctx.regional, &open))
         out << line << '\n';
     out.flush();

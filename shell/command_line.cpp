@@ -121,11 +121,11 @@ const std::vector<CommandSpec>& Commands() {
         {"check",
          1,
          "WEEK.sch",
-         {},
+         {{"--accept", true, false}, {"--reopen", true, false}},
          0,
-         {"check WEEK.sch"},
+         {"check WEEK.sch [--accept N] [--reopen N]"},
          {"the week's warnings, one a line: broken labor rules,", "overtime, days not available (exit 3 when",
-          "any is not accepted)"}},
+          "any is not accepted); --accept N keeps the warning", "of line N listed as accepted for the week"}},
         {"rules",
          0,
          "",
@@ -398,7 +398,7 @@ public:
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("check"))
-            return RunCheckCommand(ctx, out_, err_);
+            return RunCheckCommand(ctx, inv_, out_, err_);
         if (c == QLatin1String("show")) {
             if (inv_.has(QStringLiteral("--csv"))) {
                 out_ << WeekAsCsv(ctx.t, ctx.grid);

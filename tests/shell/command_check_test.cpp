@@ -143,6 +143,15 @@ TEST_F(CheckCommandTest, CheckCountsTheWeekBeforeAndExitsThreeWhileAWarningIsOpe
     }
     EXPECT_EQ(run({u"check"_s, week}), kExitOk);
     EXPECT_EQ(out.count(u" (accepted)\n"_s), 6);
+    // The same from the command line, by the warning's line.
+    EXPECT_EQ(run({u"check"_s, week, u"--reopen"_s, u"2"_s}), kExitWarnings);
+    const QString reopened = out.split(u'\n')[1];
+    EXPECT_FALSE(reopened.endsWith(u"(accepted)"_s)) << reopened.toStdString();
+    EXPECT_EQ(out.count(u" (accepted)\n"_s), 5);
+    EXPECT_EQ(run({u"check"_s, week, u"--accept"_s, u"7"_s}), kExitUsage);
+    EXPECT_TRUE(err.contains(u"1 to 6"_s)) << err.toStdString();
+    EXPECT_EQ(run({u"check"_s, week, u"--accept"_s, u"2"_s}), kExitOk);
+    EXPECT_EQ(out.count(u" (accepted)\n"_s), 6);
 
     // The week before saved over with another week counts no longer.
     ASSERT_TRUE(QFile::remove(before));
