@@ -59,6 +59,13 @@ int DayEnd(const Tables& t, const WeekRules& w, int e, int d, int start, int end
     return end;
 }
 
+bool OffOn(const WeekRules& w, std::int16_t id, int d) {
+    if (w.daysOff.empty())
+        return false;
+    const auto found = w.daysOff.find(id);
+    return found != w.daysOff.end() && found->second[static_cast<size_t>(d)];
+}
+
 }  // namespace
 
 LabourRules::LabourRules() {
@@ -270,6 +277,8 @@ std::optional<std::pair<int, int>> KeepRules(const Tables& t, const WeekRules& w
                                              int end) {
     const LabourRules& r = w.rules;
     const EmployeeRecord& emp = t.SchedEmp[static_cast<size_t>(e)];
+    if (OffOn(w, emp.empId, d))
+        return std::nullopt;
     end = DayEnd(t, w, e, d, start, end);
     if (r.minorsOn() && r.on(Rule::MinorSchoolWeek) && w.isMinor(emp.empId)) {
         const int left = Slots(r[Rule::MinorSchoolWeek].value) -
@@ -306,9 +315,11 @@ std::optional<std::pair<int, int>> KeepRules(const Tables& t, const WeekRules& w
 
 void ApplyRulesToProblem(StaffingProblem& p, const Tables& t, const WeekRules& w) {
     const LabourRules& r = w.rules;
-    if (!r.on(Rule::MaxDayHours) && !r.minorsOn())
+    if (!r.on(Rule::MaxDayHours) && !r.minorsOn() && w.daysOff.empty())
         return;
     std::erase_if(p.choices, [&](StaffingChoice& c) {
+        if (OffOn(w, t.SchedEmp[static_cast<size_t>(c.emp)].empId, c.day))
+            return true;
         const int end = DayEnd(t, w, c.emp, c.day, c.start, c.start + c.length);
         if (end - c.start < c.length) {
             c.length = end - c.start;

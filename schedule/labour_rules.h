@@ -137,13 +137,14 @@ LoadedRules LoadWeekRules(const Context& ctx);
 void FindMinors(WeekRules& rules, const Tables& t);
 
 // The shift that automatic scheduling gives employee e on day d, kept to
-// every rule that is on: cut to the day's limits, or refused when the rest
-// before or after it, or the days in a row, would break a rule.
+// every rule that is on: cut to the day's limits, or refused on a day off
+// or when the rest before or after it, or the days in a row, would break a
+// rule.
 std::optional<std::pair<int, int>> KeepRules(const Tables& t, const WeekRules& rules, int e, int d, int start,
                                              int end);
 
-// The optimizer's choices cut to the rules of each employee's days, and
-// the minors' weeks to their school week.
+// The optimizer's choices cut to the rules of each employee's days (none
+// on a day off), and the minors' weeks to their school week.
 void ApplyRulesToProblem(StaffingProblem& problem, const Tables& t, const WeekRules& rules);
 // What the choices alone cannot hold, the rest between two days and the
 // days in a row, kept by taking out of the solved week each shift that

@@ -224,11 +224,21 @@ TEST(RuleChecks, OvertimeAndADayNotAvailableAreToldWithEveryRuleOff) {
               u"Able, Al: Saturday: Overtime: 40.5 hours in the week (above 40)"_s);
 }
 
-TEST(RuleChecks, TimeOffOnAScheduledDayIsTold) {
+// A day of time off is told where it was scheduled, and neither Auto nor
+// Optimize is given it.
+TEST(RuleChecks, TimeOffIsToldWhereScheduledAndNeverGiven) {
     const Tables t = OneRow({kNone, kDay, kDay, kNone, kNone, kNone, kNone});
     WeekRules w;
     w.daysOff[7] = {false, false, true, true, false, false, false};
     EXPECT_EQ(Found(t, w), (std::vector<std::pair<int, WarningKind>>{{2, WarningKind::TimeOff}}));
+    EXPECT_FALSE(KeepRules(t, w, 0, 3, 14, 30));
+    EXPECT_EQ(KeepRules(t, w, 0, 4, 14, 30), (std::pair{14, 30}));
+    StaffingProblem p;
+    p.staff.resize(1);
+    p.choices = {{0, 3, 0, 14, 16, 0}, {0, 4, 0, 14, 16, 0}};
+    ApplyRulesToProblem(p, t, w);
+    ASSERT_EQ(p.choices.size(), 1u);
+    EXPECT_EQ(p.choices[0].day, 4);
 }
 
 // The cells of open warnings carry their words; an accepted or mended one
