@@ -252,7 +252,8 @@ void WarningMarks::show(ScheduleGrid& grid, const Tables& t, const WeekRules& ru
     };
     // Only the rows whose warnings changed are marked again, unless what
     // was accepted changed.
-    const bool every = accepted != accepted_;
+    const bool every = every_ || accepted != accepted_;
+    every_ = false;
     const RuleWarning* was = last_.data();
     const RuleWarning* wasEnd = was + last_.size();
     const RuleWarning* now = warnings.data();

@@ -71,12 +71,14 @@ public:
     void show(ScheduleGrid& grid, const Tables& t, const WeekRules& rules,
               const std::vector<RuleWarning>& warnings, const AcceptedWarnings& accepted,
               const Regional& regional);
-    // The grid was cleared: no mark of this object is on it any more.
-    void forget() { last_.clear(); }
+    // The grid was rebuilt or cleared: the next show looks at every marked
+    // cell, not only those of the rows that changed.
+    void forget() { every_ = true; }
 
 private:
     std::vector<RuleWarning> last_;  // the warnings marked, in row order
     AcceptedWarnings accepted_;
+    bool every_ = false;
 };
 
 // The lines `quorvant check` prints: one a warning, the accepted ones

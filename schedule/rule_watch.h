@@ -27,7 +27,7 @@ public:
     // Reads the rules again at the next refresh (after Program Settings or
     // Edit Employees changed them).
     void reload() { loadedWeek_.reset(); }
-    // The grid was cleared; its marks are gone.
+    // The grid was rebuilt: its marks may be gone.
     void gridCleared() { marks_.forget(); }
 
     const std::vector<RuleWarning>& warnings() const { return warnings_; }

@@ -257,9 +257,17 @@ TEST(RuleChecks, MarksFollowTheOpenWarnings) {
     marks.show(grid, t, w, CheckWeek(t, w), {{7, 2, WarningKind::Rest}}, regional);
     EXPECT_EQ(grid.mark(row, 3), QString());
     marks.show(grid, t, w, CheckWeek(t, w), {}, regional);
+    // A grid cleared, or rebuilt in one batch, gets its marks back.
+    grid.clearFrom(1);
+    marks.forget();
+    marks.show(grid, t, w, CheckWeek(t, w), {}, regional);
+    EXPECT_FALSE(grid.mark(row, 3).isEmpty());
     t.Sched[0][2].start = 14;
+    marks.forget();
     marks.show(grid, t, w, CheckWeek(t, w), {}, regional);
     EXPECT_EQ(grid.mark(row, 3), QString());
+    grid.setMark(row, 6, u"other"_s);
+    marks.show(grid, t, w, CheckWeek(t, w), {}, regional);
     EXPECT_EQ(grid.mark(row, 6), u"other"_s);
 }
 
