@@ -14,6 +14,8 @@ void RuleWatch::load() {
     loadedWeek_ = t.WeekNumber;
     loadedStart_ = t.WeekStart;
     loadedDept_ = t.SchedDept;
+    // New limits change the words of marks whose warnings stay.
+    marks_.forget();
     LoadedRules loaded = LoadWeekRules(ctx_);
     rules_ = std::move(loaded.week);
     problem_ = std::move(loaded.problem);
