@@ -20,6 +20,31 @@ namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
+// The labour rules set in Program Settings (one row for each rule that was
+// ever set), the file that holds each department's saved week, so that the
+// week after it can count the days worked before its Sunday, and the
+// warnings a manager accepted for a week. Weeks are keyed by their Sunday
+// (yyyy-mm-dd), departments by name, employees by id.
+std::vector<const char*> LabourRulesTables() {
+    return {
+        "CREATE TABLE labour_rules ("
+        " rule TEXT PRIMARY KEY,"
+        " enabled INTEGER NOT NULL,"
+        " value REAL NOT NULL)",
+        "CREATE TABLE week_files ("
+        " dept TEXT NOT NULL,"
+        " week_start TEXT NOT NULL,"
+        " file TEXT NOT NULL,"
+        " PRIMARY KEY (dept, week_start))",
+        "CREATE TABLE accepted_warnings ("
+        " dept TEXT NOT NULL,"
+        " week_start TEXT NOT NULL,"
+        " emp_id INTEGER NOT NULL,"
+        " day INTEGER NOT NULL,"
+        " rule TEXT NOT NULL,"
+        " PRIMARY KEY (dept, week_start, emp_id, day, rule))"};
+}
+
 // The statements that bring a database of version i to version i + 1.
 const std::vector<std::vector<const char*>>& Migrations() {
     static const std::vector<std::vector<const char*>> migrations = {
@@ -29,6 +54,8 @@ const std::vector<std::vector<const char*>>& Migrations() {
          " id INTEGER PRIMARY KEY CHECK (id = 1),"
          " failures INTEGER NOT NULL,"
          " last_try_ms INTEGER NOT NULL)"},
+        // 2
+        LabourRulesTables(),
     };
     return migrations;
 }

@@ -12,6 +12,7 @@
 #include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/labour_rules.h"
 #include "schedule/week_build.h"
 
 #include <QCryptographicHash>
@@ -179,6 +180,7 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     }
     // A week just saved under a new name is one the user will want back.
     ctx.recent.AddRecentFile(target);
+    RememberWeekFile(ctx);
     return Written::Yes;
 }
 
@@ -370,6 +372,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     t.WeekOpen = true;
     ++t.WeekNumber;
     ctx.recent.AddRecentFile(file);
+    RememberWeekFile(ctx);
     busy.reset();
     ReportUnknownRows(ctx, unknown, n);
 }

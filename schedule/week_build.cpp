@@ -14,6 +14,7 @@
 #include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/labour_rules.h"
 
 #include <QFileInfo>
 
@@ -90,7 +91,7 @@ void ShowError(Context& ctx, const Error& error) {
 
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
-void TryEmployee(Context& ctx, ShiftTexts& texts, int e, int d, int s) {
+void TryEmployee(Context& ctx, ShiftTexts& texts, const WeekRules* rules, int e, int d, int s) {
     Tables& t = ctx.t;
     const auto ei = static_cast<size_t>(e);
     const auto di = static_cast<size_t>(d);
@@ -103,9 +104,16 @@ void TryEmployee(Context& ctx, ShiftTexts& texts, int e, int d, int s) {
         t.ShiftEnd[static_cast<size_t>(s)] - 1, t.EmpHours[ei], t.EmpDays[ei]);
     if (!offer)
         return;
+    ShiftOffer given = *offer;
+    if (rules) {
+        const auto kept = KeepRules(t, *rules, e, d, given.start, given.end);
+        if (!kept)
+            return;
+        given = {kept->first, kept->second};
+    }
 
-    ctx.grid.setText(t.FirstEmpRow + e, d + 1, texts(offer->start, offer->end));
-    AddShift(t, e, d, offer->start, offer->end, s + 1);
+    ctx.grid.setText(t.FirstEmpRow + e, d + 1, texts(given.start, given.end));
+    AddShift(t, e, d, given.start, given.end, s + 1);
     t.EmpDays[ei] += 1;
 }
 
@@ -342,7 +350,7 @@ void NewSchedule(Context& ctx) {
     ctx.status.setBusy(false);
 }
 
-Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
+Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, const WeekRules* rules) {
     Tables& t = ctx.t;
     Status read;
     ScheduleGrid::Batch batch(ctx.grid);
@@ -359,6 +367,12 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
     FillAvailability(t);
     MarkUnavailableDays(ctx);
     progress(20);
+    // The minors are those of the employee file as it was just read.
+    std::optional<WeekRules> kept;
+    if (rules) {
+        kept = *rules;
+        FindMinors(*kept, t);
+    }
     ShuffleDays(t, ctx.random);
     ShowRequirements(ctx);
     progress(30);
@@ -375,7 +389,7 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
             const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
             t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
             for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
-                TryEmployee(ctx, texts, e, d, s);
+                TryEmployee(ctx, texts, kept ? &*kept : nullptr, e, d, s);
         }
         progress(done += 10);
     }
@@ -398,7 +412,10 @@ bool AutoSchedule(Context& ctx) {
     ctx.status.setBusy(true);
     ctx.status.setProgressVisible(true);
     ctx.status.setProgress(0);
-    const Status read = ScheduleWeek(ctx, [&ctx](int percent) { ctx.status.setProgress(percent); });
+    // Without the database the rules are off; the Warnings panel says why.
+    const LoadedRules rules = LoadWeekRules(ctx);
+    const Status read = ScheduleWeek(
+        ctx, [&ctx](int percent) { ctx.status.setProgress(percent); }, &rules.week);
     ctx.status.setProgressVisible(false);
     // The cleared grid left the current cell on no day cell.
     UpdateEditCommands(ctx);

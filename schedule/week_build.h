@@ -11,6 +11,7 @@ struct Context;
 struct Tables;
 struct EmployeeRecord;
 class RandomSource;
+struct WeekRules;
 
 void ResetWeekArrays(Tables& t);
 Status ReadEmployeeFile(Tables& t);
@@ -29,9 +30,10 @@ bool AutoSchedule(Context& ctx);
 bool AskToClearWeek(Context& ctx);
 // Automatic scheduling after its question: the week rebuilt from the
 // employee file and filled by the rules below. progress(percent) hears 10
-// to 100. Returns the employee file's read; on failure the week is built
-// from the employee table as it was.
-Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress);
+// to 100. Every labour rule that is on in rules is kept. Returns the
+// employee file's read; on failure the week is built from the employee
+// table as it was.
+Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, const WeekRules* rules = nullptr);
 
 // The rules of automatic scheduling, shared by everything that fills a week.
 // Employee e takes part on day d: marked for automatic scheduling, of the

@@ -11,6 +11,7 @@
 #include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/labour_rules.h"
 #include "schedule/week_build.h"
 
 #include <QStringList>
@@ -71,7 +72,7 @@ void TakeWeek(Context& ctx, Tables& t, const ScheduleGrid& grid, TotalsCache& to
 
 }  // namespace
 
-StaffingProblem WeekProblem(const Tables& t) {
+StaffingProblem WeekProblem(const Tables& t, const WeekRules* rules) {
     StaffingProblem p;
     const int rows = RowCount(t);
     p.staff.resize(static_cast<size_t>(rows));
@@ -115,6 +116,8 @@ StaffingProblem WeekProblem(const Tables& t) {
     }
     for (size_t k = 0; k < p.heads.size(); ++k)
         p.heads[k] = RequiredHeads(t, k);
+    if (rules)
+        ApplyRulesToProblem(p, t, *rules);
     return p;
 }
 
@@ -153,14 +156,19 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
                  ctx.lock};
 
     bool cancelled = false;
-    const Status read = ScheduleWeek(work, [&status, &cancelled](int percent) {
-        status.setProgress(percent / 5);
-        cancelled = cancelled || status.cancelRequested();
-    });
+    LoadedRules rules = LoadWeekRules(ctx);
+    const Status read = ScheduleWeek(
+        work,
+        [&status, &cancelled](int percent) {
+            status.setProgress(percent / 5);
+            cancelled = cancelled || status.cancelRequested();
+        },
+        &rules.week);
+    FindMinors(rules.week, t);
     StaffingResult result;
     size_t choices = 0;
     if (!cancelled) {
-        const StaffingProblem problem = WeekProblem(t);
+        const StaffingProblem problem = WeekProblem(t, &rules.week);
         choices = problem.choices.size();
         StaffingLimits limits;
         limits.seconds = OptimizeSeconds(ctx.settings);
@@ -169,6 +177,7 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
             return !status.cancelRequested();
         });
         cancelled = result.outcome == StaffingOutcome::Cancelled;
+        DropRuleBreaks(problem, result.week, t, rules.week);
         if (!cancelled)
             ApplyWeek(work, problem, result.week);
     }

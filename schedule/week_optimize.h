@@ -9,11 +9,13 @@ namespace qv {
 
 struct Context;
 struct Tables;
+struct WeekRules;
 
 // The week of the tables (employees, availability, limits, requirements of
 // the schedule department) as a staffing problem: every shift that the rules
-// of automatic scheduling allow. Employee i of the problem is row i.
-StaffingProblem WeekProblem(const Tables& t);
+// of automatic scheduling allow, kept to the labour rules of each day when
+// rules are given. Employee i of the problem is row i.
+StaffingProblem WeekProblem(const Tables& t, const WeekRules* rules = nullptr);
 // The shifts of the tables' week as a week of that problem.
 StaffingWeek WeekOfTables(const Tables& t, const StaffingProblem& problem);
 

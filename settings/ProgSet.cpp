@@ -6,6 +6,7 @@
 #include "program/data_lock.h"
 #include "program/optimize_setting.h"
 #include "program/prompts.h"
+#include "settings/LabRules.h"
 #include "settings/SetPas.h"
 #include "settings/SettingsWidgets.h"
 
@@ -106,6 +107,18 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     secondsRow->addWidget(seconds_);
     secondsRow->addStretch();
 
+    auto* rules = new QGroupBox(QStringLiteral("Labor Rules"), this);
+    rules->setObjectName(QStringLiteral("LabourRulesFrame"));
+    auto* rulesButton = new QPushButton(QStringLiteral("La&bor Rules..."), rules);
+    rulesButton->setObjectName(QStringLiteral("LabourRulesButton"));
+    rulesButton->setAutoDefault(false);
+    rulesButton->setToolTip(
+        QStringLiteral("Rest between shifts, days in a row, hours a day and the limits of "
+                       "minors, each off until set."));
+    auto* rulesRow = new QHBoxLayout(rules);
+    rulesRow->addWidget(rulesButton);
+    rulesRow->addStretch();
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1_1"));
     ok->setDefault(true);
@@ -120,6 +133,7 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     layout->addWidget(password);
     layout->addWidget(shiftTimes);
     layout->addWidget(optimize);
+    layout->addWidget(rules);
     layout->addLayout(buttons);
 
     // The load: settings first, then the controls, then the handlers, so
@@ -138,6 +152,7 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
             if (on)
                 Option3D1_Click(d);
         });
+    connect(rulesButton, &QPushButton::clicked, this, [this] { ShowLabourRules(ctx_, this); });
     connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(1); });
     connect(cancel, &QPushButton::clicked, this, [this] { Command1_Click(2); });
 
@@ -149,7 +164,8 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
         previous = list;
     }
     setTabOrder(previous, seconds_);
-    setTabOrder(seconds_, ok);
+    setTabOrder(seconds_, rulesButton);
+    setTabOrder(rulesButton, ok);
     setTabOrder(ok, cancel);
     days_[0]->setFocus();
     setFixedSize(sizeHint());

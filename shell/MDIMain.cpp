@@ -7,6 +7,8 @@
 #include "program/recent_files.h"
 #include "program/schedule_grid.h"
 #include "schedule/MainSchd.h"
+#include "schedule/ScheduleModel.h"
+#include "schedule/WarningsPanel.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "shell/MainCommands.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -71,6 +74,7 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     layout->addWidget(findChild<QWidget*>(QStringLiteral("Picture1")));
     layout->addWidget(area_, 1);
     setCentralWidget(central);
+    buildWarnings();
 
     statusBar()->setSizeGripEnabled(true);
     statusBar()->addWidget(panel_, 1);
@@ -138,6 +142,9 @@ void MDIMain::buildMenus() {
                 actions_[Index(item.command)].push_back(a);
                 connect(a, &QAction::triggered, commands_, [this, c = item.command] {
                     commands_->run(c);
+                    // The rules and the employees' birth dates may have changed.
+                    if (c == Command::ProgSettings || c == Command::EditEmp)
+                        warnings_->reload();
                     refreshTitle();
                 });
             }
@@ -145,6 +152,35 @@ void MDIMain::buildMenus() {
                 sep9_ = a;
         }
     }
+}
+
+void MDIMain::buildWarnings() {
+    warnings_ = new WarningsPanel(ctx_, this);
+    addDockWidget(Qt::BottomDockWidgetArea, warnings_);
+    // A few lines of warnings below the grid, which keeps the room.
+    resizeDocks({warnings_}, {fontMetrics().height() * 12}, Qt::Vertical);
+    QAction* shown = action(QStringLiteral("mnuWarnings"));
+    shown->setCheckable(true);
+    shown->setChecked(true);
+    connect(shown, &QAction::toggled, warnings_, [this](bool on) {
+        warnings_->setVisible(on);
+        if (on)
+            warnings_->list()->setFocus();
+    });
+    connect(warnings_, &QDockWidget::visibilityChanged, shown, [this, shown] {
+        // Hidden behind a minimized window is still shown.
+        if (!isMinimized())
+            shown->setChecked(warnings_->isVisible());
+    });
+    connect(warnings_, &WarningsPanel::goToCell, this, [this](int row, int col) {
+        if (!schedule_)
+            return;
+        QTableView* grid = schedule_->grid();
+        const QModelIndex cell = schedule_->model()->index(ScheduleModel::ModelRow(row), col);
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        grid->setFocus();
+    });
 }
 
 void MDIMain::buildToolbar() {

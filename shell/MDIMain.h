@@ -20,6 +20,7 @@ namespace qv {
 struct Context;
 class MainCommands;
 class StatusPanelWidget;
+class WarningsPanel;
 
 // The main window: menus, toolbar, status panel and the area that holds the
 // schedule window. It mirrors the core's command states and recent files
@@ -35,6 +36,7 @@ public:
     StatusPanelWidget* statusPanel() const { return panel_; }
     MainSchd* scheduleWindow() const { return schedule_.data(); }
     MainCommands* commands() const { return commands_; }
+    WarningsPanel* warnings() const { return warnings_; }
     // Creates the schedule window when the first week has been built.
     void showScheduleWindow();
     // Opens a week as the recent-file items do, title and all: the week of
@@ -53,6 +55,7 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    void buildWarnings();
     void mirrorCommand(Command command, bool enabled);
     void mirrorRecentFiles();
     void weekBuilt();
@@ -65,6 +68,7 @@ private:
     QMdiArea* area_;
     // The schedule window's frame deletes it when closed.
     QPointer<MainSchd> schedule_;
+    WarningsPanel* warnings_ = nullptr;
     std::array<std::vector<QAction*>, static_cast<size_t>(Command::Count_)> actions_;
     std::array<std::vector<QAbstractButton*>, static_cast<size_t>(Command::Count_)> buttons_;
     std::array<QAction*, 4> recent_{};

@@ -20,6 +20,7 @@
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
+#include "shell/command_check.h"
 #include "shell/data_folder.h"
 #include "shell/startup.h"
 
@@ -117,6 +118,30 @@ const std::vector<CommandSpec>& Commands() {
          {"graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT"},
          {"KIND: budgets, departments (no week needed), hours,", "pay, coverage, requirements, reqcoverage;",
           "TYPE: pie, pie3d, bar (the default), bar3d, line, area"}},
+        {"check",
+         1,
+         "WEEK.sch",
+         {{"--accept", true, false}, {"--reopen", true, false}},
+         0,
+         {"check WEEK.sch [--accept N] [--reopen N]"},
+         {"the week's warnings, one a line: broken labor rules,", "overtime, days not available (exit 3 when",
+          "any is not accepted); --accept N keeps the warning", "of line N listed as accepted for the week"}},
+        {"rules",
+         0,
+         "",
+         {{"--rest", true, false},
+          {"--days-in-row", true, false},
+          {"--day-hours", true, false},
+          {"--minor-age", true, false},
+          {"--school-day", true, false},
+          {"--school-week", true, false},
+          {"--latest-end", true, false},
+          {"--us-federal-minors", false, false}},
+         0,
+         {"rules [--rest H] [--days-in-row N] [--day-hours H]",
+          "rules [--minor-age 16|18] [--school-day H] [--school-week H]",
+          "rules [--latest-end TIME] [--us-federal-minors]"},
+         {"set the labor rules given (each value may be off),", "then show them all"}},
     };
     return commands;
 }
@@ -368,8 +393,12 @@ public:
             return newWeek();
         if (c == QLatin1String("print") || c == QLatin1String("graph"))
             return draw();
+        if (c == QLatin1String("rules"))
+            return RunRulesCommand(ctx, inv_, out_, err_);
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
+        if (c == QLatin1String("check"))
+            return RunCheckCommand(ctx, inv_, out_, err_);
         if (c == QLatin1String("show")) {
             if (inv_.has(QStringLiteral("--csv"))) {
                 out_ << WeekAsCsv(ctx.t, ctx.grid);
@@ -754,7 +783,8 @@ QString UsageText() {
                       "  -h, --help      show this text\n"
                       "  --version       show the program's version\n"
                       "\n"
-                      "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments.\n");
+                      "Exit status: 0 done, 1 failed (the message says why), 2 wrong arguments,\n"
+                      "3 for check when the week breaks a rule.\n");
 }
 
 bool DrawsOutput(const Invocation& invocation) {

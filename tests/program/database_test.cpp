@@ -79,6 +79,22 @@ TEST(Database, MigratesOlderSchemasAndKeepsWhatTheyHold) {
     EXPECT_EQ(Single(**db, u"SELECT text FROM notes"_s), u"kept"_s);
 }
 
+// A database of the first version, as the program before the labour rules
+// left it: its tries are kept and the rules' tables are added.
+TEST(Database, MigratesTheFirstVersionToTheLabourRules) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"first.db"_s);
+    Prepare(file, {u"CREATE TABLE password_failures (id INTEGER PRIMARY KEY CHECK (id = 1), failures "
+                   u"INTEGER NOT NULL, last_try_ms INTEGER NOT NULL)"_s,
+                   u"INSERT INTO password_failures VALUES (1, 2, 99)"_s, u"PRAGMA user_version = 1"_s});
+    Result<std::unique_ptr<Database>> db = Database::Open(file);
+    ASSERT_TRUE(db) << db.error().message().toStdString();
+    EXPECT_EQ(Single(**db, u"PRAGMA user_version"_s), QString::number(Database::kSchemaVersion));
+    EXPECT_EQ(Single(**db, u"SELECT failures FROM password_failures"_s), u"2"_s);
+    for (const QString& table : {u"labour_rules"_s, u"week_files"_s, u"accepted_warnings"_s})
+        EXPECT_EQ(Single(**db, u"SELECT count(*) FROM "_s + table), u"0"_s) << table.toStdString();
+}
+
 // A newer schema, a file that is no database and a damaged one are refused
 // with the file's name and the reason, and never written to.
 TEST(Database, RefusesANewerOrDamagedFileAndLeavesItAsItIs) {

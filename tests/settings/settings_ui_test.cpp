@@ -205,6 +205,8 @@ TEST(ProgSetUi, OkStoresTheTimeLimitTypedIntoItsBox) {
         QTest::keyClick(List(d, 5), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), seconds);
         QTest::keyClick(seconds, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>(d, u"LabourRulesButton"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>(d, u"Command1_1"_s));
         QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier);
         ASSERT_EQ(QApplication::focusWidget(), seconds);
