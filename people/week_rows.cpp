@@ -7,6 +7,7 @@
 #include "program/schedule_grid.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/week_build.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -66,25 +67,6 @@ void ShowRow(Context& ctx, int e) {
     ShowTerms(ctx, e);
 }
 
-// The rows of the week from the tables, as opening it would show them.
-void RebuildGrid(Context& ctx) {
-    Tables& t = ctx.t;
-    ScheduleGrid::Batch batch(ctx.grid);
-    SizeGridForWeek(ctx);
-    ClearGrid(ctx);
-    ShowRowLabels(ctx);
-    ShowWeekDates(ctx);
-    ShowEmployeeNames(ctx);
-    MarkUnavailableDays(ctx);
-    ShowShifts(ctx);
-    ShowRequirements(ctx);
-    for (auto& day : t.Coverage)
-        day.fill(0);
-    RecountCoverage(t);
-    ShowEmployeeTerms(ctx);
-    RecalcTotals(ctx);
-}
-
 // Takes row e out of the week with its shifts, hours and coverage; later
 // rows move up.
 void TakeOutRow(Context& ctx, int e) {
@@ -109,7 +91,7 @@ void TakeOutRow(Context& ctx, int e) {
         RecountCoverage(t);
         RecalcTotals(ctx);
     } else {
-        RebuildGrid(ctx);
+        ShowWeek(ctx);
     }
 }
 
