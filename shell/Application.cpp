@@ -1,8 +1,8 @@
 #include "shell/Application.h"
 
 #include "model/save_file.h"
-#include "program/prompts.h"
 #include "program/database.h"
+#include "program/prompts.h"
 #include "schedule/file_commands.h"
 #include "settings/GetPass.h"
 #include "settings/password_tries.h"
