@@ -2,6 +2,7 @@
 
 #include "graphs/ChartStyle.h"
 #include "graphs/graph_options.h"
+#include "model/index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,25 +34,23 @@ struct Groups {
     int count = 0;
     std::vector<int> first;                     // first point of each group
     std::vector<std::optional<double>> values;  // set-major, count per set
-    const std::optional<double>& value(int s, int g) const {
-        return values[static_cast<size_t>(s) * static_cast<size_t>(count) + static_cast<size_t>(g)];
-    }
+    const std::optional<double>& value(int s, int g) const { return values[Ix(s) * Ix(count) + Ix(g)]; }
 };
 
 Groups GroupPoints(const ChartData& d, int maxGroups, bool mean) {
     Groups g;
     g.count = std::max(1, std::min(d.points, maxGroups));
-    g.first.resize(static_cast<size_t>(g.count));
-    g.values.assign(static_cast<size_t>(d.sets) * static_cast<size_t>(g.count), std::nullopt);
+    g.first.resize(Ix(g.count));
+    g.values.assign(Ix(d.sets) * Ix(g.count), std::nullopt);
     for (int i = 0; i < g.count; ++i)
-        g.first[static_cast<size_t>(i)] = static_cast<int>(static_cast<long long>(i) * d.points / g.count);
+        g.first[Ix(i)] = static_cast<int>(static_cast<long long>(i) * d.points / g.count);
     for (int s = 0; s < d.sets; ++s) {
         for (int i = 0; i < g.count; ++i) {
-            const int end = i + 1 < g.count ? g.first[static_cast<size_t>(i) + 1] : d.points;
+            const int end = i + 1 < g.count ? g.first[Ix(i) + 1] : d.points;
             std::optional<double> best;
             double sum = 0;
             int present = 0;
-            for (int p = g.first[static_cast<size_t>(i)]; p < end; ++p) {
+            for (int p = g.first[Ix(i)]; p < end; ++p) {
                 const auto& v = d.value(s, p);
                 if (!v)
                     continue;
@@ -62,7 +61,7 @@ Groups GroupPoints(const ChartData& d, int maxGroups, bool mean) {
             }
             if (mean && present > 0)
                 best = sum / present;
-            g.values[static_cast<size_t>(s) * static_cast<size_t>(g.count) + static_cast<size_t>(i)] = best;
+            g.values[Ix(s) * Ix(g.count) + Ix(i)] = best;
         }
     }
     return g;
@@ -95,9 +94,7 @@ LabelPlan PlanLabels(ChartCanvas& c, const ChartData& d, const Groups& g, double
     plan.room = textH * 1.5;
     double widest = 0;
     for (int i = 0; i < g.count; ++i)
-        widest = std::max(
-            widest,
-            c.textSize(d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed()).width());
+        widest = std::max(widest, c.textSize(d.labels[Ix(g.first[Ix(i)])].trimmed()).width());
     // A group standing for a run of points has no label of its own to keep.
     const bool onePerPoint = g.count == d.points;
     if (onePerPoint && widest <= slot - font * 0.6)
@@ -108,10 +105,7 @@ LabelPlan PlanLabels(ChartCanvas& c, const ChartData& d, const Groups& g, double
         if (LineHeight(c) <= slot) {
             double longest = 0;
             for (int i = 0; i < g.count; ++i)
-                longest = std::max(
-                    longest,
-                    c.textSize(d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed())
-                        .width());
+                longest = std::max(longest, c.textSize(d.labels[Ix(g.first[Ix(i)])].trimmed()).width());
             plan.turned = true;
             plan.font = turnedFont;
             plan.length = std::min(longest, std::max(font * 4, height * 0.3));
@@ -267,18 +261,18 @@ void DrawValueLabels(ChartCanvas& c, const AxisFrame& f, const ChartLook& look, 
 // The sets stacked from base upwards, each on the one below it.
 void DrawAreas(ChartCanvas& c, const AxisFrame& f, const ChartData& d, const ChartLook& look, double base) {
     const Groups& g = f.g;
-    std::vector<double> below(static_cast<size_t>(g.count), base);
+    std::vector<double> below(Ix(g.count), base);
     for (int s = 0; s < d.sets; ++s) {
         QPolygonF shape;
         std::vector<double> top(below);
         for (int i = 0; i < g.count; ++i) {
-            top[static_cast<size_t>(i)] =
-                below[static_cast<size_t>(i)] -
+            top[Ix(i)] =
+                below[Ix(i)] -
                 (std::max(0.0, g.value(s, i).value_or(0)) / (f.scale.hi - f.scale.lo)) * f.front.height();
-            shape << QPointF(f.xOf(i), top[static_cast<size_t>(i)]);
+            shape << QPointF(f.xOf(i), top[Ix(i)]);
         }
         for (int i = g.count - 1; i >= 0; --i)
-            shape << QPointF(f.xOf(i), below[static_cast<size_t>(i)]);
+            shape << QPointF(f.xOf(i), below[Ix(i)]);
         c.setPen(kInk, 1, Qt::SolidLine);
         UseFill(c, FillOf(s, look));
         c.polygon(shape);
@@ -367,7 +361,7 @@ void DrawPointLabels(ChartCanvas& c, const AxisFrame& f, const ChartData& d, dou
     if (f.labels.turned) {
         c.setFont(f.labels.font, false);
         for (int i = 0; i < g.count; ++i) {
-            const QString label = d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed();
+            const QString label = d.labels[Ix(g.first[Ix(i)])].trimmed();
             if (label.isEmpty())
                 continue;
             const QString text = Fit(c, label, f.labels.length);
@@ -383,7 +377,7 @@ void DrawPointLabels(ChartCanvas& c, const AxisFrame& f, const ChartData& d, dou
     const double room = std::max(labelStep * f.fgw * 2 - font, font * 9);
     double lastRight = -1e9;
     for (int i = 0; i < g.count; i += labelStep) {
-        const QString label = d.labels[static_cast<size_t>(g.first[static_cast<size_t>(i)])].trimmed();
+        const QString label = d.labels[Ix(g.first[Ix(i)])].trimmed();
         if (label.isEmpty())
             continue;
         const QString text = Fit(c, label, room);
@@ -409,7 +403,7 @@ double AxisLegend(ChartCanvas& c, const QRectF& area, const ChartData& d, const 
     const double lineH = LineHeight(c) + 2;
     std::vector<std::pair<QString, double>> items;
     for (int s = 0; s < d.sets; ++s) {
-        const QString text = Fit(c, d.legends[static_cast<size_t>(s)], area.width() - sw - 2 * gap);
+        const QString text = Fit(c, d.legends[Ix(s)], area.width() - sw - 2 * gap);
         items.emplace_back(text, sw + gap + c.textSize(text).width() + 2 * gap);
     }
     // Rows, then each row centred.
@@ -417,12 +411,12 @@ double AxisLegend(ChartCanvas& c, const QRectF& area, const ChartData& d, const 
     double x = 0;
     int start = 0;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        if (x > 0 && x + items[static_cast<size_t>(i)].second > area.width()) {
+        if (x > 0 && x + items[Ix(i)].second > area.width()) {
             rows.emplace_back(start, i);
             start = i;
             x = 0;
         }
-        x += items[static_cast<size_t>(i)].second;
+        x += items[Ix(i)].second;
     }
     rows.emplace_back(start, static_cast<int>(items.size()));
     const double height = lineH * static_cast<double>(rows.size());
@@ -432,7 +426,7 @@ double AxisLegend(ChartCanvas& c, const QRectF& area, const ChartData& d, const 
     for (const auto& [from, to] : rows) {
         double w = 0;
         for (int i = from; i < to; ++i)
-            w += items[static_cast<size_t>(i)].second;
+            w += items[Ix(i)].second;
         double xi = area.left() + (area.width() - w) / 2;
         for (int i = from; i < to; ++i) {
             const QRectF swatch(xi, y + (lineH - sw) / 2, sw, sw);
@@ -445,8 +439,8 @@ double AxisLegend(ChartCanvas& c, const QRectF& area, const ChartData& d, const 
                 c.polygon(Rect(swatch));
             }
             c.setTextColor(kInk);
-            c.text({xi + sw + gap, y + 1}, items[static_cast<size_t>(i)].first);
-            xi += items[static_cast<size_t>(i)].second;
+            c.text({xi + sw + gap, y + 1}, items[Ix(i)].first);
+            xi += items[Ix(i)].second;
         }
         y += lineH;
     }

@@ -1,5 +1,6 @@
 #include "graphs/ChartStyle.h"
 
+#include "model/index.h"
 #include "model/number_text.h"
 
 namespace qv::chart {
@@ -27,14 +28,14 @@ QString ValueText(double v, const ChartLook& look) {
 
 Fill FillOf(int index, const ChartLook& look) {
     if (!look.mono)
-        return {kColours[static_cast<size_t>(index) % kColours.size()], Qt::SolidPattern};
-    const Qt::BrushStyle style = kPatterns[static_cast<size_t>(index) % kPatterns.size()];
+        return {kColours[Ix(index) % kColours.size()], Qt::SolidPattern};
+    const Qt::BrushStyle style = kPatterns[Ix(index) % kPatterns.size()];
     return {style == Qt::SolidPattern ? QColor(0x80, 0x80, 0x80) : Qt::black, style};
 }
 
 void UseLinePen(ChartCanvas& c, int index, const ChartLook& look) {
     c.setPen(look.mono ? Qt::black : FillOf(index, look).colour, 2,
-             look.mono ? kDashes[static_cast<size_t>(index) % kDashes.size()] : Qt::SolidLine);
+             look.mono ? kDashes[Ix(index) % kDashes.size()] : Qt::SolidLine);
 }
 
 void UseFill(ChartCanvas& c, const Fill& f) {

@@ -2,6 +2,7 @@
 
 #include "graphs/ChartStyle.h"
 #include "graphs/graph_options.h"
+#include "model/index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ void PieChart(ChartCanvas& c, const QRectF& cell, const ChartData& d, int set, c
     c.setFont(font, false);
     const double textH = c.textSize(QStringLiteral("Xg")).height();
     QRectF room = cell;
-    const QString caption = d.sets > 1 ? d.legends[static_cast<size_t>(set)] : QString();
+    const QString caption = d.sets > 1 ? d.legends[Ix(set)] : QString();
     if (!caption.isEmpty())
         room.setBottom(room.bottom() - textH - 4);
     // Room for the labels around the pie.
@@ -132,7 +133,7 @@ void PieChart(ChartCanvas& c, const QRectF& cell, const ChartData& d, int set, c
     for (const Slice& s : slices) {
         if (s.point < 0)
             continue;
-        const QString label = d.labels[static_cast<size_t>(s.point)].trimmed();
+        const QString label = d.labels[Ix(s.point)].trimmed();
         if (label.isEmpty())
             continue;
         const double mid = screen((s.from + s.to) / 2);

@@ -19,32 +19,31 @@ namespace {
 
 // The week's row of an employee id, -1 when it has none.
 int RowOf(const Tables& t, std::int16_t empId) {
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
-    for (int e = n - 1; e >= 0; --e)
-        if (t.SchedEmp[static_cast<size_t>(e)].empId == empId)
+    for (int e = t.weekRows(t.SchedEmp) - 1; e >= 0; --e)
+        if (t.schedEmp(e).empId == empId)
             return e;
     return -1;
 }
 
 bool WeekShown(const Tables& t) {
-    const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
+    const size_t n = CountOf(t.SchedEmpCount);
     return t.WeekOpen && t.SchedEmp.size() >= n && t.Sched.size() >= n && t.EmpHours.size() >= n &&
            t.EmpDays.size() >= n && t.AvailFlag.size() >= n && t.AvailStart.size() >= n &&
            t.AvailEnd.size() >= n;
 }
 
-void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
+void SetAvailability(Tables& t, int e, const EmployeeRecord& r) {
     for (size_t d = 0; d < 7; ++d) {
-        t.AvailFlag[e][d] = r.weekAvail[d].flag;
-        t.AvailStart[e][d] = r.weekAvail[d].from;
-        t.AvailEnd[e][d] = r.weekAvail[d].to;
+        t.AvailFlag[Ix(e)][d] = r.weekAvail[d].flag;
+        t.AvailStart[Ix(e)][d] = r.weekAvail[d].from;
+        t.AvailEnd[Ix(e)][d] = r.weekAvail[d].to;
     }
 }
 
 // The terms columns of one row, as ShowEmployeeTerms writes them for all:
 // one employee must not cost a rewrite of every row of a large week.
 void ShowTerms(Context& ctx, int e) {
-    const EmployeeRecord& r = ctx.t.SchedEmp[static_cast<size_t>(e)];
+    const EmployeeRecord& r = ctx.t.schedEmp(e);
     const int row = ctx.t.FirstEmpRow + e;
     ctx.grid.setText(row, ScheduleGrid::kWageCol, ctx.regional.money(r.wage));
     ctx.grid.setText(row, ScheduleGrid::kFullPartCol,
@@ -62,7 +61,7 @@ void ShowTerms(Context& ctx, int e) {
 void ShowRow(Context& ctx, int e) {
     Tables& t = ctx.t;
     const int row = t.FirstEmpRow + e;
-    ctx.grid.setText(row, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
+    ctx.grid.setText(row, 0, GridName(t.schedEmp(e), t.SchedDept));
     ShowAvailability(ctx, e);
     ShowTerms(ctx, e);
 }
@@ -85,7 +84,7 @@ void TakeOutRow(Context& ctx, int e) {
         const int row = t.FirstEmpRow + e;
         for (int col = 0; col < ScheduleGrid::kColumns; ++col)
             ctx.grid.setText(row, col, QString());
-        ctx.totals.rows.resize(std::min(ctx.totals.rows.size(), static_cast<size_t>(t.SchedEmpCount)));
+        ctx.totals.rows.resize(SizeIn(ctx.totals.rows, t.SchedEmpCount));
         for (auto& day : t.Coverage)
             day.fill(0);
         RecountCoverage(t);
@@ -111,14 +110,14 @@ AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     // Marked before the grid shows the row, so that whatever follows the
     // grid sees the week changed.
     MarkWeekChanged(t);
-    const auto e = static_cast<size_t>(t.SchedEmpCount);
-    t.SchedEmp.resize(e);
-    t.Sched.resize(e);
-    t.EmpHours.resize(e);
-    t.EmpDays.resize(e);
-    t.AvailFlag.resize(e);
-    t.AvailStart.resize(e);
-    t.AvailEnd.resize(e);
+    const int e = t.SchedEmpCount;
+    t.SchedEmp.resize(Ix(e));
+    t.Sched.resize(Ix(e));
+    t.EmpHours.resize(Ix(e));
+    t.EmpDays.resize(Ix(e));
+    t.AvailFlag.resize(Ix(e));
+    t.AvailStart.resize(Ix(e));
+    t.AvailEnd.resize(Ix(e));
     t.SchedEmp.push_back(record);
     t.Sched.push_back(WeekCells{});
     t.EmpHours.push_back(0.0F);
@@ -130,7 +129,7 @@ AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     t.SchedEmpCount += 1;
     RestartWeekHistory(ctx);
     SizeGridForWeek(ctx);
-    ShowRow(ctx, static_cast<int>(e));
+    ShowRow(ctx, e);
     RecalcTotals(ctx);
     return added;
 }
@@ -142,8 +141,8 @@ void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
     const int e = RowOf(t, record.empId);
     if (e < 0)
         return;
-    t.SchedEmp[static_cast<size_t>(e)] = record;
-    SetAvailability(t, static_cast<size_t>(e), record);
+    t.schedEmp(e) = record;
+    SetAvailability(t, e, record);
     ShowRow(ctx, e);
     RecalcTotals(ctx);
 }
@@ -152,7 +151,7 @@ void FollowWeekAvailability(Context& ctx) {
     Tables& t = ctx.t;
     if (!WeekShown(t))
         return;
-    const size_t count = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+    const size_t count = SizeIn(t.EmpTable, t.EmpCount);
     std::unordered_map<std::int16_t, const EmployeeRecord*> byId;
     byId.reserve(count);
     for (size_t k = 0; k < count; ++k)
@@ -160,7 +159,7 @@ void FollowWeekAvailability(Context& ctx) {
     std::vector<int> changed;
     bool weekChanged = false;
     for (int e = 0; e < t.SchedEmpCount; ++e) {
-        EmployeeRecord& row = t.SchedEmp[static_cast<size_t>(e)];
+        EmployeeRecord& row = t.schedEmp(e);
         const auto found = byId.find(row.empId);
         if (found == byId.end() ||
             (found->second->weekAvail == row.weekAvail && found->second->permAvail == row.permAvail))
@@ -168,7 +167,7 @@ void FollowWeekAvailability(Context& ctx) {
         weekChanged = weekChanged || found->second->weekAvail != row.weekAvail;
         row.weekAvail = found->second->weekAvail;
         row.permAvail = found->second->permAvail;
-        SetAvailability(t, static_cast<size_t>(e), row);
+        SetAvailability(t, e, row);
         changed.push_back(e);
     }
     ShowAvailability(ctx, changed);
