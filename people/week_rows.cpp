@@ -32,6 +32,16 @@ bool WeekShown(const Tables& t) {
            t.AvailEnd.size() >= n;
 }
 
+// The row of an employee leaving the shown week, -1 when he has none; with
+// no week shown, the week's count follows the employee table.
+int ShownRowOf(Tables& t, std::int16_t empId) {
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return -1;
+    }
+    return RowOf(t, empId);
+}
+
 void SetAvailability(Tables& t, int e, const EmployeeRecord& r) {
     for (size_t d = 0; d < 7; ++d) {
         t.AvailFlag[Ix(e)][d] = r.weekAvail[d].flag;
@@ -179,11 +189,7 @@ void FollowWeekAvailability(Context& ctx) {
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {
     Tables& t = ctx.t;
-    if (!WeekShown(t)) {
-        t.SchedEmpCount = t.EmpCount;
-        return;
-    }
-    const int e = RowOf(t, empId);
+    const int e = ShownRowOf(t, empId);
     if (e < 0)
         return;
     MarkWeekChanged(t);
@@ -193,11 +199,7 @@ void RemoveWeekRow(Context& ctx, std::int16_t empId) {
 
 void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added) {
     Tables& t = ctx.t;
-    if (!WeekShown(t)) {
-        t.SchedEmpCount = t.EmpCount;
-        return;
-    }
-    const int e = RowOf(t, empId);
+    const int e = ShownRowOf(t, empId);
     if (e < 0)
         return;
     // The state goes back first, so that whatever follows the grid sees the
