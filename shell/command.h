@@ -62,7 +62,9 @@ inline CommandSpec EntryCommand(const char* name, std::vector<const char*> usage
 
 // Every command, in the order of --help.
 const std::vector<CommandSpec>& Commands();
-const CommandSpec* FindCommand(const QString& name);
+const CommandSpec* FindCommand(const QString& name, const std::vector<CommandSpec>& commands = Commands());
+// ParseCommandLine over another list of commands.
+Invocation ParseCommandLine(const QStringList& arguments, const std::vector<CommandSpec>& commands);
 
 // A command's program state without windows, started as the windows start
 // it; the prompts answer as a terminal user would (see command_session.cpp).

@@ -26,8 +26,8 @@ const std::vector<CommandSpec>& Commands() {
     return commands;
 }
 
-const CommandSpec* FindCommand(const QString& name) {
-    for (const CommandSpec& c : Commands()) {
+const CommandSpec* FindCommand(const QString& name, const std::vector<CommandSpec>& commands) {
+    for (const CommandSpec& c : commands) {
         if (name == QLatin1String(c.name))
             return &c;
     }
@@ -84,10 +84,10 @@ qsizetype EditDistance(const QString& a, const QString& b) {
 
 // The command a mistyped word was most likely meant to be: one or two edits
 // away, and fewer than half of the command's letters.
-const CommandSpec* ClosestCommand(const QString& word) {
+const CommandSpec* ClosestCommand(const QString& word, const std::vector<CommandSpec>& commands) {
     const CommandSpec* closest = nullptr;
     qsizetype best = 3;
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandSpec& c : commands) {
         const QString name = QLatin1String(c.name);
         const qsizetype d = EditDistance(word, name);
         if (d < best && 2 * d < name.size()) {
@@ -101,15 +101,15 @@ const CommandSpec* ClosestCommand(const QString& word) {
 // A first word that is no command is a week for the windows only when it
 // names a file, or looks like a file's name (one that is missing is then
 // the windows' to report); a bare word is a mistyped command.
-std::optional<Invocation> UnknownCommand(const QString& word) {
+std::optional<Invocation> UnknownCommand(const QString& word, const std::vector<CommandSpec>& commands) {
     if (word.contains(u'.') || word.contains(u'/') || word.contains(u'\\') || QFileInfo::exists(word))
         return std::nullopt;
-    if (const CommandSpec* meant = ClosestCommand(word))
+    if (const CommandSpec* meant = ClosestCommand(word, commands))
         return Refused(
             QStringLiteral("unknown command \"%1\"; did you mean %2?").arg(word, QLatin1String(meant->name)),
             meant);
     QStringList names;
-    for (const CommandSpec& c : Commands())
+    for (const CommandSpec& c : commands)
         names << QLatin1String(c.name);
     return Refused(QStringLiteral("unknown command \"%1\"; the commands are %2")
                        .arg(word, names.join(QStringLiteral(", "))));
@@ -133,6 +133,10 @@ std::optional<QString> CommandProblem(const CommandSpec& command, const Invocati
 }  // namespace
 
 Invocation ParseCommandLine(const QStringList& arguments) {
+    return ParseCommandLine(arguments, Commands());
+}
+
+Invocation ParseCommandLine(const QStringList& arguments, const std::vector<CommandSpec>& commands) {
     const CommandSpec* command = nullptr;
     Arguments read;
     const auto find = [&](const QString& name) {
@@ -144,7 +148,7 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     const auto take = [&](const QString& word, bool& stop) {
         if (command || !read.words.isEmpty())
             return true;
-        command = FindCommand(word);
+        command = FindCommand(word, commands);
         stop = command && command->entry;
         return command == nullptr;
     };
@@ -159,7 +163,7 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     if (problem) {
         // "quorvant shwo --csv" is a mistyped command before a wrong option.
         if (problem->unknownOption && !command && !read.words.isEmpty()) {
-            if (auto unknown = UnknownCommand(read.words.first()))
+            if (auto unknown = UnknownCommand(read.words.first(), commands))
                 return *unknown;
         }
         return Refused(problem->message, command);
@@ -174,7 +178,7 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     }
     if (!command) {
         if (!inv.files.isEmpty()) {
-            if (auto unknown = UnknownCommand(inv.files.first()))
+            if (auto unknown = UnknownCommand(inv.files.first(), commands))
                 return *unknown;
         }
         if (!inv.options.isEmpty())
