@@ -27,10 +27,6 @@ constexpr int kTwipsPerPixel = 15;
 // Pictures are never drawn smaller than this, also from a tiny window.
 constexpr QSize kMinPicture(320, 240);
 
-void ShowError(Context& ctx, const Error& error) {
-    ctx.prompts.messageBox(error.message(), Msg::Exclamation);
-}
-
 }  // namespace
 
 GraphView::GraphView(const ChartData& data, const ChartState& state, QString decimalPoint, QWidget* parent)
@@ -164,7 +160,7 @@ void TestGrap::PrintGraph() {
             return;
     }
     if (const Status printed = printChart(choice->copies); !printed) {
-        ShowError(ctx_, printed.error());
+        ShowError(ctx_.prompts, printed.error());
         comeForward();
     }
 }
@@ -187,13 +183,13 @@ void TestGrap::SaveGraphAs() {
                                  ? ChartMetafile(data_, look(false), pictureSize())
                                  : ChartBitmap(data_, look(false), pictureSize());
     if (bytes.isEmpty()) {
-        ShowError(ctx_, Error{QStringLiteral("Cannot draw the graph for %1").arg(*path), QString()});
+        ShowError(ctx_.prompts, Error{QStringLiteral("Cannot draw the graph for %1").arg(*path), QString()});
         comeForward();
         return;
     }
     const Status written = SaveWholeFile(*path, bytes);
     if (!written) {
-        ShowError(ctx_, written.error());
+        ShowError(ctx_.prompts, written.error());
         comeForward();
     }
 }

@@ -15,11 +15,11 @@ struct Error {
 
     // "Cannot write FILE:" over the reason; a window shows the two lines, a
     // terminal joins them.
-    QString message() const {
+    QString message(QChar lineBreak = u'\n') const {
         if (reason.isEmpty())
             return what;
         const bool ended = what.isEmpty() || QStringView(u".:!?").contains(what.back());
-        return what + (ended ? QStringLiteral("\n") : QStringLiteral(":\n")) + reason;
+        return what + (ended ? QString() : QStringLiteral(":")) + lineBreak + reason;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/employee_record.h"
+#include "model/index.h"
 #include "model/tagged_value.h"
 
 #include <QByteArray>
@@ -111,6 +112,18 @@ struct Tables {
     // automatically, kept until the week is saved or another one is built or
     // opened
     bool MarkShortCoverage = false;
+
+    // ---- the open week by the routines' int indexes (model/index.h)
+    ShiftCell& cell(int e, int d) { return Sched[Ix(e)][Ix(d)]; }
+    const ShiftCell& cell(int e, int d) const { return Sched[Ix(e)][Ix(d)]; }
+    EmployeeRecord& schedEmp(int e) { return SchedEmp[Ix(e)]; }
+    const EmployeeRecord& schedEmp(int e) const { return SchedEmp[Ix(e)]; }
+    // The week's rows that every table of the week holds.
+    int weekRows(const auto& table) const { return RowsIn(table, SchedEmpCount); }
+    // The department's name, empty for none.
+    QString deptName(int d) const { return ValueAt(DeptNames, d, QString()); }
+    // The departments the name table holds.
+    int deptCount() const { return RowsIn(DeptNames, DeptCount); }
 };
 
 // Every change of the open week or of what its file holds goes through here.

@@ -62,7 +62,7 @@ void AddJob::Command1_Click(int index) {
         return;
     }
     if (Status added = AddDepartment(ctx_, name); !added) {
-        ShowProblem(ctx_.prompts, added.error());
+        ShowError(ctx_.prompts, added.error());
         return;
     }
     accept();

@@ -79,7 +79,7 @@ void Depart::Command1_Click(int index) {
     switch (index) {
         case 0:
             if (Status saved = SaveDepartments(ctx_); !saved) {
-                ShowProblem(ctx_.prompts, saved.error());
+                ShowError(ctx_.prompts, saved.error());
                 return;
             }
             accept();
@@ -127,7 +127,7 @@ void Depart::remove(int dept) {
                                 Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
         return;
     if (Status removed = RemoveDepartment(ctx_, dept); !removed)
-        ShowProblem(ctx_.prompts, removed.error());
+        ShowError(ctx_.prompts, removed.error());
     showDepartments();
     list_->setFocus();
 }

@@ -50,7 +50,7 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     enableEntryButtons(false);
     ctx_.status.setBusy(false);
     if (!filled)
-        ShowProblem(ctx_.prompts, filled.error());
+        ShowError(ctx_.prompts, filled.error());
     view_->setFocus();
     FitNameList(this, view_);
 }
@@ -104,7 +104,7 @@ void EditEmp::add() {
     const Status created = CreateEmployee(ctx_, dialogs_);
     if (!created) {
         ctx_.status.setBusy(false);
-        ShowProblem(ctx_.prompts, created.error());
+        ShowError(ctx_.prompts, created.error());
         return;
     }
     const int entry = ctx_.t.CurEmp;
@@ -127,7 +127,7 @@ void EditEmp::edit() {
     const Status loaded = LoadEmployeeDialog(ctx_, dialogs_);
     if (!loaded) {
         ctx_.status.setBusy(false);
-        ShowProblem(ctx_.prompts, loaded.error());
+        ShowError(ctx_.prompts, loaded.error());
         return;
     }
     EmpData sheet(ctx_, dialogs_, this);
@@ -151,7 +151,7 @@ void EditEmp::remove() {
         return;
     ctx_.t.CurEmp = entry;
     if (Status removed = RemoveEmployee(ctx_); !removed) {
-        ShowProblem(ctx_.prompts, removed.error());
+        ShowError(ctx_.prompts, removed.error());
         return;
     }
     list_.remove(entry);

@@ -7,6 +7,7 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/prompts.h"
 #include "program/status_panel.h"
 
 #include <QGroupBox>
@@ -165,7 +166,7 @@ void EmpData::Command1_Click(int index) {
             for (size_t k = 0; k < options_.size(); ++k)
                 dialogs_.sheet.options[k] = options_[k]->isChecked() ? kTrue : kFalse;
             if (Status saved = SaveEmployeeDialog(ctx_, dialogs_); !saved) {
-                ShowProblem(ctx_.prompts, saved.error());
+                ShowError(ctx_.prompts, saved.error());
                 return;
             }
             accept();

@@ -7,6 +7,7 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/prompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -119,7 +120,7 @@ EmpDef::EmpDef(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     for (QRadioButton* b : options_)
         b->setAutoExclusive(true);
     if (!loaded)
-        ShowProblem(ctx_.prompts, loaded.error());
+        ShowError(ctx_.prompts, loaded.error());
     text_[0]->setFocus();
     setFixedSize(sizeHint());
 }
@@ -140,7 +141,7 @@ void EmpDef::Command1_Click(int index) {
     for (size_t k = 0; k < options_.size(); ++k)
         values.options[k] = options_[k]->isChecked() ? kTrue : kFalse;
     if (Status saved = SaveEmployeeDefaults(ctx_, values); !saved) {
-        ShowProblem(ctx_.prompts, saved.error());
+        ShowError(ctx_.prompts, saved.error());
         return;
     }
     accept();

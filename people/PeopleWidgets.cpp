@@ -44,10 +44,6 @@ QPushButton* CommandButton(QWidget* parent, int index, const QString& caption) {
     return b;
 }
 
-void ShowProblem(Prompts& prompts, const Error& error) {
-    prompts.messageBox(error.message(), Msg::Exclamation);
-}
-
 void SetUpListView(QListView* view, const QString& accessibleName) {
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -34,8 +34,6 @@ inline const QString kWidestName = QStringLiteral("Mmmmmmmmmmmmmmmmmmmm, Mmmmmmm
 void FixedDialog(QDialog* dialog, bool fixed);
 // A push button of the dialog's Command1 array.
 QPushButton* CommandButton(QWidget* parent, int index, const QString& caption);
-// What went wrong, in a message box with the exclamation icon.
-void ShowProblem(Prompts& prompts, const Error& error);
 // A list view of many rows that stays quick: every row one line high.
 void SetUpListView(QListView* view, const QString& accessibleName);
 // The "E&mployees:" label (Label1) and the list view (List1) of the two

@@ -7,6 +7,7 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/prompts.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -90,14 +91,14 @@ void Shiftreq::Command1_Click(int index) {
     for (size_t k = 0; k < text_.size(); ++k)
         values[k] = text_[k]->text();
     if (const RequirementProblem problem = CheckShiftRequirements(values); problem.index >= 0) {
-        ShowProblem(ctx_.prompts, problem.error);
+        ShowError(ctx_.prompts, problem.error);
         QLineEdit* box = text_[static_cast<size_t>(problem.index)];
         box->setFocus();
         box->selectAll();
         return;
     }
     if (Status saved = SaveShiftRequirements(ctx_, dept_, values); !saved) {
-        ShowProblem(ctx_.prompts, saved.error());
+        ShowError(ctx_.prompts, saved.error());
         return;
     }
     accept();

@@ -26,7 +26,7 @@ void TemAvail::Command1_Click(int index) {
         return;
     }
     if (Status saved = SaveWeekAvailability(ctx_, rows_->value()); !saved) {
-        ShowProblem(ctx_.prompts, saved.error());
+        ShowError(ctx_.prompts, saved.error());
         return;
     }
     accept();

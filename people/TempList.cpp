@@ -8,6 +8,7 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/prompts.h"
 #include "program/status_panel.h"
 
 #include <QItemSelectionModel>
@@ -46,7 +47,7 @@ TempList::TempList(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     edit_->setEnabled(false);
     ctx_.status.setBusy(false);
     if (!loaded)
-        ShowProblem(ctx_.prompts, loaded.error());
+        ShowError(ctx_.prompts, loaded.error());
     view_->setFocus();
     FitNameList(this, view_);
 }

@@ -32,8 +32,7 @@ QString NameKey(int number) {
 const QString kOneRequired = QStringLiteral("1");
 
 double Budget(const Tables& t, int d) {
-    return d >= 0 && static_cast<size_t>(d) < t.DeptBudgets.size() ? t.DeptBudgets[static_cast<size_t>(d)]
-                                                                   : 0.0;
+    return ValueAt(t.DeptBudgets, d, 0.0);
 }
 
 int Followed(int index, int removed) {
@@ -44,10 +43,9 @@ int Followed(int index, int removed) {
 
 void LoadDepartments(Context& ctx) {
     Tables& t = ctx.t;
-    t.DeptNames.assign(static_cast<size_t>(std::max(t.DeptCount, 0)), QString());
+    t.DeptNames.assign(CountOf(t.DeptCount), QString());
     for (int i = 0; i < t.DeptCount; ++i)
-        t.DeptNames[static_cast<size_t>(i)] =
-            ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"));
+        t.DeptNames[Ix(i)] = ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"));
 }
 
 Status SaveDepartments(Context& ctx) {
@@ -63,10 +61,10 @@ Status SaveDepartments(Context& ctx) {
     if (Status staged = ConfigFile(t.CfgFile).write(std::span(&count, 1), commit); !staged)
         return staged;
     std::vector<SettingsChange> names;
-    const int n = std::min(t.DeptCount, static_cast<int>(t.DeptNames.size()));
-    names.reserve(static_cast<size_t>(std::max(n, 0)));
+    const int n = t.deptCount();
+    names.reserve(Ix(n));
     for (int i = 0; i < n; ++i)
-        names.push_back({NameKey(i + 1), t.DeptNames[static_cast<size_t>(i)]});
+        names.push_back({NameKey(i + 1), t.DeptNames[Ix(i)]});
     if (Status staged = ctx.settings.writeAll(names, commit); !staged)
         return staged;
     return commit.commit();
@@ -79,7 +77,7 @@ QString RequirementKey(int dept, int k) {
 std::array<QString, 21> ReadShiftRequirements(const Context& ctx, int dept) {
     std::array<QString, 21> values;
     for (int k = 0; k < kRequirements; ++k)
-        values[static_cast<size_t>(k)] = ctx.settings.ReadINIString(RequirementKey(dept, k), kOneRequired);
+        values[Ix(k)] = ctx.settings.ReadINIString(RequirementKey(dept, k), kOneRequired);
     return values;
 }
 
@@ -99,14 +97,14 @@ bool StartsWithNumber(QStringView text) {
 QString RequirementPlace(int k) {
     static const std::array<const char*, 7> days{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                  "Thursday", "Friday", "Saturday"};
-    return QStringLiteral("%1, Shift %2").arg(QLatin1String(days[static_cast<size_t>(k / 3)])).arg(k % 3 + 1);
+    return QStringLiteral("%1, Shift %2").arg(QLatin1String(days[Ix(k / 3)])).arg(k % 3 + 1);
 }
 
 }  // namespace
 
 RequirementProblem CheckShiftRequirements(const std::array<QString, 21>& values) {
     for (int k = 0; k < kRequirements; ++k) {
-        const QString& text = values[static_cast<size_t>(k)];
+        const QString& text = values[Ix(k)];
         if (!StartsWithNumber(text)) {
             const QString what = text.trimmed().isEmpty()
                                      ? QStringLiteral("%1 has no requirement.").arg(RequirementPlace(k))
@@ -130,7 +128,7 @@ Status SaveShiftRequirements(Context& ctx, int dept, const std::array<QString, 2
     std::vector<SettingsChange> changes;
     changes.reserve(values.size());
     for (int k = 0; k < kRequirements; ++k)
-        changes.push_back({RequirementKey(dept, k), values[static_cast<size_t>(k)]});
+        changes.push_back({RequirementKey(dept, k), values[Ix(k)]});
     // All 21 in one replacement of the file: never half a department's week.
     FileCommit commit = DataCommit(ctx);
     if (Status staged = ctx.settings.writeAll(changes, commit); !staged)
@@ -192,8 +190,8 @@ Status AddDepartment(Context& ctx, const QString& name) {
     if (Status written = commit.commit(); !written)
         return written;
 
-    t.DeptNames.resize(static_cast<size_t>(index));
-    t.DeptBudgets.resize(static_cast<size_t>(index));
+    t.DeptNames.resize(Ix(index));
+    t.DeptBudgets.resize(Ix(index));
     t.DeptNames.push_back(name);
     t.DeptBudgets.push_back(0.0);
     t.DeptCount = index + 1;
@@ -202,17 +200,14 @@ Status AddDepartment(Context& ctx, const QString& name) {
 
 int EmployeesInDepartment(const Context& ctx, int dept) {
     const Tables& t = ctx.t;
-    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    return static_cast<int>(std::count_if(t.EmpTable.begin(),
-                                          t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n),
+    const std::span<const EmployeeRecord> staff(t.EmpTable.data(), SizeIn(t.EmpTable, t.EmpCount));
+    return static_cast<int>(std::count_if(staff.begin(), staff.end(),
                                           [dept](const EmployeeRecord& e) { return e.dept == dept; }));
 }
 
 QString RemoveDepartmentProblem(const Context& ctx, int dept) {
     const Tables& t = ctx.t;
-    const QString name = dept >= 0 && static_cast<size_t>(dept) < t.DeptNames.size()
-                             ? t.DeptNames[static_cast<size_t>(dept)]
-                             : QString();
+    const QString name = t.deptName(dept);
     if (const int n = EmployeesInDepartment(ctx, dept); n > 0) {
         const QString has =
             n == 1 ? QStringLiteral("The department \"%1\" still has 1 employee.").arg(name)
@@ -258,8 +253,7 @@ Status RemoveDepartment(Context& ctx, int s) {
             blocks.push_back(ReadShiftRequirements(ctx, d));
         for (int d = s + 1; d <= old; ++d)
             for (int k = 0; k < kRequirements; ++k)
-                settings.push_back({RequirementKey(d - 1, k),
-                                    blocks[static_cast<size_t>(d - s - 1)][static_cast<size_t>(k)]});
+                settings.push_back({RequirementKey(d - 1, k), blocks[Ix(d - s - 1)][Ix(k)]});
         for (int i = s + 1; i <= count; ++i)
             settings.push_back(
                 {NameKey(i), ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"))});
@@ -268,9 +262,8 @@ Status RemoveDepartment(Context& ctx, int s) {
         return staged;
 
     // 2. The employee file: the employees of later departments follow them.
-    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    std::vector<EmployeeRecord> staff(t.EmpTable.begin(),
-                                      t.EmpTable.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto n = static_cast<std::ptrdiff_t>(SizeIn(t.EmpTable, t.EmpCount));
+    std::vector<EmployeeRecord> staff(t.EmpTable.begin(), t.EmpTable.begin() + n);
     bool moved = false;
     for (EmployeeRecord& e : staff) {
         if (e.dept > s) {
@@ -301,9 +294,9 @@ Status RemoveDepartment(Context& ctx, int s) {
 
     // Everything is stored: the tables follow.
     std::copy(staff.begin(), staff.end(), t.EmpTable.begin());
-    if (static_cast<size_t>(s) < t.DeptBudgets.size())
+    if (Has(t.DeptBudgets, s))
         t.DeptBudgets.erase(t.DeptBudgets.begin() + s);
-    t.DeptBudgets.resize(static_cast<size_t>(count));
+    t.DeptBudgets.resize(Ix(count));
     t.EmpDefaults.dept = static_cast<std::int16_t>(defaultDept);
     for (EmployeeRecord& e : t.SchedEmp)
         e.dept = static_cast<std::int16_t>(Followed(e.dept, s));

@@ -7,6 +7,7 @@
 #include "program/schedule_grid.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/week_build.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -18,32 +19,41 @@ namespace {
 
 // The week's row of an employee id, -1 when it has none.
 int RowOf(const Tables& t, std::int16_t empId) {
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
-    for (int e = n - 1; e >= 0; --e)
-        if (t.SchedEmp[static_cast<size_t>(e)].empId == empId)
+    for (int e = t.weekRows(t.SchedEmp) - 1; e >= 0; --e)
+        if (t.schedEmp(e).empId == empId)
             return e;
     return -1;
 }
 
 bool WeekShown(const Tables& t) {
-    const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0));
+    const size_t n = CountOf(t.SchedEmpCount);
     return t.WeekOpen && t.SchedEmp.size() >= n && t.Sched.size() >= n && t.EmpHours.size() >= n &&
            t.EmpDays.size() >= n && t.AvailFlag.size() >= n && t.AvailStart.size() >= n &&
            t.AvailEnd.size() >= n;
 }
 
-void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
+// The row of an employee leaving the shown week, -1 when he has none; with
+// no week shown, the week's count follows the employee table.
+int ShownRowOf(Tables& t, std::int16_t empId) {
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return -1;
+    }
+    return RowOf(t, empId);
+}
+
+void SetAvailability(Tables& t, int e, const EmployeeRecord& r) {
     for (size_t d = 0; d < 7; ++d) {
-        t.AvailFlag[e][d] = r.weekAvail[d].flag;
-        t.AvailStart[e][d] = r.weekAvail[d].from;
-        t.AvailEnd[e][d] = r.weekAvail[d].to;
+        t.AvailFlag[Ix(e)][d] = r.weekAvail[d].flag;
+        t.AvailStart[Ix(e)][d] = r.weekAvail[d].from;
+        t.AvailEnd[Ix(e)][d] = r.weekAvail[d].to;
     }
 }
 
 // The terms columns of one row, as ShowEmployeeTerms writes them for all:
 // one employee must not cost a rewrite of every row of a large week.
 void ShowTerms(Context& ctx, int e) {
-    const EmployeeRecord& r = ctx.t.SchedEmp[static_cast<size_t>(e)];
+    const EmployeeRecord& r = ctx.t.schedEmp(e);
     const int row = ctx.t.FirstEmpRow + e;
     ctx.grid.setText(row, ScheduleGrid::kWageCol, ctx.regional.money(r.wage));
     ctx.grid.setText(row, ScheduleGrid::kFullPartCol,
@@ -61,28 +71,9 @@ void ShowTerms(Context& ctx, int e) {
 void ShowRow(Context& ctx, int e) {
     Tables& t = ctx.t;
     const int row = t.FirstEmpRow + e;
-    ctx.grid.setText(row, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
+    ctx.grid.setText(row, 0, GridName(t.schedEmp(e), t.SchedDept));
     ShowAvailability(ctx, e);
     ShowTerms(ctx, e);
-}
-
-// The rows of the week from the tables, as opening it would show them.
-void RebuildGrid(Context& ctx) {
-    Tables& t = ctx.t;
-    ScheduleGrid::Batch batch(ctx.grid);
-    SizeGridForWeek(ctx);
-    ClearGrid(ctx);
-    ShowRowLabels(ctx);
-    ShowWeekDates(ctx);
-    ShowEmployeeNames(ctx);
-    MarkUnavailableDays(ctx);
-    ShowShifts(ctx);
-    ShowRequirements(ctx);
-    for (auto& day : t.Coverage)
-        day.fill(0);
-    RecountCoverage(t);
-    ShowEmployeeTerms(ctx);
-    RecalcTotals(ctx);
 }
 
 // Takes row e out of the week with its shifts, hours and coverage; later
@@ -103,13 +94,13 @@ void TakeOutRow(Context& ctx, int e) {
         const int row = t.FirstEmpRow + e;
         for (int col = 0; col < ScheduleGrid::kColumns; ++col)
             ctx.grid.setText(row, col, QString());
-        ctx.totals.rows.resize(std::min(ctx.totals.rows.size(), static_cast<size_t>(t.SchedEmpCount)));
+        ctx.totals.rows.resize(SizeIn(ctx.totals.rows, t.SchedEmpCount));
         for (auto& day : t.Coverage)
             day.fill(0);
         RecountCoverage(t);
         RecalcTotals(ctx);
     } else {
-        RebuildGrid(ctx);
+        ShowWeek(ctx);
     }
 }
 
@@ -129,14 +120,14 @@ AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     // Marked before the grid shows the row, so that whatever follows the
     // grid sees the week changed.
     MarkWeekChanged(t);
-    const auto e = static_cast<size_t>(t.SchedEmpCount);
-    t.SchedEmp.resize(e);
-    t.Sched.resize(e);
-    t.EmpHours.resize(e);
-    t.EmpDays.resize(e);
-    t.AvailFlag.resize(e);
-    t.AvailStart.resize(e);
-    t.AvailEnd.resize(e);
+    const int e = t.SchedEmpCount;
+    t.SchedEmp.resize(Ix(e));
+    t.Sched.resize(Ix(e));
+    t.EmpHours.resize(Ix(e));
+    t.EmpDays.resize(Ix(e));
+    t.AvailFlag.resize(Ix(e));
+    t.AvailStart.resize(Ix(e));
+    t.AvailEnd.resize(Ix(e));
     t.SchedEmp.push_back(record);
     t.Sched.push_back(WeekCells{});
     t.EmpHours.push_back(0.0F);
@@ -148,7 +139,7 @@ AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     t.SchedEmpCount += 1;
     RestartWeekHistory(ctx);
     SizeGridForWeek(ctx);
-    ShowRow(ctx, static_cast<int>(e));
+    ShowRow(ctx, e);
     RecalcTotals(ctx);
     return added;
 }
@@ -160,8 +151,8 @@ void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
     const int e = RowOf(t, record.empId);
     if (e < 0)
         return;
-    t.SchedEmp[static_cast<size_t>(e)] = record;
-    SetAvailability(t, static_cast<size_t>(e), record);
+    t.schedEmp(e) = record;
+    SetAvailability(t, e, record);
     ShowRow(ctx, e);
     RecalcTotals(ctx);
 }
@@ -170,7 +161,7 @@ void FollowWeekAvailability(Context& ctx) {
     Tables& t = ctx.t;
     if (!WeekShown(t))
         return;
-    const size_t count = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+    const size_t count = SizeIn(t.EmpTable, t.EmpCount);
     std::unordered_map<std::int16_t, const EmployeeRecord*> byId;
     byId.reserve(count);
     for (size_t k = 0; k < count; ++k)
@@ -178,7 +169,7 @@ void FollowWeekAvailability(Context& ctx) {
     std::vector<int> changed;
     bool weekChanged = false;
     for (int e = 0; e < t.SchedEmpCount; ++e) {
-        EmployeeRecord& row = t.SchedEmp[static_cast<size_t>(e)];
+        EmployeeRecord& row = t.schedEmp(e);
         const auto found = byId.find(row.empId);
         if (found == byId.end() ||
             (found->second->weekAvail == row.weekAvail && found->second->permAvail == row.permAvail))
@@ -186,7 +177,7 @@ void FollowWeekAvailability(Context& ctx) {
         weekChanged = weekChanged || found->second->weekAvail != row.weekAvail;
         row.weekAvail = found->second->weekAvail;
         row.permAvail = found->second->permAvail;
-        SetAvailability(t, static_cast<size_t>(e), row);
+        SetAvailability(t, e, row);
         changed.push_back(e);
     }
     ShowAvailability(ctx, changed);
@@ -198,11 +189,7 @@ void FollowWeekAvailability(Context& ctx) {
 
 void RemoveWeekRow(Context& ctx, std::int16_t empId) {
     Tables& t = ctx.t;
-    if (!WeekShown(t)) {
-        t.SchedEmpCount = t.EmpCount;
-        return;
-    }
-    const int e = RowOf(t, empId);
+    const int e = ShownRowOf(t, empId);
     if (e < 0)
         return;
     MarkWeekChanged(t);
@@ -212,11 +199,7 @@ void RemoveWeekRow(Context& ctx, std::int16_t empId) {
 
 void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added) {
     Tables& t = ctx.t;
-    if (!WeekShown(t)) {
-        t.SchedEmpCount = t.EmpCount;
-        return;
-    }
-    const int e = RowOf(t, empId);
+    const int e = ShownRowOf(t, empId);
     if (e < 0)
         return;
     // The state goes back first, so that whatever follows the grid sees the

@@ -11,7 +11,7 @@ namespace qv {
 // The OK (Command1_0, default) and Cancel (Command1_1) buttons of a dialog,
 // right-aligned in a row; click receives the button's index. Some dialogs
 // give OK an access key ("&OK").
-inline QHBoxLayout* OkCancelButtons(QWidget* dialog, std::function<void(int)> click,
+inline QHBoxLayout* OkCancelButtons(QWidget* dialog, const std::function<void(int)>& click,
                                     const QString& okCaption = QStringLiteral("OK")) {
     auto* ok = new QPushButton(okCaption, dialog);
     ok->setObjectName(QStringLiteral("Command1_0"));

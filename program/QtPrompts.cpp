@@ -256,13 +256,10 @@ void StatusPanelWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void StatusPanelWidget::setBusy(bool busy) {
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (!busy)
+        busy_.reset();
+    else if (!busy_)
+        busy_.emplace();
 }
 
 void StatusPanelWidget::setProgressVisible(bool visible) {
@@ -279,9 +276,7 @@ void StatusPanelWidget::setCancellable(bool on) {
     if (!on) {
         if (cancelBox_)
             cancelBox_->hide();
-        if (cancelCursor_)
-            QApplication::restoreOverrideCursor();
-        cancelCursor_ = false;
+        cancelCursor_.reset();
         return;
     }
     cancelled_ = false;
@@ -307,11 +302,9 @@ void StatusPanelWidget::setCancellable(bool on) {
         connect(cancelBox_, &QDialog::rejected, this, &StatusPanelWidget::cancelWork);
     }
     cancelText_->setText(text_);
-    if (!cancelCursor_) {
-        // The busy pointer stays, with an arrow that shows Cancel can be clicked.
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        cancelCursor_ = true;
-    }
+    // The busy pointer stays, with an arrow that shows Cancel can be clicked.
+    if (!cancelCursor_)
+        cancelCursor_.emplace(Qt::BusyCursor);
     cancelBox_->show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/WaitCursor.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
 
@@ -92,11 +93,11 @@ private:
     QLabel* label_;
     QString text_;
     QProgressBar* bar_;
-    bool busy_ = false;
+    std::optional<WaitCursor> busy_;
     QDialog* cancelBox_ = nullptr;
     QLabel* cancelText_ = nullptr;
     bool cancelled_ = false;
-    bool cancelCursor_ = false;
+    std::optional<WaitCursor> cancelCursor_;
 };
 
 }  // namespace qv

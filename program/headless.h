@@ -56,9 +56,9 @@ private:
 // anything unless prompts are given, and the shuffles follow the clock
 // unless a random source is given.
 struct Headless {
-    explicit Headless(QProcessEnvironment environment, Prompts* askUser = nullptr,
+    explicit Headless(const QProcessEnvironment& environment, Prompts* askUser = nullptr,
                       RandomSource* randomSource = nullptr)
-        : env(std::move(environment)),
+        : env(environment),
           platform(env),
           regional(Regional::FromEnvironment(env)),
           settings(platform),

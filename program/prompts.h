@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -65,5 +67,11 @@ public:
     // The number of copies, or nothing when the user cancelled.
     virtual std::optional<int> printDialog() = 0;
 };
+
+// How every window and command shows an error: its message with the warning
+// sign. The file commands break the lines with "\r", as their own messages do.
+inline void ShowError(Prompts& prompts, const Error& error, QChar lineBreak = u'\n') {
+    prompts.messageBox(error.message(lineBreak), Msg::Exclamation);
+}
 
 }  // namespace qv

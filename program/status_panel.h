@@ -21,6 +21,20 @@ public:
     virtual bool cancelRequested() { return false; }
 };
 
+// The busy pointer of a panel or screen for as long as it lives; the core's
+// one way to show that work is under way.
+template <class Screen>
+class [[nodiscard]] BusyPointer {
+public:
+    explicit BusyPointer(Screen& screen) : screen_(screen) { screen_.setBusy(true); }
+    ~BusyPointer() { screen_.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Screen& screen_;
+};
+
 // The system clipboard's text.
 class Clipboard {
 public:

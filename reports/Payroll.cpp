@@ -41,7 +41,7 @@ Payroll::Payroll(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx), te
     if (budget) {
         text_->setText(*budget);
     } else {
-        ctx_.prompts.messageBox(budget.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx_.prompts, budget.error());
         const int d = ctx_.t.SelectedDept;
         if (d >= 0 && static_cast<size_t>(d) < ctx_.t.DeptBudgets.size())
             text_->setText(
@@ -58,7 +58,7 @@ void Payroll::Command1_Click(int index) {
     }
     const Status saved = SavePayroll(ctx_, text_->text());
     if (!saved) {
-        ctx_.prompts.messageBox(saved.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx_.prompts, saved.error());
         text_->selectAll();
         text_->setFocus();
         return;

@@ -90,9 +90,9 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
     const Status finished = printer.finish();
     // A printer that took nothing is said so, never passed over as printed.
     if (!failed.ok())
-        ctx.prompts.messageBox(failed.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx.prompts, failed.error());
     else if (!finished.ok())
-        ctx.prompts.messageBox(finished.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx.prompts, finished.error());
     return !stopped && failed.ok() && finished.ok();
 }
 

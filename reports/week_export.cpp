@@ -302,7 +302,7 @@ void ExportWeekCsv(Context& ctx) {
         return;
     const Result<int> written = WriteWeekCsv(ctx.t, ctx.grid, *path);
     if (!written) {
-        ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+        ShowError(ctx.prompts, written.error());
         return;
     }
     ctx.prompts.messageBox(CsvExportedText(*written, *path), Msg::OkOnly | Msg::Information);
@@ -319,7 +319,7 @@ void ExportWeekCalendars(Context& ctx) {
         return;
     const auto written = WriteWeekCalendars(ctx.t, *folder, QString::fromUtf8(QTimeZone::systemTimeZoneId()));
     if (!written) {
-        ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+        ShowError(ctx.prompts, written.error());
         return;
     }
     ctx.prompts.messageBox(QStringLiteral("Wrote %1 calendar files with %2 shifts to %3.")

@@ -36,18 +36,15 @@ const QString kUntitled = QStringLiteral("Untitled");
 // it ends.
 class BusyStatus {
 public:
-    BusyStatus(StatusPanel& status, const QString& text) : status_(status) {
-        status_.setBusy(true);
+    BusyStatus(StatusPanel& status, const QString& text) : busy_(status), status_(status) {
         status_.setText(text);
     }
-    ~BusyStatus() {
-        status_.setText(QStringLiteral("Ready"));
-        status_.setBusy(false);
-    }
+    ~BusyStatus() { status_.setText(QStringLiteral("Ready")); }
     BusyStatus(const BusyStatus&) = delete;
     BusyStatus& operator=(const BusyStatus&) = delete;
 
 private:
+    BusyPointer<StatusPanel> busy_;
     StatusPanel& status_;
 };
 
@@ -73,13 +70,7 @@ FileDialogOptions SaveAsDialog(const Context& ctx) {
 
 // "Cannot write FILE:" over the system's reason.
 void ShowError(Context& ctx, const Error& error) {
-    QString text = error.what;
-    if (!error.reason.isEmpty()) {
-        if (!text.isEmpty() && !QStringView(u".:!?").contains(text.back()))
-            text += u':';
-        text += u'\r' + error.reason;
-    }
-    ctx.prompts.messageBox(text, Msg::Exclamation);
+    qv::ShowError(ctx.prompts, error, u'\r');
 }
 
 // A week saved among the user's data files is as private as they are; one
@@ -209,24 +200,6 @@ template <class Row>
 void EnsureRows(std::vector<Row>& rows, size_t n) {
     if (rows.size() < n)
         rows.resize(n);
-}
-
-void ShowWeek(Context& ctx) {
-    Tables& t = ctx.t;
-    ScheduleGrid::Batch batch(ctx.grid);
-    SizeGridForWeek(ctx);
-    ClearGrid(ctx);
-    ShowRowLabels(ctx);
-    ShowWeekDates(ctx);
-    ShowEmployeeNames(ctx);
-    FillAvailability(t);
-    MarkUnavailableDays(ctx);
-    ShowShifts(ctx);
-    LoadShiftRequirements(ctx, t.SchedDept);
-    ShowRequirements(ctx);
-    RecountCoverage(t);
-    ShowEmployeeTerms(ctx);
-    RecalcTotals(ctx);
 }
 
 // Rows whose stored id matched no employee of this data folder: a week from

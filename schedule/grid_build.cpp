@@ -36,8 +36,7 @@ const std::array<QString, ScheduleGrid::kColumns> kHeadings{
 // The week's tables may be shorter than SchedEmpCount while no week has been
 // built yet (start-up sets the count before any week exists).
 bool HasWeekRow(const Tables& t, int e) {
-    const auto n = static_cast<size_t>(e);
-    return e >= 0 && e < t.SchedEmpCount && n < t.Sched.size() && n < t.EmpHours.size();
+    return e < t.SchedEmpCount && Has(t.Sched, e) && Has(t.EmpHours, e);
 }
 
 bool IsFlagSet(std::int16_t flag) {
@@ -57,12 +56,11 @@ bool CurrentDayCell(const Context& ctx, int& e, int& d) {
 }
 
 bool CurrentCellHasShift(const Context& ctx, int& e, int& d) {
-    return CurrentDayCell(ctx, e, d) &&
-           IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag);
+    return CurrentDayCell(ctx, e, d) && IsFlagSet(ctx.t.cell(e, d).flag);
 }
 
 void TakeIntoPasteBuffer(Context& ctx, int e, int d) {
-    const ShiftCell& cell = ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)];
+    const ShiftCell& cell = ctx.t.cell(e, d);
     ctx.t.ClipStart = cell.start;
     ctx.t.ClipEnd = cell.end;
     ctx.t.ClipShift = cell.shift;
@@ -90,11 +88,11 @@ void ShowHeadings(Context& ctx) {
     if (ctx.grid.rowCount() < 1)
         return;
     for (int col = 0; col < ScheduleGrid::kColumns; ++col)
-        ctx.grid.setText(0, col, kHeadings[static_cast<size_t>(col)]);
+        ctx.grid.setText(0, col, kHeadings[Ix(col)]);
 }
 
 QString GridHeading(int col) {
-    return col >= 0 && col < ScheduleGrid::kColumns ? kHeadings[static_cast<size_t>(col)] : QString();
+    return col < ScheduleGrid::kColumns ? ValueAt(kHeadings, col, QString()) : QString();
 }
 
 int GridColumnWidth(int col) {
@@ -147,10 +145,7 @@ void ClearGrid(Context& ctx) {
 
 void ShowRowLabels(Context& ctx) {
     const Tables& t = ctx.t;
-    QString dept;
-    if (t.SchedDept >= 0 && static_cast<size_t>(t.SchedDept) < t.DeptNames.size())
-        dept = t.DeptNames[static_cast<size_t>(t.SchedDept)].toUpper();
-    ctx.grid.setText(kDateRow, 0, dept);
+    ctx.grid.setText(kDateRow, 0, t.deptName(t.SchedDept).toUpper());
     ctx.grid.setText(kRequirementRow, 0, QStringLiteral("Requirements"));
     ctx.grid.setText(kCoverageRow, 0, QStringLiteral("Actual Coverage"));
 }
@@ -164,9 +159,8 @@ void ShowWeekDates(Context& ctx) {
 
 void ShowEmployeeNames(Context& ctx) {
     const Tables& t = ctx.t;
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
-    for (int e = 0; e < n; ++e)
-        ctx.grid.setText(t.FirstEmpRow + e, 0, GridName(t.SchedEmp[static_cast<size_t>(e)], t.SchedDept));
+    for (int e = 0; e < t.weekRows(t.SchedEmp); ++e)
+        ctx.grid.setText(t.FirstEmpRow + e, 0, GridName(t.schedEmp(e), t.SchedDept));
 }
 
 namespace {
@@ -184,27 +178,26 @@ const std::array<std::array<QString, 2>, 7> kUnavailableNotes = [] {
     return notes;
 }();
 
-const QString& UnavailableNote(const Tables& t, size_t e, size_t d) {
-    const bool usual = e < t.SchedEmp.size() && !IsFlagSet(t.SchedEmp[e].permAvail[d].flag);
-    return kUnavailableNotes[d][usual ? 0 : 1];
+const QString& UnavailableNote(const Tables& t, int e, int d) {
+    const bool usual = Has(t.SchedEmp, e) && !IsFlagSet(t.schedEmp(e).permAvail[Ix(d)].flag);
+    return kUnavailableNotes[Ix(d)][usual ? 0 : 1];
 }
 
 void MarkUnavailableDay(Context& ctx, int e, int d) {
     const int row = ctx.t.FirstEmpRow + e;
     const int col = ScheduleGrid::kFirstDayCol + d;
     ctx.grid.setText(row, col, kUnavailableMark);
-    ctx.grid.setNote(row, col, UnavailableNote(ctx.t, static_cast<size_t>(e), static_cast<size_t>(d)));
+    ctx.grid.setNote(row, col, UnavailableNote(ctx.t, e, d));
 }
 
 }  // namespace
 
 void MarkUnavailableDays(Context& ctx) {
     const Tables& t = ctx.t;
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.AvailFlag.size()));
-    for (int e = 0; e < n; ++e) {
-        const WeekInts& avail = t.AvailFlag[static_cast<size_t>(e)];
+    for (int e = 0; e < t.weekRows(t.AvailFlag); ++e) {
+        const WeekInts& avail = t.AvailFlag[Ix(e)];
         for (int d = 0; d < 7; ++d) {
-            if (!IsFlagSet(avail[static_cast<size_t>(d)]))
+            if (!IsFlagSet(avail[Ix(d)]))
                 MarkUnavailableDay(ctx, e, d);
         }
     }
@@ -213,14 +206,12 @@ void MarkUnavailableDays(Context& ctx) {
 void ShowAvailability(Context& ctx, std::span<const int> rows) {
     const Tables& t = ctx.t;
     for (const int e : rows) {
-        const auto ei = static_cast<size_t>(e);
-        if (e < 0 || ei >= t.AvailFlag.size() || ei >= t.Sched.size())
+        if (!Has(t.AvailFlag, e) || !Has(t.Sched, e))
             continue;
         for (int d = 0; d < 7; ++d) {
-            const auto di = static_cast<size_t>(d);
-            if (t.Sched[ei][di].flag != 0)
+            if (t.cell(e, d).flag != 0)
                 continue;
-            if (IsFlagSet(t.AvailFlag[ei][di]))
+            if (IsFlagSet(t.AvailFlag[Ix(e)][Ix(d)]))
                 ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, QString());
             else
                 MarkUnavailableDay(ctx, e, d);
@@ -237,19 +228,16 @@ void NoteUnavailableDays(Context& ctx, int e) {
     for (int d = 0; d < 7; ++d) {
         const int col = ScheduleGrid::kFirstDayCol + d;
         if (ctx.grid.text(row, col) == kUnavailableMark)
-            ctx.grid.setNote(row, col,
-                             UnavailableNote(ctx.t, static_cast<size_t>(e), static_cast<size_t>(d)));
+            ctx.grid.setNote(row, col, UnavailableNote(ctx.t, e, d));
     }
 }
 
 void ShowShifts(Context& ctx) {
     const Tables& t = ctx.t;
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.Sched.size()));
     ShiftTexts texts(t.TimeLabel);
-    for (int e = 0; e < n; ++e) {
-        const WeekCells& week = t.Sched[static_cast<size_t>(e)];
+    for (int e = 0; e < t.weekRows(t.Sched); ++e) {
         for (int d = 0; d < 7; ++d) {
-            const ShiftCell& c = week[static_cast<size_t>(d)];
+            const ShiftCell& c = t.cell(e, d);
             if (c.flag == kTrue)
                 ctx.grid.setText(t.FirstEmpRow + e, ScheduleGrid::kFirstDayCol + d, texts(c.start, c.end));
         }
@@ -259,7 +247,7 @@ void ShowShifts(Context& ctx) {
 void ShowRequirements(Context& ctx) {
     const Tables& t = ctx.t;
     for (int d = 0; d < 7; ++d) {
-        const auto k = static_cast<size_t>(d) * 3;
+        const size_t k = Ix(d) * 3;
         ctx.grid.setText(kRequirementRow, ScheduleGrid::kFirstDayCol + d,
                          QStringLiteral("  ") + t.ShiftReq[k] + QStringLiteral(" / ") + t.ShiftReq[k + 1] +
                              QStringLiteral(" / ") + t.ShiftReq[k + 2]);
@@ -283,9 +271,8 @@ void ShowEmployeeTerms(Context& ctx) {
             found = wages.emplace(wage, ctx.regional.money(wage)).first;
         return found->second;
     };
-    const int n = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
-    for (int e = 0; e < n; ++e) {
-        const EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
+    for (int e = 0; e < t.weekRows(t.SchedEmp); ++e) {
+        const EmployeeRecord& r = t.schedEmp(e);
         // A row whose stored id matched no employee has no terms to show.
         if (IsNoEmployee(r))
             continue;
@@ -349,7 +336,7 @@ void PasteShift(Context& ctx) {
     if (!CurrentDayCell(ctx, e, d))
         return;
     // The cell's present shift goes first; one recalculation covers both.
-    if (IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag))
+    if (IsFlagSet(ctx.t.cell(e, d).flag))
         RemoveCurrentShift(ctx, e, d);
     // The text is the clipboard's, the times the paste buffer's: another
     // program may have put other text there since the last Copy or Cut.
@@ -373,7 +360,7 @@ void UpdateEditCommands(Context& ctx) {
     int e = 0;
     int d = 0;
     const bool onDay = CurrentDayCell(ctx, e, d);
-    const bool shift = onDay && IsFlagSet(ctx.t.Sched[static_cast<size_t>(e)][static_cast<size_t>(d)].flag);
+    const bool shift = onDay && IsFlagSet(ctx.t.cell(e, d).flag);
     ctx.commands.setEnabled(Command::Copy, shift);
     ctx.commands.setEnabled(Command::Cut, shift);
     ctx.commands.setEnabled(Command::Delete, shift);

@@ -85,10 +85,6 @@ private:
     int top_ = 0;
 };
 
-void ShowError(Context& ctx, const Error& error) {
-    ctx.prompts.messageBox(error.message(), Msg::Exclamation);
-}
-
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
 void TryEmployee(Context& ctx, ShiftTexts& texts, const WeekRules* rules, int e, int d, int s) {
@@ -252,13 +248,6 @@ Status ResetWeekAvailability(Tables& t) {
     return EmployeeFile(t.DatFile).write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
 }
 
-void ResetEmployeeAvailability(Tables& t) {
-    if (t.CurEmp >= 0 && static_cast<size_t>(t.CurEmp) < t.EmpTable.size()) {
-        EmployeeRecord& e = t.EmpTable[static_cast<size_t>(t.CurEmp)];
-        e.weekAvail = e.permAvail;
-    }
-}
-
 namespace {
 
 // BuildEmptyWeek, with the employee file's read reported to the caller.
@@ -286,7 +275,27 @@ void BuildEmptyWeek(Context& ctx) {
         read = BuildWeekRows(ctx);
     }
     if (!read)
-        ShowError(ctx, read.error());
+        ShowError(ctx.prompts, read.error());
+}
+
+void ShowWeek(Context& ctx) {
+    Tables& t = ctx.t;
+    ScheduleGrid::Batch batch(ctx.grid);
+    SizeGridForWeek(ctx);
+    ClearGrid(ctx);
+    ShowRowLabels(ctx);
+    ShowWeekDates(ctx);
+    ShowEmployeeNames(ctx);
+    FillAvailability(t);
+    MarkUnavailableDays(ctx);
+    ShowShifts(ctx);
+    LoadShiftRequirements(ctx, t.SchedDept);
+    ShowRequirements(ctx);
+    for (auto& day : t.Coverage)
+        day.fill(0);
+    RecountCoverage(t);
+    ShowEmployeeTerms(ctx);
+    RecalcTotals(ctx);
 }
 
 void LoadShiftRequirements(Context& ctx, int dept) {
@@ -298,7 +307,7 @@ void LoadShiftRequirements(Context& ctx, int dept) {
 
 void NewSchedule(Context& ctx) {
     Tables& t = ctx.t;
-    ctx.status.setBusy(true);
+    const BusyPointer busy(ctx.status);
     ctx.status.setText(QStringLiteral("Creating New Schedule..."));
     Status read;
     Status written;
@@ -343,11 +352,10 @@ void NewSchedule(Context& ctx) {
     ++t.WeekNumber;
     EnableScheduleCommands(ctx);
     if (!read)
-        ShowError(ctx, read.error());
+        ShowError(ctx.prompts, read.error());
     if (!written)
-        ShowError(ctx, written.error());
+        ShowError(ctx.prompts, written.error());
     ctx.status.setText(QStringLiteral("Ready"));
-    ctx.status.setBusy(false);
 }
 
 Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, const WeekRules* rules) {
@@ -420,7 +428,7 @@ bool AutoSchedule(Context& ctx) {
     // The cleared grid left the current cell on no day cell.
     UpdateEditCommands(ctx);
     if (!read)
-        ShowError(ctx, read.error());
+        ShowError(ctx.prompts, read.error());
     ctx.status.setBusy(false);
     return true;
 }

@@ -19,9 +19,11 @@ void OrderEmployees(Tables& t, RandomSource& random);
 void FillAvailability(Tables& t);
 void ShuffleDays(Tables& t, RandomSource& random);
 Status ResetWeekAvailability(Tables& t);
-void ResetEmployeeAvailability(Tables& t);
 void BuildEmptyWeek(Context& ctx);
 void LoadShiftRequirements(Context& ctx, int dept);
+// The open week's rows, shifts, requirements, coverage and totals from the
+// tables, as opening it shows them; also after a change of its employees.
+void ShowWeek(Context& ctx);
 // Called by the Schedule Information dialog after it set WeekStart and SchedDept.
 void NewSchedule(Context& ctx);
 // Asks first; false when the user declined and nothing changed.

@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/WaitCursor.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "settings/PasswordWait.h"
@@ -55,9 +56,10 @@ void GetPass::Command1_Click(int index) {
     }
     if (!ok_->isEnabled())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<Result<bool>> right = tries_.tryPassword(ctx_.t, text_->text());
-    QGuiApplication::restoreOverrideCursor();
+    const std::optional<Result<bool>> right = [this] {
+        const WaitCursor busy;
+        return tries_.tryPassword(ctx_.t, text_->text());
+    }();
     if (!right) {
         // Another program on the data folder was given a wrong one meanwhile.
         wait_->start();

@@ -202,7 +202,7 @@ void ProgSet::Command1_Click(int index) {
     settings_.setOptimizeSeconds(seconds_->value());
     const DataLockHold hold(ctx_.lock, ctx_.t);
     if (Status saved = hold ? settings_.accept(shown()) : hold.status(); !saved) {
-        ctx_.prompts.messageBox(saved.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx_.prompts, saved.error());
         return;
     }
     accept();
@@ -211,11 +211,11 @@ void ProgSet::Command1_Click(int index) {
 void ShowProgramSettings(Context& ctx, QWidget* parent) {
     ProgSet dialog(ctx, parent);
     if (!dialog.loaded()) {
-        ctx.prompts.messageBox(dialog.loaded().error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx.prompts, dialog.loaded().error());
         return;
     }
     if (const auto& damaged = dialog.settings().damaged())
-        ctx.prompts.messageBox(damaged->message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(ctx.prompts, *damaged);
     dialog.exec();
 }
 

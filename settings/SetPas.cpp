@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/DialogButtons.h"
 #include "program/HelpViewer.h"
+#include "program/WaitCursor.h"
 #include "program/clock.h"
 #include "program/context.h"
 #include "program/database.h"
@@ -73,10 +74,11 @@ void SetPas::Command1_Click(int index) {
     }
     if (!ok_->isEnabled())
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const PasswordChange done = ChangePasswordAfterTries(ctx_, tries_, passwordSet_, text_[0]->text(),
-                                                         text_[1]->text(), text_[2]->text());
-    QGuiApplication::restoreOverrideCursor();
+    const PasswordChange done = [this] {
+        const WaitCursor busy;
+        return ChangePasswordAfterTries(ctx_, tries_, passwordSet_, text_[0]->text(), text_[1]->text(),
+                                        text_[2]->text());
+    }();
     if (done.mustWait) {
         wait_->start();
         return;
@@ -115,7 +117,7 @@ void SetPasswordDialog(Context& ctx, QWidget* parent, Clock* clock) {
     if (passwordSet) {
         tries.emplace(DatabaseFile(ctx), clock ? *clock : system);
         if (const auto& problem = tries->problem())
-            ctx.prompts.messageBox(problem->message(), Msg::OkOnly | Msg::Exclamation);
+            ShowError(ctx.prompts, *problem);
     }
     SetPas dialog(ctx, passwordSet, tries ? &*tries : nullptr, parent);
     dialog.exec();

@@ -20,13 +20,10 @@ QtSetupScreen::~QtSetupScreen() {
 }
 
 void QtSetupScreen::setBusy(bool busy) {
-    if (busy == busy_)
-        return;
-    busy_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (!busy)
+        busy_.reset();
+    else if (!busy_)
+        busy_.emplace();
 }
 
 void QtSetupScreen::Center(QDialog& dialog) {
@@ -47,7 +44,7 @@ std::optional<QString> QtSetupScreen::askForPath(const QString& title, const QSt
     dialog.setTexts(title, text, prompt, defaultDrive, initial);
     Center(dialog);
     // The pointer is normal while the user is asked.
-    const bool wasBusy = busy_;
+    const bool wasBusy = busy_.has_value();
     setBusy(false);
     dialog.exec();
     setBusy(wasBusy);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "program/WaitCursor.h"
 #include "setup/setup_seams.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ private:
     QWidget* main_;
     QPointer<StatusDlg> status_;
     QPointer<messageDlg> note_;
-    bool busy_ = false;
+    std::optional<WaitCursor> busy_;
 };
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "setup/install_routines.h"
 
+#include "program/status_panel.h"
+
 #include "model/save_file.h"
 #include "program/platform.h"
 #include "program/prompts.h"
@@ -27,16 +29,7 @@ namespace {
 
 const QString kSetupTitle = QStringLiteral("SETUP");
 
-class Busy {
-public:
-    explicit Busy(SetupScreen& screen) : screen_(screen) { screen_.setBusy(true); }
-    ~Busy() { screen_.setBusy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    SetupScreen& screen_;
-};
+using Busy = BusyPointer<SetupScreen>;
 
 QString Native(const Platform& platform, const QString& path) {
     return platform.nativePath(path);

@@ -11,6 +11,7 @@
 #include "setup/Setup1.h"
 #include "setup/install_flow.h"
 #include "setup/install_routines.h"
+#include "setup/setup_options.h"
 #include "setup/unattended.h"
 
 #include <QApplication>
@@ -29,51 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Options {
-    bool unattended = false;
-    bool userData = false;
-    bool help = false;
-    QString destination;
-    QString packageData;
-    QString source;
-    QString problem;
-};
-
-Options Parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
-            o.help = true;
-            continue;
-        }
-        auto value = [&]() -> QString {
-            if (i + 1 >= argc) {
-                o.problem = arg + QStringLiteral(" needs a folder");
-                return {};
-            }
-            return QString::fromLocal8Bit(argv[++i]);
-        };
-        if (arg == QStringLiteral("--unattended"))
-            o.unattended = true;
-        else if (arg == QStringLiteral("--user-data"))
-            o.userData = true;
-        else if (arg == QStringLiteral("--destination"))
-            o.destination = value();
-        else if (arg == QStringLiteral("--package-data"))
-            o.packageData = value();
-        else if (arg.startsWith(QStringLiteral("--")))
-            o.problem = QStringLiteral("unknown option ") + arg;
-        else if (o.source.isEmpty())
-            o.source = arg;
-        else
-            o.problem = QStringLiteral("more than one source folder");
-    }
-    if (o.unattended && o.destination.isEmpty())
-        o.problem = QStringLiteral("--unattended needs --destination");
-    return o;
-}
 
 // Root makes the menu group for every user, anyone else for themselves.
 bool SystemMenu(const QProcessEnvironment& env) {
@@ -142,7 +98,10 @@ const char kHelp[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = Parse(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const qv::SetupOptions options = qv::ParseSetupOptions(arguments);
     if (options.help || !options.problem.isEmpty()) {
         QTextStream out(options.help ? stdout : stderr);
         if (!options.problem.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "model/save_file.h"
 #include "program/database.h"
+#include "program/prompts.h"
 #include "schedule/file_commands.h"
 #include "settings/GetPass.h"
 #include "settings/password_tries.h"
@@ -45,7 +46,7 @@ bool Application::PasswordAccepted() {
         return true;
     PasswordTries tries(DatabaseFile(ctx_), *clock_);
     if (const auto& problem = tries.problem())
-        prompts_.messageBox(problem->message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(prompts_, *problem);
     GetPass prompt(ctx_, tries);
     return prompt.exec() == QDialog::Accepted;
 }
@@ -67,7 +68,7 @@ void Application::OpenMainWindow() {
     status_->setBusy(false);
     splash.close();
     if (!loaded)
-        prompts_.messageBox(loaded.error().message(), Msg::OkOnly | Msg::Exclamation);
+        ShowError(prompts_, loaded.error());
     if (!startupWeek_.isEmpty())
         main_->openWeek(startupWeek_);
     // Last, so that the loading's "Ready" does not hide it.

@@ -172,4 +172,38 @@ int RunRulesCommand(Context& ctx, const Invocation& inv, QTextStream& out, QText
     return kExitOk;
 }
 
+CommandSpec CheckCommand() {
+    return {.name = "check",
+            .files = 1,
+            .fileName = "WEEK.sch",
+            .options = {{"--accept", true}, {"--reopen", true}},
+            .usage = {"check WEEK.sch [--accept N] [--reopen N]"},
+            .help = {"the week's warnings, one a line: broken labor rules,",
+                     "overtime, days not available (exit 3 when",
+                     "any is not accepted); --accept N keeps the warning",
+                     "of line N listed as accepted for the week"},
+            .run = [](CommandSession& s) {
+                if (!s.openWeek(s.inv().files.value(0)))
+                    return kExitFailed;
+                return RunCheckCommand(s.ctx(), s.inv(), s.out(), s.err());
+            }};
+}
+
+CommandSpec RulesCommand() {
+    return {.name = "rules",
+            .options = {{"--rest", true},
+                        {"--days-in-row", true},
+                        {"--day-hours", true},
+                        {"--minor-age", true},
+                        {"--school-day", true},
+                        {"--school-week", true},
+                        {"--latest-end", true},
+                        {"--us-federal-minors"}},
+            .usage = {"rules [--rest H] [--days-in-row N] [--day-hours H]",
+                      "rules [--minor-age 16|18] [--school-day H] [--school-week H]",
+                      "rules [--latest-end TIME] [--us-federal-minors]"},
+            .help = {"set the labor rules given (each value may be off),", "then show them all"},
+            .run = [](CommandSession& s) { return RunRulesCommand(s.ctx(), s.inv(), s.out(), s.err()); }};
+}
+
 }  // namespace qv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command.h"
+
 #include <QString>
 
 class QTextStream;
@@ -20,5 +22,9 @@ int RunCheckCommand(Context& ctx, const Invocation& inv, QTextStream& out, QText
 // quorvant rules [--rest H|off] ...: sets the labour rules given, then
 // prints them all.
 int RunRulesCommand(Context& ctx, const Invocation& inv, QTextStream& out, QTextStream& err);
+
+// Their declarations for the command line.
+CommandSpec CheckCommand();
+CommandSpec RulesCommand();
 
 }  // namespace qv

@@ -42,6 +42,7 @@ struct Invocation {
     QStringList files;               // the arguments that are no options
     QMap<QString, QString> options;  // "--dept" -> "Sales"; a switch maps to ""
     QString dataDir;                 // --data, as an absolute path
+    QStringList arguments;           // for a command that reads its own: all after its name
     QString error;
 
     bool has(const QString& option) const { return options.contains(option); }

@@ -67,12 +67,11 @@ bool NewScheduleCommand(Context& ctx, bool fromToolbar) {
 }
 
 void AutoScheduleCommand(Context& ctx) {
-    ctx.status.setBusy(true);
+    const BusyPointer busy(ctx.status);
     if (AutoSchedule(ctx))
         ShowShortage(ctx);
     // Also when the clearing question was declined.
     MarkWeekChanged(ctx.t);
-    ctx.status.setBusy(false);
 }
 
 void OptimizeScheduleCommand(Context& ctx) {

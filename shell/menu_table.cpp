@@ -113,14 +113,4 @@ const std::array<ToolButtonDef, 10>& ToolButtons() {
     return buttons;
 }
 
-std::array<int, 10> ToolButtonGroups() {
-    const auto& buttons = ToolButtons();
-    std::array<int, 10> groups{};
-    for (size_t i = 1; i < buttons.size(); ++i) {
-        const bool adjacent = buttons[i].left <= buttons[i - 1].left + kToolButtonWidth;
-        groups[i] = groups[i - 1] + (adjacent ? 0 : 1);
-    }
-    return groups;
-}
-
 }  // namespace qv

@@ -44,8 +44,4 @@ struct ToolButtonDef {
 inline constexpr int kToolButtonWidth = 360;  // twips
 const std::array<ToolButtonDef, 10>& ToolButtons();
 
-// The group of each toolbar button, counted from 0: a button starts a new
-// group when its left edge leaves space after the previous button.
-std::array<int, 10> ToolButtonGroups();
-
 }  // namespace qv

@@ -14,7 +14,11 @@ function(run_case name expect_ok expect_text)
     list(GET parts 1 include)
     file(WRITE ${root}/${path} "#include \"${include}\"\n")
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${CHECK}
+  set(uses)
+  if(DEFINED CASE_USES)
+    set(uses "-DUSES=${CASE_USES}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} ${uses} -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(expect_ok AND NOT rc EQUAL 0)
     message(FATAL_ERROR "${name}: a tree that keeps the floors was refused:\n${err}")
@@ -44,3 +48,14 @@ run_case(core_includes_window FALSE "is core code and includes people/EditEmp.h"
   "schedule/d.cpp=people/EditEmp.h")
 run_case(circle FALSE "include one another in a circle"
   "schedule/d.cpp=people/e.h" "people/e.cpp=reports/r.h" "reports/r.cpp=schedule/d.h")
+
+# With the subsystems' uses declared, an include of one not declared fails,
+# a window may use what only the windows declare, and the core may not.
+set(CASE_USES "schedule==|people=schedule=|graphs=schedule=reports|reports==")
+run_case(declared_uses TRUE ""
+  "people/e.cpp=schedule/d.h" "graphs/Win.cpp=reports/Printer.h" "graphs/g.cpp=schedule/d.h")
+run_case(undeclared_use FALSE "people/e.cpp includes reports/r.h, but CMakeLists.txt does not declare that people's core uses reports"
+  "people/e.cpp=reports/r.h")
+run_case(window_use_in_core FALSE "graphs/g.cpp includes reports/r.h"
+  "graphs/g.cpp=reports/r.h")
+unset(CASE_USES)

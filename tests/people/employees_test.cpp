@@ -4,6 +4,7 @@
 #include "people/availability.h"
 #include "people/employee_list.h"
 #include "program/schedule_grid.h"
+#include "schedule/file_commands.h"
 #include "schedule/week_build.h"
 #include "support/file_size_limit.h"
 #include "support/people_fixture.h"
@@ -209,6 +210,43 @@ TEST(Employees, RemovingAnEmployeeTakesItsRowShiftsAndCoverageOutOfTheWeek) {
     EXPECT_EQ(app.grid.text(t.FirstEmpRow + 1, 2), QString());
     EXPECT_EQ(app.grid.text(t.FirstEmpRow + 2, 0), QString());
     EXPECT_TRUE(t.Dirty);
+}
+
+// The rows left after a removal show as opening the saved week shows them:
+// names, shifts, unavailable days, requirements, coverage and totals.
+TEST(Employees, TheWeekLeftAfterARemovalShowsAsItsFileOpens) {
+    test::TestApp app;
+    std::vector<EmployeeRecord> staff = {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2),
+                                         Person(u"Chen", u"Cy", 3), Person(u"Diaz", u"Di", 4)};
+    staff[3].weekAvail[2].flag = kFalse;  // Diaz cannot come on Tuesday
+    test::Hire(app, staff, 4);
+    app.t.DeptCount = 1;
+    app.t.DeptNames = {u"Main"_s};
+    app.t.DeptBudgets = {0};
+    OpenNewWeek(app);
+    Tables& t = app.t;
+    for (size_t e : {0U, 1U, 2U}) {
+        t.Sched[e][1] = {kTrue, 18, 34, 1};  // Monday 9:00a-5:00p
+        t.EmpHours[e] = 8;
+        t.Coverage[1][0] += 1;
+    }
+
+    t.CurEmp = 1;
+    ASSERT_TRUE(RemoveEmployee(app.ctx));
+    auto texts = [&app] {
+        QStringList cells;
+        for (int row = 0; row < app.grid.rowCount(); ++row)
+            for (int col = 0; col < ScheduleGrid::kColumns; ++col)
+                cells << app.grid.text(row, col);
+        return cells;
+    };
+    const QStringList rebuilt = texts();
+    const QString file = app.path(u"left.sch"_s);
+    app.prompts.chooseFile(file);
+    ASSERT_TRUE(SaveScheduleAs(app.ctx));
+    OpenSchedule(app.ctx, file);
+    ASSERT_TRUE(t.WeekOpen);
+    EXPECT_EQ(rebuilt, texts());
 }
 
 TEST(Employees, TheWageIsTheLeadingNumberOfItsText) {

@@ -5,6 +5,7 @@
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
 #include "schedule/time_change.h"
+#include "shell/command.h"
 #include "shell/startup.h"
 #include "support/small_business.h"
 #include "support/stopped_write.h"
@@ -84,6 +85,27 @@ TEST(ParseCommandLine, TellsTheWindowsCommandsAndWrongArgumentsApart) {
     const Invocation windows = ParseCommandLine({u"--data"_s, u"d"_s, u"week.sch"_s});
     EXPECT_EQ(windows.files, QStringList{u"week.sch"_s});
     EXPECT_TRUE(QDir::isAbsolutePath(windows.dataDir));
+}
+
+int TakesItsOwnArguments(const QStringList&, const CommandIo&) {
+    return kExitOk;
+}
+
+// A command that reads its own arguments gets everything after its name as
+// given, --help too; what comes before its name is still the program's.
+TEST(ParseCommandLine, ACommandThatReadsItsOwnArgumentsGetsThemUntouched) {
+    std::vector<CommandSpec> commands = Commands();
+    commands.push_back(
+        EntryCommand("archive", {"archive [--before DATE]"}, {"old weeks"}, TakesItsOwnArguments));
+    const Invocation inv = ParseCommandLine(
+        {u"--data"_s, u"d"_s, u"archive"_s, u"--before"_s, u"01/01/27"_s, u"--help"_s, u"w.sch"_s}, commands);
+    EXPECT_EQ(inv.kind, Kind::Command);
+    EXPECT_EQ(inv.command, u"archive"_s);
+    EXPECT_EQ(inv.arguments, (QStringList{u"--before"_s, u"01/01/27"_s, u"--help"_s, u"w.sch"_s}));
+    EXPECT_TRUE(inv.files.isEmpty());
+    EXPECT_TRUE(QDir::isAbsolutePath(inv.dataDir));
+    EXPECT_EQ(ParseCommandLine({u"--help"_s, u"archive"_s}, commands).kind, Kind::Help);
+    EXPECT_TRUE(ParseCommandLine({u"archve"_s}, commands).error.contains(u"did you mean archive?"_s));
 }
 
 // A data folder of three employees; each command runs as `quorvant ...` would.
