@@ -9,6 +9,7 @@
 #include "program/headless.h"
 #include "program/random_source.h"
 #include "reports/employee_list.h"
+#include "reports/employee_schedules.h"
 #include "reports/printer.h"
 #include "reports/printouts.h"
 #include "reports/week_export.h"
@@ -20,6 +21,7 @@
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
+#include "shell/command_publish.h"
 #include "shell/data_folder.h"
 #include "shell/startup.h"
 
@@ -97,14 +99,21 @@ const std::vector<CommandSpec>& Commands() {
          {"the grid as CSV; each employee's shifts as iCalendar"}},
         {"print",
          1,
-         "schedule|report WEEK.sch, or employees",
+         "schedule|report|employee-schedules WEEK.sch, or employees",
          {{"--pdf", true, true}, {"--dept", true, false}, {"--all", false, false}, {"--fields", true, false}},
          1,
-         {"print schedule|report WEEK.sch --pdf OUT.pdf",
+         {"print schedule|report|employee-schedules WEEK.sch --pdf OUT.pdf",
           "print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf"},
-         {"the printouts, into a PDF file; LIST is made of",
+         {"the printouts, into a PDF file (employee-schedules:", "a page for each employee); LIST is made of",
           "ssn,address,city,state,zip,phone,birth,hire,wage,",
           "id,type,paytype,department (all when not given)"}},
+        {"publish",
+         1,
+         "WEEK.sch",
+         {{"-o", true, true}},
+         0,
+         {"publish WEEK.sch -o FOLDER"},
+         {"the week as a web page, FOLDER/index.html, with", "each employee's calendar beside it"}},
         {"graph",
          1,
          "a graph kind",
@@ -381,6 +390,8 @@ public:
                 out_ << warning << '\n';
             return kExitOk;
         }
+        if (c == QLatin1String("publish"))
+            return PublishCommand(ctx, inv_.value(QStringLiteral("-o")), out_, err_);
         if (c == QLatin1String("autoschedule")) {
             if (inv_.has(QStringLiteral("--optimize"))) {
                 QString summary;
@@ -498,6 +509,8 @@ private:
             PrintSchedule(ctx, *printer);
         } else if (what == QLatin1String("report")) {
             PrintWeeklyReport(ctx, *printer);
+        } else if (what == QLatin1String("employee-schedules")) {
+            PrintEmployeeSchedules(ctx, *printer);
         } else {
             const std::vector<EmployeeListRow> rows = EmployeeListRows(ctx.t);
             std::vector<bool> selected(rows.size(), true);
@@ -660,9 +673,11 @@ Invocation ParseCommandLine(const QStringList& arguments) {
         return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"), command);
     if (inv.command == QLatin1String("print")) {
         const QString what = inv.files[0];
-        const bool week = what == QLatin1String("schedule") || what == QLatin1String("report");
+        const bool week = what == QLatin1String("schedule") || what == QLatin1String("report") ||
+                          what == QLatin1String("employee-schedules");
         if (!week && what != QLatin1String("employees"))
-            return Refused(QStringLiteral("print needs schedule, report or employees"), command);
+            return Refused(QStringLiteral("print needs schedule, report, employee-schedules or employees"),
+                           command);
         if (week && inv.files.size() != 2)
             return Refused(QStringLiteral("print %1 needs WEEK.sch").arg(what), command);
         if (!week && inv.files.size() != 1)

@@ -127,7 +127,7 @@ TEST_F(CommandDrawingTest, DrawingCommandsFailClearlyAndWriteNothing) {
         {{u"print"_s, u"poster"_s, u"--pdf"_s, pdf},
          true,
          kExitUsage,
-         "print needs schedule, report or employees"},
+         "print needs schedule, report, employee-schedules or employees"},
         {{u"print"_s, u"employees"_s, u"--fields"_s, u"shoe"_s, u"--pdf"_s, pdf},
          true,
          kExitUsage,

@@ -1,0 +1,255 @@
+// The week for the staff: a printed page for each employee, and the week as
+// a web page with each employee's calendar beside it.
+
+#include "reports/staff_week.h"
+#include "reports/employee_schedules.h"
+#include "reports/week_publish.h"
+
+#include "model/format.h"
+#include "model/regional.h"
+#include "model/tables.h"
+#include "schedule/week_build.h"
+#include "support/file_size_limit.h"
+#include "support/test_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Person {
+    const char* last;
+    const char* first;
+    int id;
+    // day -> (start slot, end slot)
+    std::vector<std::tuple<int, int, int>> shifts;
+};
+
+// A week of 7/14/96 in department "Sales" with these employees, as opening
+// it would leave the tables.
+void MakeWeek(test::TestApp& app, const std::vector<Person>& people) {
+    Tables& t = app.t;
+    t.TimeLabel = SlotTexts();
+    t.DeptCount = 1;
+    t.DeptNames = {u"Sales"_s};
+    t.DeptBudgets = {1000.0};
+    t.SchedDept = 0;
+    t.WeekStart = u"07/14/96"_s;
+    t.SchedEmpCount = static_cast<int>(people.size());
+    ResetWeekArrays(t);
+    t.SchedEmp.assign(people.size(), EmployeeRecord{});
+    for (size_t e = 0; e < people.size(); ++e) {
+        const Person& p = people[e];
+        EmployeeRecord& r = t.SchedEmp[e];
+        if (p.id == 0)
+            continue;  // a row whose employee is gone
+        r.lastName.set(QString::fromUtf8(p.last));
+        r.firstName.set(QString::fromUtf8(p.first));
+        r.empId = static_cast<std::int16_t>(p.id);
+        r.wage = 12.5F;
+        r.hourly = kTrue;
+        float hours = 0;
+        for (const auto& [d, start, end] : p.shifts) {
+            t.Sched[e][static_cast<size_t>(d)] = {kTrue, static_cast<std::int16_t>(start),
+                                                  static_cast<std::int16_t>(end), 1};
+            hours += static_cast<float>(end - start) * 0.5F;
+        }
+        t.EmpHours[e] = hours;
+    }
+    t.EmpTable = t.SchedEmp;
+    t.WeekOpen = true;
+}
+
+// The texts of each printed page.
+std::vector<QStringList> PageTexts(const QStringList& calls) {
+    std::vector<QStringList> pages(1);
+    static const QRegularExpression text(u"^text -?\\d+ -?\\d+ (.*)$"_s);
+    for (const QString& call : calls) {
+        if (call == u"page"_s)
+            pages.emplace_back();
+        else if (const auto m = text.match(call); m.hasMatch())
+            pages.back() << m.captured(1);
+    }
+    return pages;
+}
+
+TEST(EmployeeSchedules, EachEmployeeGetsAPageOfHisWeekWithoutHisWage) {
+    test::TestApp app;
+    MakeWeek(app, {{"Adams", "Pat", 1, {{1, 18, 35}, {3, 14, 30}}},
+                   {"", "", 0, {}},
+                   // A cell marked scheduled whose times make no shift is no shift.
+                   {"Baker", "Lee", 2, {{0, 30, 20}}}});
+    test::RecordingPrintTarget target;
+    LayoutEmployeeSchedules(app.t, app.regional, target);
+    const std::vector<QStringList> pages = PageTexts(target.calls);
+    ASSERT_EQ(pages.size(), 2U);
+
+    const QStringList& adams = pages[0];
+    EXPECT_EQ(adams.value(0), u"Adams, Pat"_s);
+    EXPECT_TRUE(adams.contains(u"Dept: Sales     Week Beginning: 07/14/96"_s))
+        << adams.join(u'|').toStdString();
+    // Day, date, shift and hours follow one another on a day's row.
+    const QString rows = adams.join(u'|');
+    EXPECT_TRUE(rows.contains(u"Sunday|7/14/96|Off|"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"Monday|7/15/96|9:00a-5:30p|8.5|"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"Wednesday|7/17/96|7:00a-3:00p|8|"_s)) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(u"Saturday|7/20/96|Off|Week Hours|16.5"_s)) << rows.toStdString();
+    EXPECT_FALSE(rows.contains(u"12.5"_s) || rows.contains(u"$"_s)) << "the wage stays off the page";
+
+    const QString baker = pages[1].join(u'|');
+    EXPECT_TRUE(baker.startsWith(u"Baker, Lee|"_s));
+    EXPECT_TRUE(baker.contains(u"Sunday|7/14/96|Off|"_s)) << baker.toStdString();
+}
+
+TEST(EmployeeSchedules, AWeekWithoutEmployeesPrintsItsHeadingOnOnePage) {
+    test::TestApp app;
+    MakeWeek(app, {});
+    test::RecordingPrintTarget target;
+    LayoutEmployeeSchedules(app.t, app.regional, target);
+    const std::vector<QStringList> pages = PageTexts(target.calls);
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(pages[0], QStringList{u"Dept: Sales     Week Beginning: 07/14/96"_s});
+}
+
+TEST(EmployeeSchedules, PrintsOncePerCopyAndStopsWhenAsked) {
+    test::TestApp app;
+    std::vector<Person> people;
+    for (int i = 1; i <= 200; ++i)
+        people.push_back({"Young", "Kim", i, {{2, 20, 30}}});
+    MakeWeek(app, people);
+
+    test::ScriptedPrinter printer;
+    printer.choose(PrintChoice{.copies = 2, .preview = false});
+    PrintEmployeeSchedules(app.ctx, printer);
+    const auto jobs = printer.recorded().jobs();
+    ASSERT_EQ(jobs.size(), 2U);
+    EXPECT_EQ(PageTexts(jobs[0]).size(), 200U);
+    EXPECT_EQ(jobs[0], jobs[1]);
+    EXPECT_EQ(app.status.text(), u"Ready"_s);
+
+    test::ScriptedPrinter stopped;
+    stopped.choose(PrintChoice{});
+    stopped.stopAt = 1;
+    PrintEmployeeSchedules(app.ctx, stopped);
+    EXPECT_EQ(stopped.aborts, 1);
+    EXPECT_LT(PageTexts(stopped.recorded().calls).size(), 200U);
+}
+
+// Every text of the files reaches the page as text: none can open an element,
+// leave an attribute or end the page's own script.
+TEST(WeekPage, TextsFromTheFilesAreEscaped) {
+    test::TestApp app;
+    MakeWeek(app, {{"<img src=x>", "\"Al\" & 'Bo'", 1, {{1, 18, 35}}},
+                   {"</script><script>", "X\x01Y", 2, {{1, 16, 20}}}});
+    app.t.DeptNames[0] = u"R&D</title><b>"_s;
+    app.t.WeekStart = u"07/14/96<i>"_s;
+    const QString page = WeekPageHtml(app.t, app.regional, {u"1-img.ics"_s, u"2-script.ics"_s});
+
+    EXPECT_FALSE(page.contains(u"<img"_s));
+    EXPECT_FALSE(page.contains(u"<b>"_s) || page.contains(u"<i>"_s));
+    EXPECT_EQ(page.count(u"<script"_s), 1);
+    EXPECT_EQ(page.count(u"</script>"_s), 1);
+    EXPECT_EQ(page.count(u"</title>"_s), 1);
+    EXPECT_TRUE(page.contains(u"&lt;img src=x&gt;, &quot;Al&quot; &amp; &#39;Bo&#39;"_s));
+    EXPECT_TRUE(page.contains(u"<h1>R&amp;D&lt;/title&gt;&lt;b&gt;</h1>"_s));
+    EXPECT_FALSE(page.contains(QChar(1)));
+    EXPECT_TRUE(page.contains(u"X Y"_s));
+}
+
+TEST(WeekPage, EachDayListsItsShiftsEarliestFirstAndLinksEachCalendar) {
+    test::TestApp app;
+    MakeWeek(app, {{"Late", "Ann", 1, {{2, 30, 40}}},
+                   {"Early", "Bob", 2, {{2, 12, 20}, {4, 12, 20}}},
+                   {"Off", "Cy", 3, {}}});
+    const QString page = WeekPageHtml(app.t, app.regional, {u"1-Late-Ann.ics"_s, u"2-Early-Bob.ics"_s, {}});
+
+    static const QRegularExpression section(u"<section class=\"day\".*?</section>"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QStringList days;
+    for (auto it = section.globalMatch(page); it.hasNext();)
+        days << it.next().captured(0);
+    ASSERT_EQ(days.size(), 7);
+    EXPECT_TRUE(days[0].contains(u"Sunday <span class=\"date\">7/14/96</span>"_s));
+    EXPECT_TRUE(days[0].contains(u"<p class=\"none\">No shifts.</p>"_s));
+    const qsizetype early = days[2].indexOf(u"Early, Bob"_s);
+    const qsizetype late = days[2].indexOf(u"Late, Ann"_s);
+    EXPECT_TRUE(early >= 0 && late > early) << days[2].toStdString();
+    EXPECT_TRUE(days[2].contains(u"<p class=\"none\" hidden>"_s));
+    EXPECT_TRUE(days[4].contains(u"6:00a-10:00a"_s));
+    EXPECT_FALSE(days[4].contains(u"Late, Ann"_s));
+
+    EXPECT_TRUE(
+        page.contains(u"<a class=\"who\" href=\"2-Early-Bob.ics\" type=\"text/calendar\">Early, Bob</a>"
+                      u"<span>2 shifts, 8 hours</span>"_s));
+    EXPECT_TRUE(page.contains(u"<span class=\"who\">Off, Cy</span><span>0 shifts, 0 hours</span>"_s));
+    EXPECT_FALSE(page.contains(u"http"_s)) << "nothing comes from elsewhere";
+}
+
+// The calendars' names come from the employees' names: none may reach
+// outside the folder, hide itself or take another's place.
+TEST(PublishWeek, WritesTheCalendarsUnderSafeUniqueNamesAndThePageLinkingThem) {
+    test::TestApp app;
+    MakeWeek(app, {{"../../etc", "passwd", 1, {{1, 18, 35}}},
+                   {".hidden", "", 2, {}},
+                   {"Smith", "Ann", 3, {{2, 18, 35}}},
+                   {"SMITH", "ANN", 3, {{3, 18, 35}}},
+                   {"Smith", "Ann", 3, {}},
+                   {"Ng/Ho\\Li", "", 4, {}}});
+    const QString folder = app.path(u"site/week 29"_s);
+    const Result<PublishedWeek> published = PublishWeek(app.t, app.regional, folder, u"UTC"_s);
+    ASSERT_TRUE(published) << published.error().message().toStdString();
+    EXPECT_EQ(published->employees, 6);
+    EXPECT_EQ(published->shifts, 3);
+    EXPECT_EQ(published->page, QDir(folder).filePath(u"index.html"_s));
+
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{u"1-etc-passwd.ics"_s, u"2-hidden.ics"_s, u"3-SMITH-ANN-2.ics"_s,
+                                  u"3-Smith-Ann-3.ics"_s, u"3-Smith-Ann.ics"_s, u"4-Ng_Ho_Li.ics"_s,
+                                  u"index.html"_s}));
+    QFile page(published->page);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    static const QRegularExpression link(u"href=\"([^\"]*)\""_s);
+    QStringList linked;
+    for (auto it = link.globalMatch(html); it.hasNext();)
+        linked << it.next().captured(1);
+    linked.sort();
+    EXPECT_EQ(linked, files.mid(0, 6));
+
+    QFile smith(QDir(folder).filePath(u"3-SMITH-ANN-2.ics"_s));
+    ASSERT_TRUE(smith.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(smith.readAll().contains("DTSTART:19960717T090000Z"));
+}
+
+TEST(PublishWeek, AFailedWriteIsReportedWithTheFileAndItsReason) {
+    test::TestApp app;
+    MakeWeek(app, {{"Adams", "Pat", 1, {{1, 18, 35}}}});
+    QFile blocker(app.path(u"taken"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Result<PublishedWeek> onFile = PublishWeek(app.t, app.regional, blocker.fileName(), u"UTC"_s);
+    ASSERT_FALSE(onFile);
+    EXPECT_TRUE(onFile.error().message().contains(u"taken"_s)) << onFile.error().message().toStdString();
+
+    const QString folder = app.path(u"full"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Result<PublishedWeek> full = Error{};
+    {
+        const test::FileSizeLimit limit(16);
+        full = PublishWeek(app.t, app.regional, folder, u"UTC"_s);
+    }
+    ASSERT_FALSE(full);
+    EXPECT_TRUE(full.error().message().contains(u"1-Adams-Pat.ics"_s))
+        << full.error().message().toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"index.html"_s)));
+}
+
+}  // namespace
+}  // namespace qv
