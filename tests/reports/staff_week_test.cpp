@@ -14,7 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +255,162 @@ TEST(PublishWeek, AFailedWriteIsReportedWithTheFileAndItsReason) {
     EXPECT_TRUE(full.error().message().contains(u"1-Adams-Pat.ics"_s))
         << full.error().message().toStdString();
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"index.html"_s)));
+}
+
+// The published page in a real browser: Debian's chromium, headless.
+class PublishedWeekInBrowser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        chromium = QStandardPaths::findExecutable(u"chromium"_s);
+        if (chromium.isEmpty())
+            GTEST_SKIP() << "chromium is not installed (scripts/setup installs it): the page is not tried in "
+                            "a browser";
+        std::vector<Person> people = {
+            {"Wolfeschlegelsteinh", "Maximilianusxyz", 1, {{0, 14, 30}, {6, 30, 48}}},
+            {"José", "María", 2, {{0, 12, 20}, {2, 12, 20}}},
+            {"<b>Bold</b>", "Tag", 3, {{2, 20, 36}}},
+            {"Adams", "Pat", 4, {{2, 20, 36}}}};
+        for (int i = 5; i <= 40; ++i)
+            people.push_back({"Young", "Kim", i, {{(i % 6) + 1, 18, 35}}});
+        MakeWeek(app, people);
+        // A department's name may be one long word, wider than a phone.
+        app.t.DeptNames[0] = u"Wholesaleandretailhardwareandgardensupplies"_s;
+        folder = app.path(u"published"_s);
+        const Result<PublishedWeek> published = PublishWeek(app.t, app.regional, folder, u"UTC"_s);
+        ASSERT_TRUE(published) << published.error().message().toStdString();
+    }
+
+    // Runs chromium headless on url with more arguments; its standard output.
+    QByteArray Chromium(const QStringList& arguments, const QString& url) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(chromium,
+                QStringList{u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--hide-scrollbars"_s,
+                            u"--user-data-dir="_s + app.path(u"profile"_s)} +
+                    arguments + QStringList{url});
+        if (!p.waitForFinished(90000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "chromium did not finish";
+        }
+        return p.readAllStandardOutput();
+    }
+
+    // The page shown width pixels wide in a frame of a page of the test's own,
+    // searched for query through the address and then for typed in the box
+    // (unless typed is null): its width, the width of its content, the names
+    // left visible and the days that show "No shifts."
+    QJsonObject Probe(int width, const QString& query, const QString& typed = {}) {
+        const QString typedJs =
+            typed.isNull()
+                ? u"null"_s
+                : QString::fromUtf8(QJsonDocument(QJsonArray{typed}).toJson(QJsonDocument::Compact)) +
+                      u"[0]"_s;
+        const QString harness =
+            uR"(<!DOCTYPE html><html><body style="margin:0">
+<iframe id="f" style="border:0;width:%1px;height:844px" src="index.html#q=%2"></iframe>
+<script>
+var f=document.getElementById('f');
+f.addEventListener('load',function(){
+var d=f.contentDocument,typed=%3;
+if(typed!==null){var box=d.getElementById('find');box.value=typed;box.dispatchEvent(new Event('input'));}
+function shown(s){return [].slice.call(d.querySelectorAll(s)).filter(function(e){return e.offsetParent!==null;});}
+var out={scrollWidth:d.documentElement.scrollWidth,width:f.contentWindow.innerWidth,
+names:shown('li[data-name]').map(function(e){return e.getAttribute('data-name');}),
+emptyDays:shown('p.none').length};
+var p=document.createElement('pre');p.id='probe';p.textContent=JSON.stringify(out);document.body.appendChild(p);
+});
+</script></body></html>)"_s.arg(width)
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(query)), typedJs);
+        QFile file(QDir(folder).filePath(u"probe.html"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(harness.toUtf8());
+        file.close();
+        const QString dom =
+            QString::fromUtf8(Chromium({u"--allow-file-access-from-files"_s, u"--window-size=1400,900"_s,
+                                        u"--virtual-time-budget=5000"_s, u"--dump-dom"_s},
+                                       QUrl::fromLocalFile(file.fileName()).toString()));
+        static const QRegularExpression probe(u"<pre id=\"probe\">(.*)</pre>"_s);
+        const QRegularExpressionMatch m = probe.match(dom);
+        EXPECT_TRUE(m.hasMatch()) << dom.left(500).toStdString();
+        QString json = m.captured(1);
+        json.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+        return QJsonDocument::fromJson(json.toUtf8()).object();
+    }
+
+    static QStringList Names(const QJsonObject& probe) {
+        QStringList names;
+        for (const QJsonValue& v : probe[u"names"_s].toArray())
+            names << v.toString();
+        return names;
+    }
+
+    test::TestApp app;
+    QString chromium;
+    QString folder;
+};
+
+TEST_F(PublishedWeekInBrowser, ThePageShowsTheWeekAsTextAndRunsNothingFromTheFiles) {
+    const QString dom =
+        QString::fromUtf8(Chromium({u"--virtual-time-budget=3000"_s, u"--dump-dom"_s},
+                                   QUrl::fromLocalFile(QDir(folder).filePath(u"index.html"_s)).toString()));
+    for (const QString& text :
+         {u"Week Beginning 07/14/96"_s, u"Sunday"_s, u"7/20/96"_s, u"Wolfeschlegelsteinh, Maximilianusxyz"_s,
+          u"José, María"_s, u"3:00p-12:00a"_s, u"&lt;b&gt;Bold&lt;/b&gt;, Tag"_s, u"2-Jos-Mar_a.ics"_s})
+        EXPECT_TRUE(dom.contains(text)) << text.toStdString();
+    EXPECT_FALSE(dom.contains(u"<b>"_s));
+    EXPECT_EQ(dom.count(u"<script"_s), 1);
+}
+
+TEST_F(PublishedWeekInBrowser, NothingOverflowsAPhoneNorTheDesktop) {
+    for (const int width : {390, 1280}) {
+        SCOPED_TRACE(width);
+        const QJsonObject probe = Probe(width, {});
+        EXPECT_EQ(probe[u"width"_s].toInt(), width);
+        EXPECT_LE(probe[u"scrollWidth"_s].toInt(), width);
+        EXPECT_EQ(Names(probe).size(), 42 + 40);  // the shifts of the days, then the calendars
+        EXPECT_EQ(probe[u"emptyDays"_s].toInt(), 0);
+    }
+    for (const auto& [size, file] :
+         {std::pair{u"390,844"_s, u"phone.png"_s}, {u"1280,900"_s, u"desktop.png"_s}}) {
+        const QString shot = app.path(file);
+        Chromium({u"--window-size="_s + size, u"--screenshot="_s + shot},
+                 QUrl::fromLocalFile(QDir(folder).filePath(u"index.html"_s)).toString());
+        QFile png(shot);
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << shot.toStdString();
+        const QByteArray head = png.read(24);
+        ASSERT_TRUE(head.startsWith("\x89PNG"));
+        const auto width = (static_cast<quint8>(head[16]) << 24) | (static_cast<quint8>(head[17]) << 16) |
+                           (static_cast<quint8>(head[18]) << 8) | static_cast<quint8>(head[19]);
+        EXPECT_EQ(QString::number(width), size.section(u',', 0, 0));
+    }
+}
+
+TEST_F(PublishedWeekInBrowser, TheSearchBoxFiltersWithoutAServer) {
+    const struct {
+        QString query;
+        QString typed;
+        QStringList names;
+        int emptyDays;
+    } cases[] = {
+        // From the address, without regard to case or accents.
+        {u"jose"_s, {}, {u"José, María"_s, u"José, María"_s, u"José, María"_s}, 5},
+        {u"ADAMS"_s, {}, {u"Adams, Pat"_s, u"Adams, Pat"_s}, 6},
+        // Typed into the box, after the address's query.
+        {u"adams"_s, u"<b>"_s, {u"<b>Bold</b>, Tag"_s, u"<b>Bold</b>, Tag"_s}, 6},
+        {u"adams"_s, u""_s, {}, 0},
+        {u"nobody"_s, {}, {}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.query + u" / "_s + c.typed).toStdString());
+        const QJsonObject probe = Probe(390, c.query, c.typed);
+        if (c.names.isEmpty() && c.emptyDays == 0) {
+            EXPECT_EQ(Names(probe).size(), 42 + 40) << "an emptied box shows everyone again";
+        } else {
+            EXPECT_EQ(Names(probe), c.names);
+        }
+        EXPECT_EQ(probe[u"emptyDays"_s].toInt(), c.emptyDays);
+    }
 }
 
 }  // namespace
