@@ -76,6 +76,26 @@ TEST_F(CommandDrawingTest, PrintoutsGoIntoPdfFiles) {
     EXPECT_TRUE(names.contains(u"Wage"_s));
 }
 
+// One page per employee: pdftotext ends each page with a form feed.
+TEST_F(CommandDrawingTest, EmployeeSchedulesPrintAPageForEachEmployee) {
+    const QString pdf = app.path(u"staff.pdf"_s);
+    ASSERT_EQ(run({u"print"_s, u"employee-schedules"_s, week, u"--pdf"_s, pdf}), kExitOk)
+        << err.toStdString();
+    const QStringList pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3) << pages.join(u"|").toStdString();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString& page = pages[i];
+        SCOPED_TRACE(page.toStdString());
+        const QString name = QStringList{u"Adams, Pat"_s, u"Baker, Pat"_s, u"Chen, Pat"_s}[i];
+        EXPECT_EQ(page.count(u", Pat"_s), 1) << "one employee a page";
+        EXPECT_TRUE(page.contains(name));
+        EXPECT_TRUE(page.contains(u"Week Beginning: 07/14/96"_s));
+        EXPECT_TRUE(page.contains(u"Saturday"_s) && page.contains(u"7/20/96"_s));
+        EXPECT_TRUE(page.contains(u"7:00a-3:00p"_s) || page.contains(u"Off"_s));
+        EXPECT_TRUE(page.contains(u"Week Hours"_s));
+    }
+}
+
 TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
     const QString wmf = app.path(u"hours.wmf"_s);
     ASSERT_EQ(run({u"graph"_s, u"hours"_s, week, u"--type"_s, u"line"_s, u"--wmf"_s, wmf}), kExitOk)
