@@ -102,6 +102,8 @@ QString DeptName(const Tables& t) {
                : QString();
 }
 
+constexpr int kLargeWeek = 1000;
+
 QString HoursText(const Regional& regional, float hours) {
     return PrintedHours(regional, hours).trimmed();
 }
@@ -180,12 +182,13 @@ QString WeekPageHtml(const Tables& t, const Regional& regional, const std::vecto
 }
 
 Result<PublishedWeek> PublishWeek(const Tables& t, const Regional& regional, const QString& folder,
-                                  const QString& timeZoneId) {
+                                  const QString& timeZoneId, const std::function<bool(int)>& progress) {
     if (!QDir().mkpath(folder))
         return Error{QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(folder)), {}};
     const QDir dir(folder);
     std::unordered_map<size_t, QString> files;
     PublishedWeek published;
+    const int rows = std::max(1, t.SchedEmpCount);
     // The calendars go first, so that the page never links to one not there.
     const Status calendars = ForEachWeekCalendar(t, timeZoneId, [&](const EmployeeCalendar& cal) -> Status {
         if (Status saved = SaveWholeFile(dir.filePath(cal.fileName), cal.bytes); !saved)
@@ -193,8 +196,16 @@ Result<PublishedWeek> PublishWeek(const Tables& t, const Regional& regional, con
         files.emplace(cal.row, cal.fileName);
         ++published.employees;
         published.shifts += cal.events;
+        // Every file is a file system's round trip: a large week takes a while.
+        if (published.employees % 64 == 0 &&
+            !progress(static_cast<int>(cal.row * 100 / static_cast<size_t>(rows)))) {
+            published.stopped = true;
+            return Error{};
+        }
         return {};
     });
+    if (published.stopped)
+        return published;
     if (!calendars)
         return calendars.error();
     std::vector<QString> links;
@@ -230,12 +241,30 @@ void PublishWeekCommand(Context& ctx) {
         ctx.prompts.messageBox(QStringLiteral("Overwrite Existing File?"),
                                Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
         return;
-    ctx.status.setBusy(true);
-    ctx.status.setText(QStringLiteral("Publishing Week..."));
+    StatusPanel& status = ctx.status;
+    status.setBusy(true);
+    status.setText(QStringLiteral("Publishing Week..."));
+    // A week of a few dozen takes a blink; a large one may be stopped.
+    const bool large = ctx.t.SchedEmpCount > kLargeWeek;
+    if (large) {
+        status.setProgressVisible(true);
+        status.setProgress(0);
+        status.setCancellable(true);
+    }
     const Result<PublishedWeek> published =
-        PublishWeek(ctx.t, ctx.regional, *folder, QString::fromUtf8(QTimeZone::systemTimeZoneId()));
-    ctx.status.setText(QStringLiteral("Ready"));
-    ctx.status.setBusy(false);
+        PublishWeek(ctx.t, ctx.regional, *folder, QString::fromUtf8(QTimeZone::systemTimeZoneId()),
+                    [&status](int percent) {
+                        status.setProgress(percent);
+                        return !status.cancelRequested();
+                    });
+    if (large) {
+        status.setCancellable(false);
+        status.setProgressVisible(false);
+    }
+    status.setText(QStringLiteral("Ready"));
+    status.setBusy(false);
+    if (published && published->stopped)
+        return;
     if (!published) {
         ctx.prompts.messageBox(published.error().message(), Msg::Exclamation);
         return;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -29,13 +30,17 @@ struct PublishedWeek {
     QString page;  // the page's path
     int employees = 0;
     int shifts = 0;
+    // The user stopped it: some calendars are new, the page is as it was.
+    bool stopped = false;
 };
 
 // Writes the week's calendars into folder (made when missing), then the page
 // that links to them, each file whole through the safe write: a file already
-// there is either the old one or the new one.
-Result<PublishedWeek> PublishWeek(const Tables& t, const Regional& regional, const QString& folder,
-                                  const QString& timeZoneId);
+// there is either the old one or the new one. progress gets the share of the
+// calendars written (0 .. 100) and returns false to stop.
+Result<PublishedWeek> PublishWeek(
+    const Tables& t, const Regional& regional, const QString& folder, const QString& timeZoneId,
+    const std::function<bool(int)>& progress = [](int) { return true; });
 
 // "Published the week of 3 employees and their 15 shifts to /home/ann/week/index.html"
 QString PublishedText(const PublishedWeek& published);

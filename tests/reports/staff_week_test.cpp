@@ -257,6 +257,26 @@ TEST(PublishWeek, AFailedWriteIsReportedWithTheFileAndItsReason) {
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"index.html"_s)));
 }
 
+TEST(PublishWeek, StoppedItLeavesThePageAsItWas) {
+    test::TestApp app;
+    std::vector<Person> people;
+    for (int i = 1; i <= 200; ++i)
+        people.push_back({"Young", "Kim", i, {{2, 20, 30}}});
+    MakeWeek(app, people);
+    const QString folder = app.path(u"site"_s);
+    int asked = 0;
+    const Result<PublishedWeek> published =
+        PublishWeek(app.t, app.regional, folder, u"UTC"_s, [&asked](int percent) {
+            EXPECT_GT(percent, 0);
+            return ++asked < 2;
+        });
+    ASSERT_TRUE(published) << published.error().message().toStdString();
+    EXPECT_TRUE(published->stopped);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(QDir(folder).entryList({u"*.ics"_s}, QDir::Files).size(), 128);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(u"index.html"_s)));
+}
+
 // The published page in a real browser: Debian's chromium, headless.
 class PublishedWeekInBrowser : public ::testing::Test {
 protected:
