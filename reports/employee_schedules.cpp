@@ -11,11 +11,11 @@ namespace qv {
 
 namespace {
 
-constexpr double kNamePoints = 16;
-constexpr double kTablePoints = 11;
+constexpr double kNamePoints = 20;
+constexpr double kTablePoints = 14;
 // The space between two columns, and above and below a row's text.
-constexpr int kGap = 360;
-constexpr int kRowPad = 90;
+constexpr int kGap = 480;
+constexpr int kRowPad = 120;
 
 const QString kOff = QStringLiteral("Off");
 

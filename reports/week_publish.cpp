@@ -38,8 +38,8 @@ section{background:#fff;border-radius:.5rem;padding:.75rem 1rem;box-shadow:0 1px
 h2{margin:0 0 .5rem;font-size:1.1rem}
 h2 .date{font-weight:400;color:#555}
 ul{list-style:none;margin:0;padding:0}
-li{display:flex;flex-wrap:wrap;justify-content:space-between;gap:0 .75rem;padding:.35rem 0;border-top:1px solid #e3e5e8}
-li:first-child{border-top:0}
+li{display:flex;flex-wrap:wrap;justify-content:space-between;gap:0 .75rem;padding:.35rem 0}
+li:not([hidden])~li{border-top:1px solid #e3e5e8}
 .when{font-variant-numeric:tabular-nums;white-space:nowrap}
 .none{margin:0;color:#666}
 #calendars{margin:0 .75rem .75rem;max-width:48rem}
