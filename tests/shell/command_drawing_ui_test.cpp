@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -94,6 +95,19 @@ TEST_F(CommandDrawingTest, EmployeeSchedulesPrintAPageForEachEmployee) {
         EXPECT_TRUE(page.contains(u"7:00a-3:00p"_s) || page.contains(u"Off"_s));
         EXPECT_TRUE(page.contains(u"Week Hours"_s));
     }
+}
+
+TEST_F(CommandDrawingTest, PublishWritesThePageAndTheCalendarsOfTheWeek) {
+    const QString site = app.path(u"site"_s);
+    EXPECT_EQ(run({u"publish"_s, week}), kExitUsage);
+    EXPECT_TRUE(err.contains(u"publish needs -o"_s)) << err.toStdString();
+    ASSERT_EQ(run({u"publish"_s, week, u"-o"_s, site}, false), kExitOk) << err.toStdString();
+    EXPECT_EQ(QDir(site).entryList({u"*.ics"_s}, QDir::Files).size(), 3);
+    QFile page(QDir(site).filePath(u"index.html"_s));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Adams, Pat"));
+    EXPECT_EQ(run({u"publish"_s, app.path(u"missing.sch"_s), u"-o"_s, site}, false), kExitFailed);
+    EXPECT_TRUE(err.contains(u"missing.sch: no such file"_s)) << err.toStdString();
 }
 
 TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
