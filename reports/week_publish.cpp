@@ -23,7 +23,12 @@ namespace qv {
 namespace {
 
 // Narrow first, a card per day; on a wide screen the days stand side by
-// side. Long names wrap anywhere rather than widen a phone's page.
+// side. Long names wrap anywhere rather than widen a phone's page. Every
+// shift has its rule above it and the list cuts off the first one shown: a
+// rule that looked at the shifts before it would cost a search the square of
+// their number. Cards and shifts out of sight are laid out only when they
+// come into sight, so that a week of thousands answers the search box at
+// once.
 const char kStyle[] = R"css(
 *{box-sizing:border-box}
 [hidden]{display:none!important}
@@ -34,12 +39,11 @@ header p{margin:.25rem 0 .75rem}
 label{display:block;font-weight:600;margin-bottom:.25rem}
 input{width:100%;max-width:28rem;font:inherit;padding:.5rem .6rem;border:1px solid #8a99a8;border-radius:.4rem}
 main{display:grid;gap:.75rem;padding:.75rem;grid-template-columns:repeat(auto-fill,minmax(17rem,1fr))}
-section{background:#fff;border-radius:.5rem;padding:.75rem 1rem;box-shadow:0 1px 2px rgba(0,0,0,.15);min-width:0}
+section{background:#fff;border-radius:.5rem;padding:.75rem 1rem;box-shadow:0 1px 2px rgba(0,0,0,.15);min-width:0;content-visibility:auto;contain-intrinsic-size:auto 20rem}
 h2{margin:0 0 .5rem;font-size:1.1rem}
 h2 .date{font-weight:400;color:#555}
-ul{list-style:none;margin:0;padding:0}
-li{display:flex;flex-wrap:wrap;justify-content:space-between;gap:0 .75rem;padding:.35rem 0}
-li:not([hidden])~li{border-top:1px solid #e3e5e8}
+ul{list-style:none;margin:0;padding:0;overflow:hidden}
+li{display:flex;flex-wrap:wrap;justify-content:space-between;gap:0 .75rem;padding:.35rem 0;margin-top:-1px;border-top:1px solid #e3e5e8;content-visibility:auto;contain-intrinsic-size:auto 2.1rem}
 .when{font-variant-numeric:tabular-nums;white-space:nowrap}
 .none{margin:0;color:#666}
 #calendars{margin:0 .75rem .75rem;max-width:48rem}
@@ -56,7 +60,7 @@ function fold(s){return s.normalize('NFD').replace(/[\u0300-\u036f]/g,'').toLowe
 var names=rows.map(function(r){return fold(r.getAttribute('data-name'));});
 function filter(){
 var q=fold(box.value.trim());
-rows.forEach(function(r,i){r.hidden=q!==''&&names[i].indexOf(q)<0;});
+rows.forEach(function(r,i){var h=q!==''&&names[i].indexOf(q)<0;if(r.hidden!==h)r.hidden=h;});
 days.forEach(function(d){d.querySelector('.none').hidden=d.querySelector('li[data-name]:not([hidden])')!==null;});
 }
 function fromAddress(){var m=/^#q=(.*)$/.exec(location.hash);if(m){try{box.value=decodeURIComponent(m[1]);}catch(e){box.value=m[1];}filter();}}

@@ -337,7 +337,8 @@ if(typed!==null){var box=d.getElementById('find');box.value=typed;box.dispatchEv
 function shown(s){return [].slice.call(d.querySelectorAll(s)).filter(function(e){return e.offsetParent!==null;});}
 var out={scrollWidth:d.documentElement.scrollWidth,width:f.contentWindow.innerWidth,
 names:shown('li[data-name]').map(function(e){return e.getAttribute('data-name');}),
-emptyDays:shown('p.none').length};
+emptyDays:shown('p.none').length,
+clipped:[].slice.call(d.querySelectorAll('header *,main *,#calendars *')).filter(function(e){return e.scrollWidth>e.clientWidth+1&&getComputedStyle(e).display!=='inline';}).length};
 var p=document.createElement('pre');p.id='probe';p.textContent=JSON.stringify(out);document.body.appendChild(p);
 });
 </script></body></html>)"_s.arg(width)
@@ -388,6 +389,7 @@ TEST_F(PublishedWeekInBrowser, NothingOverflowsAPhoneNorTheDesktop) {
         const QJsonObject probe = Probe(width, {});
         EXPECT_EQ(probe[u"width"_s].toInt(), width);
         EXPECT_LE(probe[u"scrollWidth"_s].toInt(), width);
+        EXPECT_EQ(probe[u"clipped"_s].toInt(), 0) << "no text runs out of its box";
         EXPECT_EQ(Names(probe).size(), 42 + 40);  // the shifts of the days, then the calendars
         EXPECT_EQ(probe[u"emptyDays"_s].toInt(), 0);
     }
