@@ -67,43 +67,47 @@ void LayoutEmployeeSchedules(const Tables& t, const Regional& regional, PrintTar
         QStringLiteral("Dept: ") + DeptName(t) + QStringLiteral("     Week Beginning: ") + t.WeekStart;
     const int pages = std::max<int>(1, static_cast<int>(weeks.size()));
 
+    // Each font is set once a page: a change of font costs a printer more
+    // than the texts it draws.
+    target.setFont(kPrintFace, kNamePoints, true);
+    const int weekY = weeks.empty() ? 0 : target.textHeight(weeks.front().name) + kRowPad;
+    target.setFont(kPrintFace, kTablePoints, false);
+    const int headY = weekY + target.textHeight(week) + 2 * kGap;
+    auto rowY = [&](int r) { return headY + r * col.rowHeight; };
+
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             target.newPage();
-        const StaffWeek* w = weeks.empty() ? nullptr : &weeks[static_cast<size_t>(page)];
-        int y = 0;
-        target.setFont(kPrintFace, kNamePoints, true);
-        if (w) {
-            target.drawText(0, y, w->name);
-            y += target.textHeight(w->name) + kRowPad;
-        }
-        target.setFont(kPrintFace, kTablePoints, false);
-        target.drawText(0, y, week);
-        y += target.textHeight(week) + 2 * kGap;
-        if (!w)
+        if (weeks.empty()) {
+            target.setFont(kPrintFace, kTablePoints, false);
+            target.drawText(0, weekY, week);
             break;
+        }
+        const StaffWeek& w = weeks[static_cast<size_t>(page)];
+        target.setFont(kPrintFace, kNamePoints, true);
+        target.drawText(0, 0, w.name);
 
         target.setFont(kPrintFace, kTablePoints, true);
-        target.drawText(0, y + kRowPad, QStringLiteral("Day"));
-        target.drawText(col.date, y + kRowPad, QStringLiteral("Date"));
-        target.drawText(col.shift, y + kRowPad, QStringLiteral("Shift"));
-        target.drawText(col.hours, y + kRowPad, QStringLiteral("Hours"));
-        y += col.rowHeight;
-        target.drawLine(0, y, col.right, y);
+        target.drawText(0, rowY(0) + kRowPad, QStringLiteral("Day"));
+        target.drawText(col.date, rowY(0) + kRowPad, QStringLiteral("Date"));
+        target.drawText(col.shift, rowY(0) + kRowPad, QStringLiteral("Shift"));
+        target.drawText(col.hours, rowY(0) + kRowPad, QStringLiteral("Hours"));
+        target.drawText(col.shift, rowY(8) + kRowPad, QStringLiteral("Week Hours"));
+        target.drawText(col.hours, rowY(8) + kRowPad, PrintedHours(regional, w.weekHours).trimmed());
+
         target.setFont(kPrintFace, kTablePoints, false);
+        target.drawText(0, weekY, week);
         for (size_t d = 0; d < 7; ++d) {
-            const bool works = !w->shifts[d].isEmpty();
-            target.drawText(0, y + kRowPad, StaffDayNames()[d]);
-            target.drawText(col.date, y + kRowPad, dates[d]);
-            target.drawText(col.shift, y + kRowPad, works ? w->shifts[d] : kOff);
+            const int y = rowY(static_cast<int>(d) + 1) + kRowPad;
+            const bool works = !w.shifts[d].isEmpty();
+            target.drawText(0, y, StaffDayNames()[d]);
+            target.drawText(col.date, y, dates[d]);
+            target.drawText(col.shift, y, works ? w.shifts[d] : kOff);
             if (works)
-                target.drawText(col.hours, y + kRowPad, PrintedHours(regional, w->hours[d]).trimmed());
-            y += col.rowHeight;
-            target.drawLine(0, y, col.right, y);
+                target.drawText(col.hours, y, PrintedHours(regional, w.hours[d]).trimmed());
         }
-        target.setFont(kPrintFace, kTablePoints, true);
-        target.drawText(col.shift, y + kRowPad, QStringLiteral("Week Hours"));
-        target.drawText(col.hours, y + kRowPad, PrintedHours(regional, w->weekHours).trimmed());
+        for (int r = 1; r <= 8; ++r)
+            target.drawLine(0, rowY(r), col.right, rowY(r));
         // A progress step every few dozen pages keeps a long printout cancellable.
         if (page % 64 == 63 && !progress((page + 1) * 100 / pages))
             return;

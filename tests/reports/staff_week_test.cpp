@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace qv {
 namespace {
 
@@ -64,7 +66,7 @@ void MakeWeek(test::TestApp& app, const std::vector<Person>& people) {
         for (const auto& [d, start, end] : p.shifts) {
             t.Sched[e][static_cast<size_t>(d)] = {kTrue, static_cast<std::int16_t>(start),
                                                   static_cast<std::int16_t>(end), 1};
-            hours += static_cast<float>(end - start) * 0.5F;
+            hours += static_cast<float>(std::max(end - start, 0)) * 0.5F;
         }
         t.EmpHours[e] = hours;
     }
@@ -72,17 +74,29 @@ void MakeWeek(test::TestApp& app, const std::vector<Person>& people) {
     t.WeekOpen = true;
 }
 
-// The texts of each printed page.
-std::vector<QStringList> PageTexts(const QStringList& calls) {
-    std::vector<QStringList> pages(1);
-    static const QRegularExpression text(u"^text -?\\d+ -?\\d+ (.*)$"_s);
+// The lines of each printed page, top to bottom: the texts drawn at one
+// height, left to right, joined by "|".
+std::vector<QStringList> PageLines(const QStringList& calls) {
+    std::vector<std::map<int, std::map<int, QString>>> pages(1);
+    static const QRegularExpression text(u"^text (-?\\d+) (-?\\d+) (.*)$"_s);
     for (const QString& call : calls) {
         if (call == u"page"_s)
             pages.emplace_back();
         else if (const auto m = text.match(call); m.hasMatch())
-            pages.back() << m.captured(1);
+            pages.back()[m.captured(2).toInt()][m.captured(1).toInt()] = m.captured(3);
     }
-    return pages;
+    std::vector<QStringList> lines;
+    for (const auto& page : pages) {
+        QStringList out;
+        for (const auto& [y, texts] : page) {
+            QStringList line;
+            for (const auto& [x, t] : texts)
+                line << t;
+            out << line.join(u'|');
+        }
+        lines.push_back(out);
+    }
+    return lines;
 }
 
 TEST(EmployeeSchedules, EachEmployeeGetsAPageOfHisWeekWithoutHisWage) {
@@ -93,24 +107,18 @@ TEST(EmployeeSchedules, EachEmployeeGetsAPageOfHisWeekWithoutHisWage) {
                    {"Baker", "Lee", 2, {{0, 30, 20}}}});
     test::RecordingPrintTarget target;
     LayoutEmployeeSchedules(app.t, app.regional, target);
-    const std::vector<QStringList> pages = PageTexts(target.calls);
+    const std::vector<QStringList> pages = PageLines(target.calls);
     ASSERT_EQ(pages.size(), 2U);
 
-    const QStringList& adams = pages[0];
-    EXPECT_EQ(adams.value(0), u"Adams, Pat"_s);
-    EXPECT_TRUE(adams.contains(u"Dept: Sales     Week Beginning: 07/14/96"_s))
-        << adams.join(u'|').toStdString();
-    // Day, date, shift and hours follow one another on a day's row.
-    const QString rows = adams.join(u'|');
-    EXPECT_TRUE(rows.contains(u"Sunday|7/14/96|Off|"_s)) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(u"Monday|7/15/96|9:00a-5:30p|8.5|"_s)) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(u"Wednesday|7/17/96|7:00a-3:00p|8|"_s)) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(u"Saturday|7/20/96|Off|Week Hours|16.5"_s)) << rows.toStdString();
-    EXPECT_FALSE(rows.contains(u"12.5"_s) || rows.contains(u"$"_s)) << "the wage stays off the page";
-
-    const QString baker = pages[1].join(u'|');
-    EXPECT_TRUE(baker.startsWith(u"Baker, Lee|"_s));
-    EXPECT_TRUE(baker.contains(u"Sunday|7/14/96|Off|"_s)) << baker.toStdString();
+    EXPECT_EQ(pages[0],
+              (QStringList{u"Adams, Pat"_s, u"Dept: Sales     Week Beginning: 07/14/96"_s,
+                           u"Day|Date|Shift|Hours"_s, u"Sunday|7/14/96|Off"_s,
+                           u"Monday|7/15/96|9:00a-5:30p|8.5"_s, u"Tuesday|7/16/96|Off"_s,
+                           u"Wednesday|7/17/96|7:00a-3:00p|8"_s, u"Thursday|7/18/96|Off"_s,
+                           u"Friday|7/19/96|Off"_s, u"Saturday|7/20/96|Off"_s, u"Week Hours|16.5"_s}));
+    EXPECT_EQ(pages[1].value(0), u"Baker, Lee"_s);
+    EXPECT_EQ(pages[1].value(3), u"Sunday|7/14/96|Off"_s);
+    EXPECT_EQ(pages[1].value(10), u"Week Hours|0"_s);
 }
 
 TEST(EmployeeSchedules, AWeekWithoutEmployeesPrintsItsHeadingOnOnePage) {
@@ -118,7 +126,7 @@ TEST(EmployeeSchedules, AWeekWithoutEmployeesPrintsItsHeadingOnOnePage) {
     MakeWeek(app, {});
     test::RecordingPrintTarget target;
     LayoutEmployeeSchedules(app.t, app.regional, target);
-    const std::vector<QStringList> pages = PageTexts(target.calls);
+    const std::vector<QStringList> pages = PageLines(target.calls);
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_EQ(pages[0], QStringList{u"Dept: Sales     Week Beginning: 07/14/96"_s});
 }
@@ -135,7 +143,7 @@ TEST(EmployeeSchedules, PrintsOncePerCopyAndStopsWhenAsked) {
     PrintEmployeeSchedules(app.ctx, printer);
     const auto jobs = printer.recorded().jobs();
     ASSERT_EQ(jobs.size(), 2U);
-    EXPECT_EQ(PageTexts(jobs[0]).size(), 200U);
+    EXPECT_EQ(PageLines(jobs[0]).size(), 200U);
     EXPECT_EQ(jobs[0], jobs[1]);
     EXPECT_EQ(app.status.text(), u"Ready"_s);
 
@@ -144,7 +152,7 @@ TEST(EmployeeSchedules, PrintsOncePerCopyAndStopsWhenAsked) {
     stopped.stopAt = 1;
     PrintEmployeeSchedules(app.ctx, stopped);
     EXPECT_EQ(stopped.aborts, 1);
-    EXPECT_LT(PageTexts(stopped.recorded().calls).size(), 200U);
+    EXPECT_LT(PageLines(stopped.recorded().calls).size(), 200U);
 }
 
 // Every text of the files reaches the page as text: none can open an element,
