@@ -12,6 +12,8 @@ CommandState::CommandState() {
           Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp,
           Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,   Command::OptimizeSched})
         enabled_[static_cast<size_t>(c)] = false;
+    for (Command c : {Command::EmpSchedules, Command::PublishWeek})
+        enabled_[static_cast<size_t>(c)] = false;
 }
 
 void CommandState::setEnabled(Command c, bool on) {

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -339,13 +340,12 @@ QString CalendarFileName(int empId, const QString& lastName, const QString& firs
     return name + QStringLiteral(".ics");
 }
 
-Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId) {
+Status ForEachWeekCalendar(const Tables& t, const QString& timeZoneId,
+                           const std::function<Status(const EmployeeCalendar&)>& take) {
     const QDate first = WeekStartDate(t.WeekStart);
     if (!first.isValid())
         return Error{
             QStringLiteral("The week has no starting date that can be read: \"%1\"").arg(t.WeekStart), {}};
-    if (!QDir().mkpath(folder))
-        return Error{QStringLiteral("Cannot make the folder %1").arg(folder), {}};
 
     const bool utc = IsUtc(timeZoneId);
     const QByteArray tzid = utc ? QByteArray() : timeZoneId.toUtf8();
@@ -355,7 +355,9 @@ Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder,
     const QString deptName = dept < t.DeptNames.size() ? t.DeptNames[dept] : QString();
     const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
 
-    CalendarFiles written;
+    // Two rows of one id (a week put together by hand) must not share a file,
+    // nor two names that differ in case only, on a drive that ignores it.
+    QSet<QString> taken;
     const size_t rows =
         std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(), t.Sched.size()});
     for (size_t e = 0; e < rows; ++e) {
@@ -368,7 +370,8 @@ Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder,
         icalcomponent_add_property(cal.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
         if (zone)
             icalcomponent_add_component(cal.get(), icalcomponent_new_clone(zone.get()));
-        int events = 0;
+        EmployeeCalendar out;
+        out.row = e;
         for (int d = 0; d < 7; ++d) {
             const ShiftCell& cell = t.Sched[e][static_cast<size_t>(d)];
             if (cell.flag != kTrue || cell.end <= cell.start || cell.start < 0 || cell.end > 48)
@@ -394,18 +397,38 @@ Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder,
                 QStringLiteral(": ") + ShiftText(t.TimeLabel, cell.start, cell.end);
             icalcomponent_add_property(ev, icalproperty_new_summary(summary.toUtf8().constData()));
             icalcomponent_add_component(cal.get(), ev);
-            ++events;
+            ++out.events;
         }
         char* text = icalcomponent_as_ical_string_r(cal.get());
-        const QByteArray bytes(text);
+        out.bytes = QByteArray(text);
         free(text);
-        const QString path =
-            QDir(folder).filePath(CalendarFileName(emp.empId, emp.lastName.text(), emp.firstName.text()));
-        if (Status saved = SaveWholeFile(path, bytes); !saved)
-            return saved.error();
-        ++written.files;
-        written.events += events;
+        const QString name = CalendarFileName(emp.empId, emp.lastName.text(), emp.firstName.text());
+        out.fileName = name;
+        for (int n = 2; taken.contains(out.fileName.toCaseFolded()); ++n)
+            out.fileName = name.chopped(4) + QStringLiteral("-%1.ics").arg(n);
+        taken.insert(out.fileName.toCaseFolded());
+        if (Status took = take(out); !took)
+            return took;
     }
+    return {};
+}
+
+Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId) {
+    if (!WeekStartDate(t.WeekStart).isValid())
+        return Error{
+            QStringLiteral("The week has no starting date that can be read: \"%1\"").arg(t.WeekStart), {}};
+    if (!QDir().mkpath(folder))
+        return Error{QStringLiteral("Cannot make the folder %1").arg(folder), {}};
+    CalendarFiles written;
+    const Status done = ForEachWeekCalendar(t, timeZoneId, [&](const EmployeeCalendar& cal) -> Status {
+        if (Status saved = SaveWholeFile(QDir(folder).filePath(cal.fileName), cal.bytes); !saved)
+            return saved;
+        ++written.files;
+        written.events += cal.events;
+        return {};
+    });
+    if (!done)
+        return done.error();
     return written;
 }
 

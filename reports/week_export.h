@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -51,6 +52,18 @@ struct CalendarFiles {
 // follows from the week, the employee and the day, so that importing a
 // changed week replaces its events instead of adding them twice.
 Result<CalendarFiles> WriteWeekCalendars(const Tables& t, const QString& folder, const QString& timeZoneId);
+
+// One employee's calendar of the week, as WriteWeekCalendars writes it.
+struct EmployeeCalendar {
+    size_t row = 0;    // in SchedEmp
+    QString fileName;  // CalendarFileName, made unique within the week
+    QByteArray bytes;
+    int events = 0;
+};
+// Hands each employee's calendar to take in schedule order, one at a time,
+// and stops at the first that take refuses.
+Status ForEachWeekCalendar(const Tables& t, const QString& timeZoneId,
+                           const std::function<Status(const EmployeeCalendar&)>& take);
 
 // File > Export to CSV and Export to iCalendar: the file or folder asked
 // for, then written; what was written, or why not, is said in a message.

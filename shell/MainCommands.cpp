@@ -13,8 +13,10 @@
 #include "reports/Payroll.h"
 #include "reports/PrnList.h"
 #include "reports/QtPrinter.h"
+#include "reports/employee_schedules.h"
 #include "reports/printouts.h"
 #include "reports/week_export.h"
+#include "reports/week_publish.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
@@ -65,6 +67,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         case Command::WeekStat:
             PrintWeeklyReport(ctx_, *printer());
+            break;
+        case Command::EmpSchedules:
+            PrintEmployeeSchedules(ctx_, *printer());
             break;
         case Command::EmpList: {
             PrnList list(ctx_, *printer(), window_);
@@ -121,6 +126,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         case Command::ExportIcs:
             ExportWeekCalendars(ctx_);
+            break;
+        case Command::PublishWeek:
+            PublishWeekCommand(ctx_);
             break;
         case Command::OptimizeSched:
             undo_->record(QStringLiteral("Optimize Schedule"), [this] { OptimizeScheduleCommand(ctx_); });

@@ -2,6 +2,7 @@
 
 #include "program/context.h"
 #include "reports/employee_list.h"
+#include "reports/employee_schedules.h"
 #include "reports/printer.h"
 #include "reports/printouts.h"
 
@@ -21,9 +22,10 @@ constexpr Named kListFields[] = {
 
 std::optional<QString> CheckPrint(const Invocation& inv) {
     const QString what = inv.files[0];
-    const bool week = what == QLatin1String("schedule") || what == QLatin1String("report");
+    const bool week = what == QLatin1String("schedule") || what == QLatin1String("report") ||
+                      what == QLatin1String("employee-schedules");
     if (!week && what != QLatin1String("employees"))
-        return QStringLiteral("print needs schedule, report or employees");
+        return QStringLiteral("print needs schedule, report, employee-schedules or employees");
     if (week && inv.files.size() != 2)
         return QStringLiteral("print %1 needs WEEK.sch").arg(what);
     if (!week && inv.files.size() != 1)
@@ -76,6 +78,8 @@ int Print(CommandSession& s) {
         PrintSchedule(ctx, *printer);
     } else if (what == QLatin1String("report")) {
         PrintWeeklyReport(ctx, *printer);
+    } else if (what == QLatin1String("employee-schedules")) {
+        PrintEmployeeSchedules(ctx, *printer);
     } else if (const int listed = PrintEmployees(s, *printer); listed != kExitOk) {
         return listed;
     }
@@ -88,11 +92,12 @@ CommandSpec PrintCommand() {
     return {.name = "print",
             .files = 1,
             .moreFiles = 1,
-            .fileName = "schedule|report WEEK.sch, or employees",
+            .fileName = "schedule|report|employee-schedules WEEK.sch, or employees",
             .options = {{"--pdf", true, true}, {"--dept", true}, {"--all"}, {"--fields", true}},
-            .usage = {"print schedule|report WEEK.sch --pdf OUT.pdf",
+            .usage = {"print schedule|report|employee-schedules WEEK.sch --pdf OUT.pdf",
                       "print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf"},
-            .help = {"the printouts, into a PDF file; LIST is made of",
+            .help = {"the printouts, into a PDF file (employee-schedules:",
+                     "a page for each employee); LIST is made of",
                      "ssn,address,city,state,zip,phone,birth,hire,wage,",
                      "id,type,paytype,department (all when not given)"},
             .draws = true,

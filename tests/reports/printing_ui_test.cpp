@@ -300,10 +300,8 @@ TEST(PrintingMenus, TheFileMenusPrintoutsReachTheirDialogs) {
         const char* action;
         const char* dialog;
     } cases[] = {
-        {"mnuPrint", "PrintDialog"},
-        {"mnuWeekStat", "PrintDialog"},
-        {"mnuEmpList", "PrnList"},
-        {"mnuPrintSetup", "PrintSetupDialog"},
+        {"mnuPrint", "PrintDialog"}, {"mnuWeekStat", "PrintDialog"},        {"mnuEmpSched", "PrintDialog"},
+        {"mnuEmpList", "PrnList"},   {"mnuPrintSetup", "PrintSetupDialog"},
     };
     for (const auto& c : cases) {
         QString seen;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -76,6 +77,39 @@ TEST_F(CommandDrawingTest, PrintoutsGoIntoPdfFiles) {
     EXPECT_TRUE(names.contains(u"Wage"_s));
 }
 
+// One page per employee: pdftotext ends each page with a form feed.
+TEST_F(CommandDrawingTest, EmployeeSchedulesPrintAPageForEachEmployee) {
+    const QString pdf = app.path(u"staff.pdf"_s);
+    ASSERT_EQ(run({u"print"_s, u"employee-schedules"_s, week, u"--pdf"_s, pdf}), kExitOk)
+        << err.toStdString();
+    const QStringList pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3) << pages.join(u"|").toStdString();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString& page = pages[i];
+        SCOPED_TRACE(page.toStdString());
+        const QString name = QStringList{u"Adams, Pat"_s, u"Baker, Pat"_s, u"Chen, Pat"_s}[i];
+        EXPECT_EQ(page.count(u", Pat"_s), 1) << "one employee a page";
+        EXPECT_TRUE(page.contains(name));
+        EXPECT_TRUE(page.contains(u"Week Beginning: 07/14/96"_s));
+        EXPECT_TRUE(page.contains(u"Saturday"_s) && page.contains(u"7/20/96"_s));
+        EXPECT_TRUE(page.contains(u"7:00a-3:00p"_s) || page.contains(u"Off"_s));
+        EXPECT_TRUE(page.contains(u"Week Hours"_s));
+    }
+}
+
+TEST_F(CommandDrawingTest, PublishWritesThePageAndTheCalendarsOfTheWeek) {
+    const QString site = app.path(u"site"_s);
+    EXPECT_EQ(run({u"publish"_s, week}), kExitUsage);
+    EXPECT_TRUE(err.contains(u"publish needs -o"_s)) << err.toStdString();
+    ASSERT_EQ(run({u"publish"_s, week, u"-o"_s, site}, false), kExitOk) << err.toStdString();
+    EXPECT_EQ(QDir(site).entryList({u"*.ics"_s}, QDir::Files).size(), 3);
+    QFile page(QDir(site).filePath(u"index.html"_s));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Adams, Pat"));
+    EXPECT_EQ(run({u"publish"_s, app.path(u"missing.sch"_s), u"-o"_s, site}, false), kExitFailed);
+    EXPECT_TRUE(err.contains(u"missing.sch: no such file"_s)) << err.toStdString();
+}
+
 TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
     const QString wmf = app.path(u"hours.wmf"_s);
     ASSERT_EQ(run({u"graph"_s, u"hours"_s, week, u"--type"_s, u"line"_s, u"--wmf"_s, wmf}), kExitOk)
@@ -127,7 +161,7 @@ TEST_F(CommandDrawingTest, DrawingCommandsFailClearlyAndWriteNothing) {
         {{u"print"_s, u"poster"_s, u"--pdf"_s, pdf},
          true,
          kExitUsage,
-         "print needs schedule, report or employees"},
+         "print needs schedule, report, employee-schedules or employees"},
         {{u"print"_s, u"employees"_s, u"--fields"_s, u"shoe"_s, u"--pdf"_s, pdf},
          true,
          kExitUsage,

@@ -47,6 +47,8 @@ const MenuCase kItems[] = {
     {"mnuPrint", "&Print Schedule...", "Ctrl+P", false, 54},
     {"mnuEmpList", "Print &Employee List...", "", true, 42},
     {"mnuWeekStat", "Print &Weekly Report...", "", false, 65},
+    {"mnuEmpSched", "Print Employee Sc&hedules...", "", false, 120},
+    {"mnuPublish", "Pu&blish Week...", "", false, 121},
     {"mnuPrintSetup", "P&rint Setup...", "", true, 0},
     {"mnuExit", "&Exit", "Ctrl+Q", true, 0},
     {"mnuCut", "Cu&t", "Ctrl+X", false, 79},
@@ -105,10 +107,16 @@ TEST(MDIMainUi, MenuBarHoldsTheSixMenusInOrderWithTheirItemsAndSeparators) {
     QStringList file;
     for (QAction* a : bar[0]->menu()->actions())
         file << (a->isSeparator() && a->objectName().isEmpty() ? u"-"_s : a->objectName());
-    EXPECT_EQ(file, (QStringList{u"mnuNew"_s, u"mnuOpen"_s, u"mnuSave"_s, u"mnuSaveAs"_s, u"mnuExportCsv"_s,
-                                 u"mnuExportIcs"_s, u"-"_s, u"mnuPrint"_s, u"mnuEmpList"_s, u"mnuWeekStat"_s,
-                                 u"mnuPrintSetup"_s, u"-"_s, u"mnuSelect_0"_s, u"mnuSelect_1"_s,
-                                 u"mnuSelect_2"_s, u"mnuSelect_3"_s, u"mnuSep9"_s, u"mnuExit"_s}));
+    EXPECT_EQ(file, (QStringList{u"mnuNew"_s,        u"mnuOpen"_s,
+                                 u"mnuSave"_s,       u"mnuSaveAs"_s,
+                                 u"mnuExportCsv"_s,  u"mnuExportIcs"_s,
+                                 u"mnuPublish"_s,    u"-"_s,
+                                 u"mnuPrint"_s,      u"mnuEmpList"_s,
+                                 u"mnuWeekStat"_s,   u"mnuEmpSched"_s,
+                                 u"mnuPrintSetup"_s, u"-"_s,
+                                 u"mnuSelect_0"_s,   u"mnuSelect_1"_s,
+                                 u"mnuSelect_2"_s,   u"mnuSelect_3"_s,
+                                 u"mnuSep9"_s,       u"mnuExit"_s}));
     for (const char* name : {"mnuSelect_0", "mnuSelect_1", "mnuSelect_2", "mnuSelect_3", "mnuSep9"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isVisible()) << name;
 }
@@ -136,7 +144,8 @@ TEST(MDIMainUi, ToolbarButtonsFollowTheirCommandsBeforeAndAfterAWeekIsShown) {
         EXPECT_EQ(Button(ui, i)->isEnabled(), after[i]) << i;
     for (const char* name :
          {"mnuSave", "mnuSaveAs", "mnuPrint", "mnuWeekStat", "mnuTempAvail", "mnuAutoSched", "mnuEmpHours",
-          "mnuEmpPay", "mnuShiftCoverage", "mnuShiftReqGraph", "mnuShiftReqCov", "mnuOptimize"})
+          "mnuEmpPay", "mnuShiftCoverage", "mnuShiftReqGraph", "mnuShiftReqCov", "mnuOptimize", "mnuEmpSched",
+          "mnuPublish"})
         EXPECT_TRUE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
     for (const char* name : {"mnuCut", "mnuCopy", "mnuPaste", "mnuDelete"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;

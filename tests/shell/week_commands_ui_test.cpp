@@ -243,7 +243,7 @@ TEST(WeekCommandsUi, NextWeekAndTheExportsRunFromTheMenus) {
     test::WriteSmallBusiness(ui.app);
     ASSERT_TRUE(StartProgram(ui.app.ctx));
     ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
-    for (const char* name : {"mnuNextWeek", "mnuExportCsv", "mnuExportIcs"})
+    for (const char* name : {"mnuNextWeek", "mnuExportCsv", "mnuExportIcs", "mnuPublish"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isEnabled()) << name;
     ui.app.t.WeekStart = u"12/27/26"_s;
     NewSchedule(ui.app.ctx);
@@ -262,6 +262,23 @@ TEST(WeekCommandsUi, NextWeekAndTheExportsRunFromTheMenus) {
     ui.main.action(u"mnuExportIcs"_s)->trigger();
     EXPECT_EQ(QDir(cal).entryList({u"*.ics"_s}, QDir::Files).size(), 3);
     EXPECT_TRUE(ui.app.prompts.asked.back().text.startsWith(u"Wrote 3 calendar files"_s));
+    // Publishing again into the same folder asks before it replaces the page.
+    const QString site = ui.app.path(u"site"_s);
+    for (const bool again : {false, true}) {
+        ui.app.prompts.chooseFile(site);
+        if (again)
+            ui.app.prompts.answer(Msg::IdNo);
+        else
+            ui.app.prompts.answer(Msg::IdOk);
+        ui.main.action(u"mnuPublish"_s)->trigger();
+    }
+    const QString published = ui.app.prompts.asked[ui.app.prompts.asked.size() - 2].text;
+    EXPECT_TRUE(published.startsWith(u"Published the week of 3 employees and their "_s) &&
+                published.endsWith(QDir::toNativeSeparators(QDir(site).filePath(u"index.html"_s))))
+        << published.toStdString();
+    EXPECT_EQ(ui.app.prompts.asked.back().text, u"Overwrite Existing File?"_s);
+    EXPECT_EQ(QDir(site).entryList({u"*.ics"_s}, QDir::Files).size(), 3);
+    EXPECT_EQ(ui.app.status.text(), u"Ready"_s);
 
     ui.app.prompts.answer(Msg::IdNo);  // the filled week is not kept
     ui.app.prompts.answer(Msg::IdOk);
