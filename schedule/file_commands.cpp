@@ -21,6 +21,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -284,44 +288,60 @@ bool CloseRequest(Context& ctx) {
     return false;
 }
 
-void OpenSchedule(Context& ctx, const QString& name) {
-    Tables& t = ctx.t;
-    if (!CloseRequest(ctx))
-        return;
-    // The week keeps its file name until the new file has been read: a failed
-    // open must not make the next Save write to the file that failed.
-    QString file = name;
-    if (name == QLatin1String("none")) {
-        auto chosen = ctx.prompts.openFile(ScheduleDialog());
-        if (!chosen)
-            return;
-        file = *chosen;
-    }
+namespace {
 
-    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+// A week's file as read for Open: the week, and the hash of the very bytes
+// it was read from (none for a pipe, where hashing would drain what follows
+// the week).
+struct WeekRead {
+    Result<ScheduleFileData> week = Error{};
+    QByteArray hash;
+};
+
+WeekRead ReadWeekFile(const QString& disk) {
+    WeekRead read;
+    if (QFileInfo(disk).isFile()) {
+        QCryptographicHash contents(kContentHash);
+        read.week = ReadScheduleFile(disk, contents);
+        read.hash = contents.result();
+    } else {
+        read.week = ReadScheduleFile(disk);
+    }
+    return read;
+}
+
+// The first half of Open: asks about unsaved changes and for the file. The
+// name, or nothing when the open ends here.
+std::optional<QString> ChooseWeekFile(Context& ctx, const QString& name) {
+    if (!CloseRequest(ctx))
+        return std::nullopt;
+    if (name != QLatin1String("none"))
+        return name;
+    return ctx.prompts.openFile(ScheduleDialog());
+}
+
+// The disk path of file, or empty, after telling why, when it cannot be opened.
+QString OpenableWeekFile(Context& ctx, const QString& file) {
     const QString disk = DiskPath(ctx, file);
     if (const QString failure = OpenFailure(disk, QDir::toNativeSeparators(file)); !failure.isEmpty()) {
         ctx.prompts.messageBox(failure, Msg::Exclamation);
-        return;
+        return {};
     }
-    // The hash is of the very bytes the week is read from, so any change
-    // after this read makes Save ask, never write over it unasked. A pipe
-    // gets none: hashing would drain what follows the week.
-    QByteArray hash;
-    Result<ScheduleFileData> read = Error{};
-    if (QFileInfo(disk).isFile()) {
-        QCryptographicHash contents(kContentHash);
-        read = ReadScheduleFile(disk, contents);
-        hash = contents.result();
-    } else {
-        read = ReadScheduleFile(disk);
-    }
-    if (!read) {
-        if (IsDamagedSchedule(read.error()))
+    return disk;
+}
+
+// The week keeps its file name until the new file has been read: a failed
+// open must not make the next Save write to the file that failed. The hash
+// is of the bytes the week came from, so any change after this read makes
+// Save ask, never write over it unasked.
+void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
+    Tables& t = ctx.t;
+    if (!read.week) {
+        if (IsDamagedSchedule(read.week.error()))
             ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
                                    Msg::Exclamation);
         else
-            ShowError(ctx, read.error());
+            ShowError(ctx, read.week.error());
         return;
     }
     // Read before anything of the open week is touched, so that an employee
@@ -330,7 +350,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
         ShowError(ctx, employees.error());
         return;
     }
-    ScheduleFileData& week = read.value();
+    ScheduleFileData& week = read.week.value();
     const int n = week.rows;
     const auto rows = static_cast<size_t>(n);
     t.SchedEmpCount = n;
@@ -362,7 +382,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
-    t.SchedFileHash = std::move(hash);
+    t.SchedFileHash = std::move(read.hash);
     t.PrevSchedFile = file;
     ctx.grid.setCaption(file);
     t.HasFile = true;
@@ -372,6 +392,70 @@ void OpenSchedule(Context& ctx, const QString& name) {
     ctx.recent.AddRecentFile(file);
     busy.reset();
     ReportUnknownRows(ctx, unknown, n);
+}
+
+}  // namespace
+
+void OpenSchedule(Context& ctx, const QString& name) {
+    const std::optional<QString> file = ChooseWeekFile(ctx, name);
+    if (!file)
+        return;
+    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+    const QString disk = OpenableWeekFile(ctx, *file);
+    if (disk.isEmpty())
+        return;
+    WeekRead read = ReadWeekFile(disk);
+    TakeWeekRead(ctx, *file, read, busy);
+}
+
+bool OpenScheduleAside(Context& ctx, const QString& name) {
+    const std::optional<QString> file = ChooseWeekFile(ctx, name);
+    if (!file)
+        return true;
+    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+    const QString disk = OpenableWeekFile(ctx, *file);
+    if (disk.isEmpty())
+        return true;
+
+    // Shared with the reader, which a Cancel leaves to finish on its own: a
+    // read cannot be stopped midway, and a pipe may keep it waiting.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        WeekRead read;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, disk] {
+        WeekRead read = ReadWeekFile(disk);
+        const std::lock_guard lock(shared->mutex);
+        shared->read = std::move(read);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+
+    // Often enough for the screen to follow; the end wakes the wait at once.
+    const auto read = [&shared] {
+        std::unique_lock lock(shared->mutex);
+        return shared->done.wait_for(lock, std::chrono::milliseconds(15), [&] { return shared->finished; });
+    };
+    // A small week is read before Cancel could be of use; it would only flash.
+    bool cancelled = false;
+    if (!read()) {
+        ctx.status.setCancellable(true);
+        while (!cancelled && !read())
+            cancelled = ctx.status.cancelRequested();
+        ctx.status.setCancellable(false);
+    }
+    if (cancelled)
+        return false;
+    WeekRead week;
+    {
+        const std::lock_guard lock(shared->mutex);
+        week = std::move(shared->read);
+    }
+    TakeWeekRead(ctx, *file, week, busy);
+    return true;
 }
 
 bool SaveSchedule(Context& ctx) {
