@@ -333,7 +333,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
     }
 }
 
-Result<QByteArray> BuildScheduleFile(const Tables& t) {
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
     const qint64 rows = t.SchedEmpCount;
     if (rows < 0 || rows > std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("A schedule file holds 0 to 32767 employees, not %1.").arg(rows), {}};
@@ -402,17 +402,35 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     ForEachOverlaidValue(l, [&](std::int32_t pos) {
         putRaw(l.last + 3 + i++, blockValue(pos / kBlockValues, pos % kBlockValues));
     });
-    put(checkRecord,
-        TaggedValue::FromInt32(KeptCheck(QByteArrayView(out.constData(), (checkRecord - 1) * kRec)))
-            .encode());
     return out;
 }
 
-Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
-    auto bytes = BuildScheduleFile(t);
+void SealScheduleFile(char* bytes, qsizetype size) {
+    const qsizetype head = size - kRec;
+    const QByteArray check = TaggedValue::FromInt32(KeptCheck(QByteArrayView(bytes, head))).encode();
+    std::memset(bytes + head, 0, kRec);
+    std::memcpy(bytes + head, check.constData(), static_cast<size_t>(check.size()));
+}
+
+Result<QByteArray> BuildScheduleFile(const Tables& t) {
+    auto bytes = BuildUnsealedScheduleFile(t);
+    if (bytes)
+        SealScheduleFile(bytes.value().data(), bytes.value().size());
+    return bytes;
+}
+
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path) {
+    auto bytes = BuildUnsealedScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
+    return bytes;
+}
+
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
+    auto bytes = BuildUnsealedScheduleFileFor(t, path);
+    if (bytes)
+        SealScheduleFile(bytes.value().data(), bytes.value().size());
     return bytes;
 }
 

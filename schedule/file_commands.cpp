@@ -119,10 +119,6 @@ QByteArray ContentHash(const QString& path) {
     return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
-QByteArray ContentHash(QByteArrayView bytes) {
-    return QCryptographicHash::hash(bytes, kContentHash);
-}
-
 enum class Written { Yes, No, ChangedOnDisk };
 
 // The week takes the file's name only once the file is written, so a failed
@@ -137,19 +133,18 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    // The file's hash and the week's bytes, and then the write and the new
-    // hash, are each a pass over 20 MB for the largest week and share
-    // nothing, so they run side by side.
+    // The hash of the file on disk, the week's own check value over its
+    // bytes, the hash of the new bytes and their write are each a pass over
+    // 20 MB for the largest week. They run side by side; only the write's
+    // last record waits for the check value, and its commit for the word
+    // that the file on disk is still the one this program saw.
     const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
     QByteArray onDisk;
     std::thread checking;
     if (check)
         checking = std::thread([&] { onDisk = ContentHash(disk); });
-    Result<QByteArray> bytes = BuildScheduleFileFor(t, disk);
-    if (checking.joinable())
-        checking.join();
-    if (check && onDisk != t.SchedFileHash)
-        return Written::ChangedOnDisk;
+    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk);
+    bool changedOnDisk = false;
     Status written;
     QByteArray hash;
     {
@@ -157,11 +152,35 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         if (!bytes) {
             written = bytes.error();
         } else {
-            std::thread hashing([&] { hash = ContentHash(QByteArrayView(bytes.value())); });
-            written = SaveWholeFile(disk, bytes.value(), WeekAccess(ctx, disk));
+            char* data = bytes.value().data();
+            const qsizetype size = bytes.value().size();
+            const qsizetype head = size - SchedFileLayout::kRecordLength;
+            std::thread sealing([data, size] { SealScheduleFile(data, size); });
+            QCryptographicHash contents(kContentHash);
+            std::thread hashing([&] { contents.addData(QByteArrayView(data, head)); });
+            written = SaveWholeFile(
+                disk, QByteArrayView(data, head),
+                [&]() -> std::optional<QByteArrayView> {
+                    sealing.join();
+                    if (checking.joinable())
+                        checking.join();
+                    changedOnDisk = check && onDisk != t.SchedFileHash;
+                    if (changedOnDisk)
+                        return std::nullopt;
+                    return QByteArrayView(data + head, size - head);
+                },
+                WeekAccess(ctx, disk));
+            if (sealing.joinable())
+                sealing.join();
             hashing.join();
+            contents.addData(QByteArrayView(data + head, size - head));
+            hash = contents.result();
         }
     }
+    if (checking.joinable())
+        checking.join();
+    if (changedOnDisk || (check && onDisk != t.SchedFileHash))
+        return Written::ChangedOnDisk;
     if (!written) {
         ShowError(ctx, written.error());
         return Written::No;
