@@ -1,5 +1,6 @@
 #include "schedule/file_commands.h"
 
+#include "model/employee_file.h"
 #include "model/format.h"
 #include "model/schedule_file.h"
 #include "model/tables.h"
@@ -315,10 +316,14 @@ namespace {
 struct WeekRead {
     Result<ScheduleFileData> week = Error{};
     QByteArray hash;
+    // The employee file, read beside the week: the rows take their records
+    // from it.
+    Result<std::vector<EmployeeRecord>> staff = Error{};
 };
 
-WeekRead ReadWeekFile(const QString& disk) {
+WeekRead ReadWeekFile(const QString& disk, const QString& employeeFile, int employees) {
     WeekRead read;
+    std::thread staff([&] { read.staff = EmployeeFile(employeeFile).readAll(std::max(employees, 0)); });
     if (QFileInfo(disk).isFile()) {
         QCryptographicHash contents(kContentHash);
         read.week = ReadScheduleFile(disk, contents);
@@ -326,6 +331,7 @@ WeekRead ReadWeekFile(const QString& disk) {
     } else {
         read.week = ReadScheduleFile(disk);
     }
+    staff.join();
     return read;
 }
 
@@ -365,10 +371,11 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     }
     // Read before anything of the open week is touched, so that an employee
     // file that cannot be read leaves the week as it was.
-    if (Status employees = ReadEmployeeFile(t); !employees) {
-        ShowError(ctx, employees.error());
+    if (!read.staff) {
+        ShowError(ctx, read.staff.error());
         return;
     }
+    t.EmpTable = std::move(read.staff).value();
     ScheduleFileData& week = read.week.value();
     const int n = week.rows;
     const auto rows = static_cast<size_t>(n);
@@ -423,7 +430,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     const QString disk = OpenableWeekFile(ctx, *file);
     if (disk.isEmpty())
         return;
-    WeekRead read = ReadWeekFile(disk);
+    WeekRead read = ReadWeekFile(disk, ctx.t.DatFile, ctx.t.EmpCount);
     TakeWeekRead(ctx, *file, read, busy);
 }
 
@@ -445,8 +452,8 @@ bool OpenScheduleAside(Context& ctx, const QString& name) {
         WeekRead read;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread([shared, disk] {
-        WeekRead read = ReadWeekFile(disk);
+    std::thread([shared, disk, employeeFile = ctx.t.DatFile, employees = ctx.t.EmpCount] {
+        WeekRead read = ReadWeekFile(disk, employeeFile, employees);
         const std::lock_guard lock(shared->mutex);
         shared->read = std::move(read);
         shared->finished = true;
