@@ -104,7 +104,7 @@ TEST_F(GraphWindow, EachGraphsMenuItemShowsItsKindInTheOneGraphWindow) {
 // F1 in the graph window, and in its options, shows the help page of the
 // menu item that showed the graph.
 TEST_F(GraphWindow, F1ShowsTheTopicOfTheGraphShown) {
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
+    const QString shipped = QStringLiteral(QV_SOURCE_DIR "/data/quorvant.hlp");
     QFile::remove(ui.app.t.HelpFile);
     ASSERT_TRUE(QFile::copy(shipped, ui.app.t.HelpFile));
     const auto topicOf = [](Command c) {

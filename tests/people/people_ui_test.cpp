@@ -524,7 +524,7 @@ TEST(PeopleUi, F1InEachDialogShowsItsHelpTopic) {
     app.t.DeptNames = {u"Front"_s};
     app.t.DeptBudgets = {1000};
     app.t.SelectedDept = 0;
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
+    const QString shipped = QStringLiteral(QV_SOURCE_DIR "/data/quorvant.hlp");
     QFile::remove(app.t.HelpFile);
     ASSERT_TRUE(QFile::copy(shipped, app.t.HelpFile));
     EmployeeDialogs sheets;

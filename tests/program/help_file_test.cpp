@@ -103,7 +103,7 @@ TEST(HelpFile, ReadingAMissingOrOversizedFileNamesIt) {
 // The help file the program ships must have a topic for every topic number
 // the menus open with F1.
 TEST(HelpFile, ShippedFileHasEveryMenuTopic) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(u"../../data/quorvant.hlp"_s);
+    const QString path = QStringLiteral(QV_SOURCE_DIR "/data/quorvant.hlp");
     const auto file = ReadHelpFile(path);
     ASSERT_TRUE(file.ok()) << file.error().message().toStdString();
     for (const MenuDef& menu : MainMenus()) {
