@@ -9,7 +9,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.resize(800, 600);
+    // The size the scheduler's main window opens at, so that both pictures
+    // take as long to save.
+    window.resize(1180, 720);
     window.show();
     const QString png = qEnvironmentVariable("QUORVANT_SCREENSHOT");
     if (!png.isEmpty()) {

@@ -407,7 +407,48 @@ std::optional<std::vector<JournalEntry>> ReadJournal(const QString& journal, con
     return entries;
 }
 
+// Every temporary file that a write of the journal or of a kept file left
+// beside it, with the kept file's name (empty for the journal's own).
+template <class Visit>
+void ForEachLeftover(const QString& journalFolder, const std::vector<KeptFile>& files, const Visit& visit) {
+    auto sweep = [&](const QString& folder, const auto& belongs) {
+        const QStringList names =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (const QString* owner = belongs(name))
+                visit(QDir(folder).filePath(name), *owner);
+        }
+    };
+    const QString noOwner;
+    sweep(journalFolder, [&](const QString& name) -> const QString* {
+        return LooksTemporary(name, JournalName()) ? &noOwner : nullptr;
+    });
+    for (const KeptFile& f : files) {
+        if (f.path.isEmpty())
+            continue;
+        std::set<QString> seen;
+        for (const QString& target : {Clean(f.path), FollowLinks(f.path)}) {
+            if (!seen.insert(target).second)
+                continue;
+            const QFileInfo info(target);
+            const QString base = info.fileName();
+            sweep(info.absolutePath(), [&](const QString& name) -> const QString* {
+                return LooksTemporary(name, base) || (!f.tempName.isEmpty() && name == f.tempName) ? &f.path
+                                                                                                   : nullptr;
+            });
+        }
+    }
+}
+
 }  // namespace
+
+bool WritesLeftToRecover(const QString& journalFolder, const std::vector<KeptFile>& files) {
+    if (Exists(QDir(journalFolder).filePath(JournalName())))
+        return true;
+    bool found = false;
+    ForEachLeftover(journalFolder, files, [&found](const QString&, const QString&) { found = true; });
+    return found;
+}
 
 WriteRecovery RecoverWrites(const QString& journalFolder, const std::vector<KeptFile>& files) {
     WriteRecovery out;
@@ -468,43 +509,16 @@ WriteRecovery RecoverWrites(const QString& journalFolder, const std::vector<Kept
     // What is left beside the files belongs to writes that never replaced
     // anything.
     std::set<QString> dropped;
-    auto sweep = [&](const QString& folder, const auto& belongs) {
-        const QStringList names =
-            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& name : names) {
-            const QString* owner = belongs(name);
-            if (!owner)
-                continue;
-            const QString path = QDir(folder).filePath(name);
-            if (::unlink(Native(path).constData()) != 0 && errno != ENOENT) {
-                if (!out.problem)
-                    out.problem = FileError(QStringLiteral("Cannot delete what an interrupted write left of"),
-                                            *owner, Reason(errno));
-                continue;
-            }
-            if (!owner->isEmpty())
-                dropped.insert(*owner);
+    ForEachLeftover(journalFolder, files, [&](const QString& path, const QString& owner) {
+        if (::unlink(Native(path).constData()) != 0 && errno != ENOENT) {
+            if (!out.problem)
+                out.problem = FileError(QStringLiteral("Cannot delete what an interrupted write left of"),
+                                        owner, Reason(errno));
+            return;
         }
-    };
-    const QString noOwner;
-    sweep(journalFolder, [&](const QString& name) -> const QString* {
-        return LooksTemporary(name, JournalName()) ? &noOwner : nullptr;
+        if (!owner.isEmpty())
+            dropped.insert(owner);
     });
-    for (const KeptFile& f : files) {
-        if (f.path.isEmpty())
-            continue;
-        std::set<QString> seen;
-        for (const QString& target : {Clean(f.path), FollowLinks(f.path)}) {
-            if (!seen.insert(target).second)
-                continue;
-            const QFileInfo info(target);
-            const QString base = info.fileName();
-            sweep(info.absolutePath(), [&](const QString& name) -> const QString* {
-                return LooksTemporary(name, base) || (!f.tempName.isEmpty() && name == f.tempName) ? &f.path
-                                                                                                   : nullptr;
-            });
-        }
-    }
     for (const QString& f : dropped)
         if (!out.finished.contains(f))
             out.dropped << f;

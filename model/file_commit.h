@@ -87,5 +87,9 @@ struct WriteRecovery {
 // them. Only kept files are touched: a journal naming any other file is not
 // followed, and a journal deletes only files in its own folder.
 WriteRecovery RecoverWrites(const QString& journalFolder, const std::vector<KeptFile>& files);
+// Whether RecoverWrites would find anything to do; looks without changing
+// anything, so it needs no lock: what a live write leaves from now on is its
+// own to finish.
+bool WritesLeftToRecover(const QString& journalFolder, const std::vector<KeptFile>& files);
 
 }  // namespace qv

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace qv {
@@ -128,12 +130,17 @@ Status MakeFolder(const QString& folder, mode_t mode) {
 
 }  // namespace
 
-Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+Status SaveWholeFile(const QString& path, QByteArrayView head,
+                     const std::function<std::optional<QByteArrayView>()>& tail, FileAccess access) {
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
-        if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))
-            return WriteStream(path, bytes, S_ISFIFO(existing.st_mode));
+        if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
+            const std::optional<QByteArrayView> end = tail();
+            if (!end)
+                return FileError(kCannotWrite, path, QStringLiteral("The write was called off."));
+            return WriteStream(path, head.toByteArray() + end->toByteArray(), S_ISFIFO(existing.st_mode));
+        }
         return FileError(kCannotWrite, path,
                          QStringLiteral("It is neither a file nor a character device nor a named pipe."));
     }
@@ -161,7 +168,20 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess ac
     errno = 0;
     // commit() alone misses a write that fails while the buffer is flushed
     // (a full disk) and would put the short file in place of the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const auto written = [&file](QByteArrayView part) {
+        return file.write(part.constData(), part.size()) == part.size();
+    };
+    if (!written(head)) {
+        const Error error = failed();
+        file.cancelWriting();
+        return error;
+    }
+    const std::optional<QByteArrayView> end = tail();
+    if (!end) {
+        file.cancelWriting();
+        return FileError(kCannotWrite, path, QStringLiteral("The write was called off."));
+    }
+    if (!written(*end) || !file.flush()) {
         const Error error = failed();
         file.cancelWriting();
         return error;
@@ -170,6 +190,11 @@ Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess ac
     if (!file.commit())
         return failed();
     return {};
+}
+
+Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+    return SaveWholeFile(
+        path, QByteArrayView(bytes), [] { return std::optional<QByteArrayView>(QByteArrayView()); }, access);
 }
 
 bool SharedWithGroup(const QString& folder) {

@@ -3,7 +3,11 @@
 #include "model/result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -26,6 +30,12 @@ enum class FileAccess {
 // (a short write is an error); other special files are refused. The error
 // names the file and gives the system's reason.
 Status SaveWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
+// The same for a file whose end is still being worked out: head is written
+// first, then whatever tail gives once head is out. When tail gives nothing
+// the write is dropped, the file stays as it was, and the result is an error.
+Status SaveWholeFile(const QString& path, QByteArrayView head,
+                     const std::function<std::optional<QByteArrayView>()>& tail,
+                     FileAccess access = FileAccess::Usual);
 
 // A folder whose group may write to it was shared with the group on purpose:
 // no earlier version made one so under the usual umask.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <thread>
 
 namespace qv {
@@ -160,7 +161,7 @@ bool HoldsCheck(RecordReader& in, qint64 r, double check) {
 // Restores the overlaid values from the part after the last record when it
 // is there, whole and made for exactly these records; otherwise lists them
 // as lost.
-void ReadKeptAvailability(const QByteArray& bytes, RecordReader& in, const Layout& l,
+void ReadKeptAvailability(std::optional<std::int32_t> keptCheck, RecordReader& in, const Layout& l,
                           ScheduleFileData& week) {
     std::vector<std::int32_t> overlaid;
     ForEachOverlaidValue(l, [&](std::int32_t pos) { overlaid.push_back(pos); });
@@ -175,8 +176,7 @@ void ReadKeptAvailability(const QByteArray& bytes, RecordReader& in, const Layou
         auto check = in.tagged(checkRecord);
         kept = marker && marker->kind() == TaggedValue::Text && marker->bytes() == kKeptMarker && version &&
                version->kind() == TaggedValue::Int16 && version->toInt16() == kKeptVersion && check &&
-               check->kind() == TaggedValue::Int32 &&
-               check->toDouble() == KeptCheck(QByteArrayView(bytes.constData(), (checkRecord - 1) * kRec));
+               check->kind() == TaggedValue::Int32 && keptCheck && check->toDouble() == *keptCheck;
     }
     for (qint64 i = 0; i < count; ++i) {
         const std::int32_t pos = overlaid[static_cast<size_t>(i)];
@@ -218,6 +218,30 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
                 .arg(l.last)
                 .arg(l.n));
 
+    // The check value of the kept availability is a pass over the whole
+    // file of its own, which shares nothing with reading the records.
+    std::optional<std::int32_t> keptCheck;
+    std::thread checking;
+    const qint64 checkRecord = KeptCheckRecord(l, OverlaidCount(l));
+    const auto check = [&] {
+        keptCheck = KeptCheck(QByteArrayView(bytes.constData(), (checkRecord - 1) * kRec));
+    };
+    // A thread pays for itself from about a megabyte.
+    constexpr qint64 kAsideFrom = 1 << 20;
+    if (OverlaidCount(l) > 0 && in.holdsWhole(checkRecord)) {
+        if (bytes.size() >= kAsideFrom)
+            checking = std::thread(check);
+        else
+            check();
+    }
+    struct Joined {
+        std::thread& t;
+        ~Joined() {
+            if (t.joinable())
+                t.join();
+        }
+    } joined{checking};
+
     ScheduleFileData week;
     const auto n = static_cast<size_t>(l.n);
     week.rows = static_cast<int>(l.n);
@@ -248,7 +272,9 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
     if (!date)
         return unreadable(l.T + 1);
     week.weekStart = date->toText();
-    ReadKeptAvailability(bytes, in, l, week);
+    if (checking.joinable())
+        checking.join();
+    ReadKeptAvailability(keptCheck, in, l, week);
     return week;
 }
 
@@ -333,7 +359,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
     }
 }
 
-Result<QByteArray> BuildScheduleFile(const Tables& t) {
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
     const qint64 rows = t.SchedEmpCount;
     if (rows < 0 || rows > std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("A schedule file holds 0 to 32767 employees, not %1.").arg(rows), {}};
@@ -402,17 +428,35 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     ForEachOverlaidValue(l, [&](std::int32_t pos) {
         putRaw(l.last + 3 + i++, blockValue(pos / kBlockValues, pos % kBlockValues));
     });
-    put(checkRecord,
-        TaggedValue::FromInt32(KeptCheck(QByteArrayView(out.constData(), (checkRecord - 1) * kRec)))
-            .encode());
     return out;
 }
 
-Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
-    auto bytes = BuildScheduleFile(t);
+void SealScheduleFile(char* bytes, qsizetype size) {
+    const qsizetype head = size - kRec;
+    const QByteArray check = TaggedValue::FromInt32(KeptCheck(QByteArrayView(bytes, head))).encode();
+    std::memset(bytes + head, 0, kRec);
+    std::memcpy(bytes + head, check.constData(), static_cast<size_t>(check.size()));
+}
+
+Result<QByteArray> BuildScheduleFile(const Tables& t) {
+    auto bytes = BuildUnsealedScheduleFile(t);
+    if (bytes)
+        SealScheduleFile(bytes.value().data(), bytes.value().size());
+    return bytes;
+}
+
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path) {
+    auto bytes = BuildUnsealedScheduleFile(t);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};
+    return bytes;
+}
+
+Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path) {
+    auto bytes = BuildUnsealedScheduleFileFor(t, path);
+    if (bytes)
+        SealScheduleFile(bytes.value().data(), bytes.value().size());
     return bytes;
 }
 

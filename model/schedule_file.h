@@ -66,5 +66,11 @@ Result<QByteArray> BuildScheduleFile(const Tables& t);
 Status WriteScheduleFile(const Tables& t, const QString& path, FileAccess access = FileAccess::Usual);
 // BuildScheduleFile, failing as a save of the week to path does.
 Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path);
+// The same bytes but for the last record, the check value over all before
+// it: a pass of its own over the whole week, which a save runs beside
+// writing the rest. SealScheduleFile fills it in.
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t);
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path);
+void SealScheduleFile(char* bytes, qsizetype size);
 
 }  // namespace qv

@@ -25,12 +25,23 @@ FileCommit DataCommit(const Context& ctx) {
     return DataCommit(ctx.t, ctx.writeSteps);
 }
 
-WriteRecovery RecoverDataWrites(const Context& ctx) {
+namespace {
+
+std::vector<KeptFile> DataFiles(const Context& ctx) {
     const Tables& t = ctx.t;
-    const std::vector<KeptFile> files{{t.CfgFile, {}},
-                                      {t.DatFile, EmployeeFile::TempName()},
-                                      {ctx.settings.filePath(ctx.settings.file()), {}}};
-    return RecoverWrites(DataFolder(t), files);
+    return {{t.CfgFile, {}},
+            {t.DatFile, EmployeeFile::TempName()},
+            {ctx.settings.filePath(ctx.settings.file()), {}}};
+}
+
+}  // namespace
+
+WriteRecovery RecoverDataWrites(const Context& ctx) {
+    return RecoverWrites(DataFolder(ctx.t), DataFiles(ctx));
+}
+
+bool DataWritesLeftToRecover(const Context& ctx) {
+    return WritesLeftToRecover(DataFolder(ctx.t), DataFiles(ctx));
 }
 
 }  // namespace qv

@@ -15,5 +15,6 @@ FileCommit DataCommit(const Context& ctx);
 // Start-up's repair of the writes an earlier run left unfinished in the data
 // folder and the settings file (see RecoverWrites).
 WriteRecovery RecoverDataWrites(const Context& ctx);
+bool DataWritesLeftToRecover(const Context& ctx);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "schedule/file_commands.h"
 
+#include "model/employee_file.h"
 #include "model/format.h"
 #include "model/schedule_file.h"
 #include "model/tables.h"
@@ -22,6 +23,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -107,10 +112,6 @@ QByteArray ContentHash(const QString& path) {
     return hash.addData(&file) ? hash.result() : QByteArray();
 }
 
-QByteArray ContentHash(QByteArrayView bytes) {
-    return QCryptographicHash::hash(bytes, kContentHash);
-}
-
 enum class Written { Yes, No, ChangedOnDisk };
 
 // The week takes the file's name only once the file is written, so a failed
@@ -125,19 +126,18 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    // The file's hash and the week's bytes, and then the write and the new
-    // hash, are each a pass over 20 MB for the largest week and share
-    // nothing, so they run side by side.
+    // The hash of the file on disk, the week's own check value over its
+    // bytes, the hash of the new bytes and their write are each a pass over
+    // 20 MB for the largest week. They run side by side; only the write's
+    // last record waits for the check value, and its commit for the word
+    // that the file on disk is still the one this program saw.
     const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
     QByteArray onDisk;
     std::thread checking;
     if (check)
         checking = std::thread([&] { onDisk = ContentHash(disk); });
-    Result<QByteArray> bytes = BuildScheduleFileFor(t, disk);
-    if (checking.joinable())
-        checking.join();
-    if (check && onDisk != t.SchedFileHash)
-        return Written::ChangedOnDisk;
+    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk);
+    bool changedOnDisk = false;
     Status written;
     QByteArray hash;
     {
@@ -145,11 +145,35 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         if (!bytes) {
             written = bytes.error();
         } else {
-            std::thread hashing([&] { hash = ContentHash(QByteArrayView(bytes.value())); });
-            written = SaveWholeFile(disk, bytes.value(), WeekAccess(ctx, disk));
+            char* data = bytes.value().data();
+            const qsizetype size = bytes.value().size();
+            const qsizetype head = size - SchedFileLayout::kRecordLength;
+            std::thread sealing([data, size] { SealScheduleFile(data, size); });
+            QCryptographicHash contents(kContentHash);
+            std::thread hashing([&] { contents.addData(QByteArrayView(data, head)); });
+            written = SaveWholeFile(
+                disk, QByteArrayView(data, head),
+                [&]() -> std::optional<QByteArrayView> {
+                    sealing.join();
+                    if (checking.joinable())
+                        checking.join();
+                    changedOnDisk = check && onDisk != t.SchedFileHash;
+                    if (changedOnDisk)
+                        return std::nullopt;
+                    return QByteArrayView(data + head, size - head);
+                },
+                WeekAccess(ctx, disk));
+            if (sealing.joinable())
+                sealing.join();
             hashing.join();
+            contents.addData(QByteArrayView(data + head, size - head));
+            hash = contents.result();
         }
     }
+    if (checking.joinable())
+        checking.join();
+    if (changedOnDisk || (check && onDisk != t.SchedFileHash))
+        return Written::ChangedOnDisk;
     if (!written) {
         ShowError(ctx, written.error());
         return Written::No;
@@ -259,53 +283,75 @@ bool CloseRequest(Context& ctx) {
     return false;
 }
 
-void OpenSchedule(Context& ctx, const QString& name) {
-    Tables& t = ctx.t;
-    if (!CloseRequest(ctx))
-        return;
-    // The week keeps its file name until the new file has been read: a failed
-    // open must not make the next Save write to the file that failed.
-    QString file = name;
-    if (name == QLatin1String("none")) {
-        auto chosen = ctx.prompts.openFile(ScheduleDialog());
-        if (!chosen)
-            return;
-        file = *chosen;
-    }
+namespace {
 
-    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+// A week's file as read for Open: the week, and the hash of the very bytes
+// it was read from (none for a pipe, where hashing would drain what follows
+// the week).
+struct WeekRead {
+    Result<ScheduleFileData> week = Error{};
+    QByteArray hash;
+    // The employee file, read beside the week: the rows take their records
+    // from it.
+    Result<std::vector<EmployeeRecord>> staff = Error{};
+};
+
+WeekRead ReadWeekFile(const QString& disk, const QString& employeeFile, int employees) {
+    WeekRead read;
+    std::thread staff([&] { read.staff = EmployeeFile(employeeFile).readAll(std::max(employees, 0)); });
+    if (QFileInfo(disk).isFile()) {
+        QCryptographicHash contents(kContentHash);
+        read.week = ReadScheduleFile(disk, contents);
+        read.hash = contents.result();
+    } else {
+        read.week = ReadScheduleFile(disk);
+    }
+    staff.join();
+    return read;
+}
+
+// The first half of Open: asks about unsaved changes and for the file. The
+// name, or nothing when the open ends here.
+std::optional<QString> ChooseWeekFile(Context& ctx, const QString& name) {
+    if (!CloseRequest(ctx))
+        return std::nullopt;
+    if (name != QLatin1String("none"))
+        return name;
+    return ctx.prompts.openFile(ScheduleDialog());
+}
+
+// The disk path of file, or empty, after telling why, when it cannot be opened.
+QString OpenableWeekFile(Context& ctx, const QString& file) {
     const QString disk = DiskPath(ctx, file);
     if (const QString failure = OpenFailure(disk, QDir::toNativeSeparators(file)); !failure.isEmpty()) {
         ctx.prompts.messageBox(failure, Msg::Exclamation);
-        return;
+        return {};
     }
-    // The hash is of the very bytes the week is read from, so any change
-    // after this read makes Save ask, never write over it unasked. A pipe
-    // gets none: hashing would drain what follows the week.
-    QByteArray hash;
-    Result<ScheduleFileData> read = Error{};
-    if (QFileInfo(disk).isFile()) {
-        QCryptographicHash contents(kContentHash);
-        read = ReadScheduleFile(disk, contents);
-        hash = contents.result();
-    } else {
-        read = ReadScheduleFile(disk);
-    }
-    if (!read) {
-        if (IsDamagedSchedule(read.error()))
+    return disk;
+}
+
+// The week keeps its file name until the new file has been read: a failed
+// open must not make the next Save write to the file that failed. The hash
+// is of the bytes the week came from, so any change after this read makes
+// Save ask, never write over it unasked.
+void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
+    Tables& t = ctx.t;
+    if (!read.week) {
+        if (IsDamagedSchedule(read.week.error()))
             ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
                                    Msg::Exclamation);
         else
-            ShowError(ctx, read.error());
+            ShowError(ctx, read.week.error());
         return;
     }
     // Read before anything of the open week is touched, so that an employee
     // file that cannot be read leaves the week as it was.
-    if (Status employees = ReadEmployeeFile(t); !employees) {
-        ShowError(ctx, employees.error());
+    if (!read.staff) {
+        ShowError(ctx, read.staff.error());
         return;
     }
-    ScheduleFileData& week = read.value();
+    t.EmpTable = std::move(read.staff).value();
+    ScheduleFileData& week = read.week.value();
     const int n = week.rows;
     const auto rows = static_cast<size_t>(n);
     t.SchedEmpCount = n;
@@ -337,7 +383,7 @@ void OpenSchedule(Context& ctx, const QString& name) {
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
-    t.SchedFileHash = std::move(hash);
+    t.SchedFileHash = std::move(read.hash);
     t.PrevSchedFile = file;
     ctx.grid.setCaption(file);
     t.HasFile = true;
@@ -348,6 +394,70 @@ void OpenSchedule(Context& ctx, const QString& name) {
     RememberWeekFile(ctx);
     busy.reset();
     ReportUnknownRows(ctx, unknown, n);
+}
+
+}  // namespace
+
+void OpenSchedule(Context& ctx, const QString& name) {
+    const std::optional<QString> file = ChooseWeekFile(ctx, name);
+    if (!file)
+        return;
+    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+    const QString disk = OpenableWeekFile(ctx, *file);
+    if (disk.isEmpty())
+        return;
+    WeekRead read = ReadWeekFile(disk, ctx.t.DatFile, ctx.t.EmpCount);
+    TakeWeekRead(ctx, *file, read, busy);
+}
+
+bool OpenScheduleAside(Context& ctx, const QString& name) {
+    const std::optional<QString> file = ChooseWeekFile(ctx, name);
+    if (!file)
+        return true;
+    std::optional<BusyStatus> busy(std::in_place, ctx.status, QStringLiteral("Opening Schedule..."));
+    const QString disk = OpenableWeekFile(ctx, *file);
+    if (disk.isEmpty())
+        return true;
+
+    // Shared with the reader, which a Cancel leaves to finish on its own: a
+    // read cannot be stopped midway, and a pipe may keep it waiting.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        WeekRead read;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, disk, employeeFile = ctx.t.DatFile, employees = ctx.t.EmpCount] {
+        WeekRead read = ReadWeekFile(disk, employeeFile, employees);
+        const std::lock_guard lock(shared->mutex);
+        shared->read = std::move(read);
+        shared->finished = true;
+        shared->done.notify_all();
+    }).detach();
+
+    // Often enough for the screen to follow; the end wakes the wait at once.
+    const auto read = [&shared] {
+        std::unique_lock lock(shared->mutex);
+        return shared->done.wait_for(lock, std::chrono::milliseconds(15), [&] { return shared->finished; });
+    };
+    // A small week is read before Cancel could be of use; it would only flash.
+    bool cancelled = false;
+    if (!read()) {
+        ctx.status.setCancellable(true);
+        while (!cancelled && !read())
+            cancelled = ctx.status.cancelRequested();
+        ctx.status.setCancellable(false);
+    }
+    if (cancelled)
+        return false;
+    WeekRead week;
+    {
+        const std::lock_guard lock(shared->mutex);
+        week = std::move(shared->read);
+    }
+    TakeWeekRead(ctx, *file, week, busy);
+    return true;
 }
 
 bool SaveSchedule(Context& ctx) {

@@ -23,6 +23,10 @@ QString OpenFailure(const QString& path, const QString& name);
 
 // Opens a week from a file; name is a full path, or "none" to ask.
 void OpenSchedule(Context& ctx, const QString& name);
+// The same, the file read on a worker thread while the screen follows and a
+// Cancel is offered, so that a large week never holds up the window. False
+// when the user cancelled the read; the open week is then as it was.
+bool OpenScheduleAside(Context& ctx, const QString& name);
 // Saves the open week, asking for a name when it has none. Returns true
 // when the week was written (Dirty is then false).
 bool SaveSchedule(Context& ctx);

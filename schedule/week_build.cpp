@@ -24,6 +24,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace qv {
@@ -328,8 +329,11 @@ void NewSchedule(Context& ctx) {
             read = built;
         // Never write back a file that could not be read: the table may not
         // be what the file holds.
+        // The employee file is written back beside the rest of the new
+        // week, none of which looks at the employee table.
+        std::thread writing;
         if (read) {
-            written = ResetWeekAvailability(t);
+            writing = std::thread([&t, &written] { written = ResetWeekAvailability(t); });
             // The marks show the availability the new week starts from, not
             // the temporary availability of the week before.
             for (EmployeeRecord& row : t.SchedEmp)
@@ -343,6 +347,8 @@ void NewSchedule(Context& ctx) {
         ShowRequirements(ctx);
         RecalcTotals(ctx);
         ShowEmployeeTerms(ctx);
+        if (writing.joinable())
+            writing.join();
     }
     ctx.grid.setCaption(QStringLiteral("Untitled"));
     t.PrevSchedFile.clear();

@@ -69,9 +69,20 @@ void Application::OpenMainWindow() {
     splash.close();
     if (!loaded)
         ShowError(prompts_, loaded.error());
-    if (!startupWeek_.isEmpty())
+    if (startupWeek_.isEmpty()) {
+        showFolderNote();
+        return;
+    }
+    // From the event loop, once the window is up: a large week is read while
+    // the window paints, and the grid fills when it has been read.
+    QTimer::singleShot(0, main_.get(), [this] {
         main_->openWeek(startupWeek_);
-    // Last, so that the loading's "Ready" does not hide it.
+        showFolderNote();
+    });
+}
+
+// Last, so that the loading's "Ready" does not hide it.
+void Application::showFolderNote() {
     if (!folderNote_.isEmpty())
         status_->setText(folderNote_);
 }

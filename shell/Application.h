@@ -43,7 +43,7 @@ public:
     // Start-up, then the event loop; the program's exit code.
     int run();
     // From the command line: a data folder in place of the settings file's,
-    // and a week to open once the main window is up.
+    // and a week that the event loop opens once the main window is up.
     void setDataFolder(const QString& folder) { dataFolder_ = folder; }
     void setStartupWeek(const QString& file) { startupWeek_ = file; }
     // The clock the password prompt waits on after wrong passwords.
@@ -54,6 +54,7 @@ public:
 
 private:
     void scheduleScreenshot();
+    void showFolderNote();
 
     QProcessEnvironment env_;
     Platform platform_;

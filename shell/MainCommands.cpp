@@ -209,7 +209,7 @@ void MainCommands::openRecent(int entry) {
 }
 
 void MainCommands::openWeek(const QString& file) {
-    OpenSchedule(ctx_, file);
+    OpenScheduleAside(ctx_, file);
     undo_->sync();
 }
 

@@ -52,6 +52,10 @@ bool StartProgram(Context& ctx, const QString& dataDir) {
 }
 
 void RepairInterruptedWrites(Context& ctx) {
+    // Taking the lock writes a file through to the disk, which start-up
+    // need not wait for when nothing was left.
+    if (!DataWritesLeftToRecover(ctx))
+        return;
     // While another program holds the folder, the temporary files beside the
     // data files are its write in progress, not what a stopped one left.
     const DataLockHold hold(ctx.lock, ctx.t);

@@ -27,6 +27,7 @@
 #include <QTextStream>
 
 #include <array>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -347,11 +348,19 @@ qv::EmployeeRecord MakeRecord(const Person& p, int id) {
     return r;
 }
 
-std::vector<qv::EmployeeRecord> MakeEmployees() {
+// count: the demo staff, or as many as asked for (the benchmarks' large
+// businesses), the same people again under numbered names.
+std::vector<qv::EmployeeRecord> MakeEmployees(int count) {
     std::vector<qv::EmployeeRecord> employees;
     int id = 0;
     for (const Person& p : kPeople)
         employees.push_back(MakeRecord(p, ++id));
+    while (static_cast<int>(employees.size()) < count) {
+        const Person& p = kPeople[employees.size() % std::size(kPeople)];
+        qv::EmployeeRecord r = MakeRecord(p, ++id);
+        r.lastName.set(QString::fromUtf8(p.last) + QString::number(id));
+        employees.push_back(r);
+    }
     // This week differs from the usual for a few: a day off asked for, a
     // late start, an extra day offered.
     employees[1].weekAvail[3] = {kFalse, 0, 0};
@@ -398,9 +407,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    int asked = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--employees")); at > 0 && at + 1 < args.size()) {
+        bool ok = false;
+        asked = args[at + 1].toInt(&ok);
+        if (!ok || asked < 1 || asked > 32767) {
+            err << "make_demo_data: --employees takes 1 to 32767\n";
+            return 2;
+        }
+        args.remove(at, 2);
+    }
     if (args.size() != 3) {
-        err << "usage: make_demo_data <windows-folder> <data-folder>\n";
+        err << "usage: make_demo_data [--employees N] <windows-folder> <data-folder>\n";
         return 2;
     }
     const QString winDir = QFileInfo(args[1]).absoluteFilePath();
@@ -416,7 +435,7 @@ int main(int argc, char** argv) {
                              .arg(QDir::toNativeSeparators(dataDir), QFileInfo(cfgPath).fileName()));
     const QString datPath = qv::Platform::findNoCase(dataDir, QStringLiteral("quorvant.dat"));
 
-    const std::vector<qv::EmployeeRecord> employees = MakeEmployees();
+    const std::vector<qv::EmployeeRecord> employees = MakeEmployees(asked);
     const int count = static_cast<int>(employees.size());
 
     // The configuration file comes last: until it exists the folder counts

@@ -54,26 +54,29 @@ protected:
     QString journal = dir.filePath(u"data/quorvant.jnl"_s);
 };
 
+// Files beside the program's files, and whether an interrupted write left them.
+const struct Leftover {
+    const char* name;
+    bool removed;
+} kLeftovers[] = {
+    {"data/quorvant.cfg.Ab12Cd", true},  // QSaveFile's
+    {"data/quorvant.cfg.xYzabc", true},
+    {"data/quorvant.dat.Q9w8e7", true},
+    {"data/$$$$.$$$", true},
+    {"data/quorvant.jnl.R4t5y6", true},  // a journal never finished
+    {"win/QUORVANT.INI.Ziendu", true},
+    {"data/quorvant.cfg.backup", false},  // a word
+    {"data/quorvant.cfg.201226", false},  // a date
+    {"data/quorvant.cfg.Ab12C", false},
+    {"data/quorvant.cfg.Ab12Cd.old", false},
+    {"data/week.sch.Ab12Cd", false},
+};
+
 // What writes left in the folders: temporary files of the program's files go,
 // with a word for each file; copies a person made, and the temporary files
 // of other files, stay.
 TEST_F(FileCommitTest, StartUpRemovesWhatInterruptedWritesLeftAndNothingElse) {
-    const struct {
-        const char* name;
-        bool removed;
-    } cases[] = {
-        {"data/quorvant.cfg.Ab12Cd", true},  // QSaveFile's
-        {"data/quorvant.cfg.xYzabc", true},
-        {"data/quorvant.dat.Q9w8e7", true},
-        {"data/$$$$.$$$", true},
-        {"data/quorvant.jnl.R4t5y6", true},  // a journal never finished
-        {"win/QUORVANT.INI.Ziendu", true},
-        {"data/quorvant.cfg.backup", false},  // a word
-        {"data/quorvant.cfg.201226", false},  // a date
-        {"data/quorvant.cfg.Ab12C", false},
-        {"data/quorvant.cfg.Ab12Cd.old", false},
-        {"data/week.sch.Ab12Cd", false},
-    };
+    const auto& cases = kLeftovers;
     for (const auto& c : cases)
         put(dir.filePath(QString::fromLatin1(c.name)), "left");
 
@@ -87,6 +90,21 @@ TEST_F(FileCommitTest, StartUpRemovesWhatInterruptedWritesLeftAndNothingElse) {
     EXPECT_EQ(bytes(cfg), "old cfg");
 
     EXPECT_FALSE(recover().any());  // nothing is left for the next start
+}
+
+// Start-up looks before it locks the folder: a look that missed a leftover
+// would leave it there for good.
+TEST_F(FileCommitTest, TheLookBeforeRecoveryFindsEveryLeftoverAndOnlyThose) {
+    const std::vector<KeptFile> kept{{cfg, {}}, {dat, u"$$$$.$$$"_s}, {ini, {}}};
+    EXPECT_FALSE(WritesLeftToRecover(data, kept));
+    for (const Leftover& c : kLeftovers) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        put(path, "left");
+        EXPECT_EQ(WritesLeftToRecover(data, kept), c.removed) << c.name;
+        QFile::remove(path);
+    }
+    put(journal, "");
+    EXPECT_TRUE(WritesLeftToRecover(data, kept));
 }
 
 // Stops a commit as a kill would, in this process: nothing of the commit's

@@ -59,6 +59,29 @@ protected:
     UsualUmask umask;
 };
 
+// The end of a file given after its head was written: a file that gets it
+// holds both parts, one that is called off stays as it was, with nothing
+// left beside it.
+TEST_F(SaveWholeFileTest, AnEndGivenLateCompletesTheFileOrCallsTheWriteOff) {
+    struct Case {
+        std::optional<QByteArrayView> end;
+        QByteArray expected;
+    };
+    for (const Case& c : {Case{QByteArrayView("tail"), "head-tail"}, Case{std::nullopt, "old week"}}) {
+        const QString path = dir.filePath(u"week.sch"_s);
+        ASSERT_TRUE(SaveWholeFile(path, "old week").ok());
+        bool headOut = false;
+        const Status written = SaveWholeFile(path, QByteArrayView("head-"), [&] {
+            headOut = true;
+            return c.end;
+        });
+        EXPECT_TRUE(headOut);
+        EXPECT_EQ(written.ok(), c.end.has_value());
+        EXPECT_EQ(Read(path), c.expected);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"week.sch"_s});
+    }
+}
+
 // A pipe or a device takes the bytes as a stream and stays what it was:
 // renamed over, it would be gone, and the bytes would never reach it.
 TEST_F(SaveWholeFileTest, ANamedPipeGetsTheBytesAndStaysAPipe) {
