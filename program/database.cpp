@@ -29,6 +29,11 @@ const std::vector<std::vector<const char*>>& Migrations() {
          " id INTEGER PRIMARY KEY CHECK (id = 1),"
          " failures INTEGER NOT NULL,"
          " last_try_ms INTEGER NOT NULL)"},
+        // 2: choices the user made once and the windows offer again, by
+        // name (the payroll export's columns).
+        {"CREATE TABLE preferences ("
+         " name TEXT PRIMARY KEY,"
+         " value TEXT NOT NULL)"},
     };
     return migrations;
 }
