@@ -93,13 +93,15 @@ const FieldSpec& Spec(ImportField f) {
     return Fields()[static_cast<size_t>(f)];
 }
 
-// A heading as its letters and digits in lower case: "Soc. Sec. #" and
-// "soc sec" read alike.
+// A heading as its letters and digits in lower case, "#" read as "no":
+// "Soc. Sec. #" and "soc sec no" read alike.
 QString Normalized(const QString& heading) {
     QString out;
     for (const QChar c : heading.toCaseFolded()) {
         if (c.isLetterOrNumber())
             out += c;
+        else if (c == u'#')
+            out += QLatin1String("no");
     }
     return out;
 }
@@ -442,7 +444,7 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
             const QString heading = c >= 0 && c < csv.header.size() && !csv.header[c].isEmpty()
                                         ? csv.header[c]
                                         : ImportFieldName(f);
-            check.problems.push_back({row, heading, reason});
+            check.problems.push_back({row, heading, reason, c});
         };
         EmployeeRecord r = base;
         for (const FieldSpec& s : Fields()) {
@@ -601,6 +603,12 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
                      .arg(kMaxEmployees)
                      .arg(existing)});
         if (check.problems.size() != before) {
+            // As the row reads, left to right.
+            std::stable_sort(check.problems.begin() + static_cast<std::ptrdiff_t>(before),
+                             check.problems.end(), [](const ImportProblem& a, const ImportProblem& b) {
+                                 return static_cast<unsigned>(a.columnIndex) <
+                                        static_cast<unsigned>(b.columnIndex);
+                             });
             ++check.badRows;
             continue;
         }

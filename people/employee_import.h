@@ -75,6 +75,7 @@ struct ImportProblem {
     int row = 0;
     QString column;
     QString reason;
+    int columnIndex = -1;  // from 0; -1 for the row as a whole
     // "Row 4, Wage: "12,x" is no number."
     QString text() const;
 };

@@ -20,6 +20,8 @@
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
+#include "shell/command_import.h"
+#include "shell/command_payroll.h"
 #include "shell/data_folder.h"
 #include "shell/startup.h"
 
@@ -91,10 +93,22 @@ const std::vector<CommandSpec>& Commands() {
         {"export",
          1,
          "WEEK.sch",
-         {{"--csv", true, false}, {"--ics", true, false}},
+         {{"--csv", true, false},
+          {"--ics", true, false},
+          {"--payroll", true, false},
+          {"--columns", true, false}},
+         1000,
+         {"export WEEK.sch [--csv OUT.csv] [--ics FOLDER]",
+          "export WEEK.sch... --payroll OUT.csv|OUT.xlsx [--columns LIST]"},
+         {"the grid as CSV; each employee's shifts as iCalendar;", "one payroll row per employee and week",
+          "(LIST: week,id,name,department,paytype,wage,", "regular,overtime,regularpay,overtimepay,total)"}},
+        {"import",
+         2,
+         "employees FILE.csv",
+         {{"--map", true, false}, {"--dry-run", false, false}, {"--skip-errors", false, false}},
          0,
-         {"export WEEK.sch [--csv OUT.csv] [--ics FOLDER]"},
-         {"the grid as CSV; each employee's shifts as iCalendar"}},
+         {"import employees FILE.csv [--map FIELD=HEADING,...] [--dry-run] [--skip-errors]"},
+         {"new employees from a spreadsheet's CSV file; every", "row is checked before any is written"}},
         {"print",
          1,
          "schedule|report WEEK.sch, or employees",
@@ -368,6 +382,10 @@ public:
             return newWeek();
         if (c == QLatin1String("print") || c == QLatin1String("graph"))
             return draw();
+        if (c == QLatin1String("import"))
+            return RunImportCommand(ctx, inv_.files, inv_.options, out_, err_);
+        if (c == QLatin1String("export") && inv_.has(QStringLiteral("--payroll")))
+            return RunPayrollCommand(ctx, inv_.files, inv_.options, out_, err_);
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("show")) {
@@ -396,7 +414,8 @@ public:
 
 private:
     bool writes() const {
-        return inv_.command == QLatin1String("new") || inv_.command == QLatin1String("autoschedule");
+        return inv_.command == QLatin1String("new") || inv_.command == QLatin1String("autoschedule") ||
+               inv_.command == QLatin1String("import");
     }
 
     int fail(const QString& message) {
@@ -656,8 +675,11 @@ Invocation ParseCommandLine(const QStringList& arguments) {
     if (inv.has(QStringLiteral("--start")) && inv.value(QStringLiteral("--start")).split(u'/').size() != 3)
         return Refused(QStringLiteral("--start needs a date as MM/DD/YY"), command);
     if (inv.command == QLatin1String("export") && !inv.has(QStringLiteral("--csv")) &&
-        !inv.has(QStringLiteral("--ics")))
-        return Refused(QStringLiteral("export needs --csv OUT.csv or --ics FOLDER"), command);
+        !inv.has(QStringLiteral("--ics")) && !inv.has(QStringLiteral("--payroll")))
+        return Refused(QStringLiteral("export needs --csv OUT.csv, --ics FOLDER or --payroll OUT"), command);
+    if (inv.command == QLatin1String("export") && !inv.has(QStringLiteral("--payroll")) &&
+        inv.files.size() > 1)
+        return Refused(QStringLiteral("export takes one week, or several with --payroll"), command);
     if (inv.command == QLatin1String("print")) {
         const QString what = inv.files[0];
         const bool week = what == QLatin1String("schedule") || what == QLatin1String("report");
