@@ -159,7 +159,8 @@ bool IsText(ImportField f) {
 // blanks around it, group separators, a decimal point or comma. A comma
 // followed by exactly three digits, and no point, separates groups.
 std::optional<double> ParseAmount(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}$€£¥]")));
+    static const QRegularExpression kSigns(QStringLiteral("[\\s\\x{00A0}\\x{202F}$€£¥]"));
+    text.remove(kSigns);
     if (text.isEmpty())
         return std::nullopt;
     static const QRegularExpression kForm(QStringLiteral("^-?[0-9][0-9.,']*$|^-?[.,][0-9]+$"));
