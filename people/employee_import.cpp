@@ -10,6 +10,8 @@
 #include "program/context.h"
 #include "program/data_commit.h"
 #include "program/data_lock.h"
+#include "program/prompts.h"
+#include "program/status_panel.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -681,6 +683,66 @@ QString ImportedText(int imported, int skipped) {
     else if (skipped > 1)
         text += QStringLiteral(" Skipped %1 rows with problems.").arg(skipped);
     return text;
+}
+
+ImportPreview PreviewImport(const CsvTable& csv, const ImportMapping& mapping, int rows) {
+    ImportPreview preview;
+    for (const FieldSpec& s : Fields()) {
+        if (mapping[s.field] >= 0)
+            preview.fields.push_back(s.field);
+    }
+    const size_t n = std::min(csv.rows.size(), static_cast<size_t>(std::max(rows, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        QStringList cells;
+        for (const ImportField f : preview.fields)
+            cells << csv.rows[i].value(mapping[f]).trimmed();
+        preview.rows.push_back(cells);
+    }
+    return preview;
+}
+
+std::optional<CsvTable> AskImportFile(Context& ctx, QString* path) {
+    const auto chosen = ctx.prompts.openFile(
+        FileDialogOptions{.title = QStringLiteral("Import Employees"),
+                          .filter = QStringLiteral("CSV Files (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"),
+                          .defaultExt = QStringLiteral("csv"),
+                          .fileName = {},
+                          .folder = {}});
+    if (!chosen)
+        return std::nullopt;
+    Result<CsvTable> csv = ReadCsvFile(*chosen);
+    if (!csv) {
+        ctx.prompts.messageBox(csv.error().message(), Msg::Exclamation);
+        return std::nullopt;
+    }
+    if (path)
+        *path = *chosen;
+    return std::move(csv).value();
+}
+
+bool ImportCommand(Context& ctx, const ImportCheck& check, bool skipWrong) {
+    if (check.badRows > 0 && !skipWrong) {
+        ctx.prompts.messageBox(
+            QStringLiteral("%1 of the rows %2 problems, listed under Problems.\rCorrect the file, or choose "
+                           "to skip the rows with problems; nothing was imported.")
+                .arg(check.badRows)
+                .arg(check.badRows == 1 ? QStringLiteral("has") : QStringLiteral("have")),
+            Msg::Exclamation);
+        return false;
+    }
+    if (check.records.empty()) {
+        ctx.prompts.messageBox(QStringLiteral("The file has no employees to import."), Msg::Exclamation);
+        return false;
+    }
+    ctx.status.setBusy(true);
+    const Result<int> imported = ImportEmployees(ctx, check, skipWrong);
+    ctx.status.setBusy(false);
+    if (!imported) {
+        ctx.prompts.messageBox(imported.error().message(), Msg::Exclamation);
+        return false;
+    }
+    ctx.prompts.messageBox(ImportedText(*imported, check.badRows), Msg::OkOnly | Msg::Information);
+    return true;
 }
 
 }  // namespace qv

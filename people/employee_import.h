@@ -105,4 +105,19 @@ Result<int> ImportEmployees(Context& ctx, const ImportCheck& check, bool skipWro
 // "Imported 40 employees." with the skipped rows.
 QString ImportedText(int imported, int skipped);
 
+// The first rows as the mapping gives them: the fields it fills (in field
+// order) and each row's cells of those fields.
+struct ImportPreview {
+    std::vector<ImportField> fields;
+    std::vector<QStringList> rows;
+};
+ImportPreview PreviewImport(const CsvTable& csv, const ImportMapping& mapping, int rows);
+
+// Import...: the CSV file asked for and read; nothing when cancelled, or
+// when it cannot be read (which is said). path gets the file's name.
+std::optional<CsvTable> AskImportFile(Context& ctx, QString* path = nullptr);
+// The import window's Import: refused in words while rows are wrong and
+// not skipped; then written, and what was written said. True when written.
+bool ImportCommand(Context& ctx, const ImportCheck& check, bool skipWrong);
+
 }  // namespace qv

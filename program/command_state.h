@@ -44,6 +44,8 @@ enum class Command {
     ExportCsv,
     ExportIcs,
     OptimizeSched,
+    ExportPayroll,
+    ImportEmp,
     Count_
 };
 

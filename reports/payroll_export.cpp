@@ -6,7 +6,11 @@
 #include "model/save_file.h"
 #include "model/schedule_file.h"
 #include "model/tables.h"
+#include "program/context.h"
+#include "program/database.h"
 #include "program/preferences.h"
+#include "program/prompts.h"
+#include "program/status_panel.h"
 #include "reports/week_export.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
@@ -385,6 +389,52 @@ QString PayrollExportedText(int rows, const QString& path) {
     return (rows == 1 ? QStringLiteral("Exported 1 payroll row to %2")
                       : QStringLiteral("Exported %1 payroll rows to %2").arg(rows))
         .arg(QDir::toNativeSeparators(path));
+}
+
+std::optional<QString> AskPayrollWeek(Context& ctx) {
+    return ctx.prompts.openFile(FileDialogOptions{.title = QStringLiteral("Add Week"),
+                                                  .filter = QStringLiteral("Schedule Files (*.sch)|*.sch"),
+                                                  .defaultExt = QStringLiteral("sch"),
+                                                  .fileName = {},
+                                                  .folder = {}});
+}
+
+bool ExportPayrollCommand(Context& ctx, const QStringList& weeks, const std::vector<PayrollColumn>& columns) {
+    if (weeks.isEmpty()) {
+        ctx.prompts.messageBox(QStringLiteral("Add the weeks to export first."), Msg::Exclamation);
+        return false;
+    }
+    if (columns.empty()) {
+        ctx.prompts.messageBox(QStringLiteral("Choose one column at least."), Msg::Exclamation);
+        return false;
+    }
+    const auto path = ctx.prompts.saveFile(
+        FileDialogOptions{.title = QStringLiteral("Export Payroll"),
+                          .filter = QStringLiteral("CSV Files (*.csv)|*.csv|Excel Workbooks (*.xlsx)|*.xlsx"),
+                          .defaultExt = QStringLiteral("csv"),
+                          .fileName = QStringLiteral("payroll.csv"),
+                          .folder = {}});
+    if (!path)
+        return false;
+    if (QFileInfo::exists(*path) &&
+        ctx.prompts.messageBox(QStringLiteral("Overwrite Existing File?"),
+                               Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) != Msg::IdYes)
+        return false;
+    ctx.status.setBusy(true);
+    const Result<PayrollSheet> sheet = ReadPayrollWeeks(ctx.t, weeks);
+    const Result<int> written = sheet ? WritePayroll(*sheet, columns, *path) : Result<int>(sheet.error());
+    ctx.status.setBusy(false);
+    if (!written) {
+        ctx.prompts.messageBox(written.error().message(), Msg::Exclamation);
+        return false;
+    }
+    // A choice that cannot be kept costs only its remembering.
+    (void)RememberPayrollColumns(DatabaseFile(ctx), columns);
+    QString text = PayrollExportedText(*written, *path);
+    for (const QString& note : sheet->notes)
+        text += u'\r' + note;
+    ctx.prompts.messageBox(text, Msg::OkOnly | Msg::Information);
+    return true;
 }
 
 std::vector<PayrollColumn> RememberedPayrollColumns(const QString& databaseFile) {

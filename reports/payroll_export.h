@@ -11,6 +11,7 @@
 
 namespace qv {
 
+struct Context;
 struct Tables;
 
 // The columns a payroll export can hold, in their first order.
@@ -83,6 +84,13 @@ Result<int> WritePayroll(const PayrollSheet& sheet, const std::vector<PayrollCol
                          const QString& path);
 // "Exported 12 payroll rows to /home/ann/pay.csv"
 QString PayrollExportedText(int rows, const QString& path);
+
+// Export Payroll's Add Week: a schedule file asked for.
+std::optional<QString> AskPayrollWeek(Context& ctx);
+// Export Payroll's Export: the file asked for (CSV or workbook by its name),
+// the weeks read and written, the columns remembered, and what was written
+// or why not said. True when written.
+bool ExportPayrollCommand(Context& ctx, const QStringList& weeks, const std::vector<PayrollColumn>& columns);
 
 // The columns last chosen (all when none were), remembered in the data
 // folder's database; without the database the choice lasts for this run.
