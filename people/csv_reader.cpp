@@ -152,15 +152,17 @@ Result<CsvTable> ReadCsvFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    // A pipe or a device has no size: the read below stops past the limit.
+    const Error tooLarge =
+        FileError(QStringLiteral("Cannot read"), path,
+                  QStringLiteral("The file is larger than %1 MB.").arg(kMaxCsvBytes >> 20));
     if (file.size() > kMaxCsvBytes)
-        return FileError(QStringLiteral("Cannot read"), path,
-                         QStringLiteral("The file is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
+        return tooLarge;
     const QByteArray bytes = file.read(kMaxCsvBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
     if (bytes.size() > kMaxCsvBytes)
-        return FileError(QStringLiteral("Cannot read"), path,
-                         QStringLiteral("The file is larger than %1 MB.").arg(kMaxCsvBytes / (1024 * 1024)));
+        return tooLarge;
     Result<CsvTable> parsed = ParseCsv(bytes);
     if (!parsed)
         return FileError(QStringLiteral("Cannot read"), path, parsed.error().reason);
