@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qv::ImportCheck check = qv::CheckImport(tables, *csv, qv::GuessMapping(csv->header));
     if (check.records.size() != check.goodRows.size() ||
         check.records.size() + static_cast<size_t>(check.badRows) != csv->rows.size() ||
-        (check.badRows > 0) != !check.problems.empty())
+        (check.badRows > 0) != !check.problems.empty() ||
+        check.problems.size() > static_cast<size_t>(qv::kListedImportProblems))
         std::abort();
     for (const qv::EmployeeRecord& r : check.records) {
         const QByteArray stored = r.encode();

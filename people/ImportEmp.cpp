@@ -24,8 +24,6 @@ namespace qv {
 namespace {
 
 constexpr int kPreviewRows = 10;
-// More problems than anyone reads: the count says the rest.
-constexpr int kShownProblems = 1000;
 
 QString DelimiterName(QChar c) {
     return c == u'\t'  ? QStringLiteral("tab")
@@ -172,11 +170,10 @@ void ImportEmp::recheck() {
     preview_->resizeColumnsToContents();
 
     problems_->clear();
-    const auto shown = std::min(check_.problems.size(), static_cast<size_t>(kShownProblems));
-    for (size_t i = 0; i < shown; ++i)
-        problems_->addItem(check_.problems[i].text());
-    if (check_.problems.size() > shown)
-        problems_->addItem(QStringLiteral("... and %1 more problems.").arg(check_.problems.size() - shown));
+    for (const ImportProblem& p : check_.problems)
+        problems_->addItem(p.text());
+    if (check_.unlistedProblems > 0)
+        problems_->addItem(QStringLiteral("... and %1 more problems.").arg(check_.unlistedProblems));
     const auto rows = [](size_t n) {
         return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n);
     };

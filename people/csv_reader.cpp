@@ -111,6 +111,10 @@ Result<CsvTable> ParseCsvText(const QString& text) {
             while (i < n && text[i] != delimiter && text[i] != u'\n' && text[i] != u'\r')
                 field += text[i++];
             fields << field;
+            if (fields.size() > kMaxCsvColumns)
+                return Error{
+                    QStringLiteral("Cannot read the CSV file"),
+                    QStringLiteral("Row %1 has more than %2 columns.").arg(startRow).arg(kMaxCsvColumns)};
             if (i >= n) {
                 rowEnded = true;
             } else if (text[i] == delimiter) {

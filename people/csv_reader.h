@@ -24,6 +24,8 @@ struct CsvTable {
 // The most a CSV file may hold before it is refused unread: far more than
 // the employee file's 32,767 records could come from.
 inline constexpr qint64 kMaxCsvBytes = 64LL * 1024 * 1024;
+// The columns of a spreadsheet's widest sheet.
+inline constexpr qsizetype kMaxCsvColumns = 16384;
 
 // The text of a CSV file: UTF-8 with or without its byte-order mark, UTF-16
 // with one, and anything that is no valid UTF-8 read as Windows-1252.

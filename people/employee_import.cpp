@@ -612,6 +612,11 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
                                  return static_cast<unsigned>(a.columnIndex) <
                                         static_cast<unsigned>(b.columnIndex);
                              });
+            // A file of millions of wrong rows must not hold millions of texts.
+            if (check.problems.size() > static_cast<size_t>(kListedImportProblems)) {
+                check.unlistedProblems += static_cast<int>(check.problems.size()) - kListedImportProblems;
+                check.problems.resize(static_cast<size_t>(kListedImportProblems));
+            }
             ++check.badRows;
             continue;
         }

@@ -84,10 +84,12 @@ struct ImportProblem {
 // right (ids not yet given), in file order, and the problems of the others.
 struct ImportCheck {
     std::vector<EmployeeRecord> records;
-    std::vector<int> goodRows;  // the spreadsheet row of each record
-    std::vector<ImportProblem> problems;
+    std::vector<int> goodRows;            // the spreadsheet row of each record
+    std::vector<ImportProblem> problems;  // the first kListedImportProblems
+    int unlistedProblems = 0;             // and how many more there are
     int badRows = 0;
 };
+inline constexpr int kListedImportProblems = 1000;
 
 ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMapping& mapping);
 

@@ -67,6 +67,8 @@ int RunImportCommand(Context& ctx, const QStringList& files, const QMap<QString,
     const ImportCheck check = CheckImport(ctx.t, *csv, mapping);
     for (const ImportProblem& p : check.problems)
         err << "quorvant: " << p.text() << '\n';
+    if (check.unlistedProblems > 0)
+        err << "quorvant: ... and " << check.unlistedProblems << " more problems\n";
     err.flush();
     if (dryRun) {
         out << check.records.size() << " of " << csv->rows.size() << " rows are ready to import";

@@ -88,10 +88,15 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
     }
 }
 
-TEST(CsvReader, RefusesAnOpenQuoteAndAnEmptyFile) {
+TEST(CsvReader, RefusesAnOpenQuoteTooManyColumnsAndAnEmptyFile) {
     const Result<CsvTable> open = ParseCsv("Name\nAnn\n\"Bo\nCy\n");
     ASSERT_FALSE(open);
     EXPECT_EQ(open.error().reason, u"The quote that opens a field in row 3 is never closed."_s);
+
+    const Result<CsvTable> wide = ParseCsv("Name\nAnn" + QByteArray(16384, ',') + "\n");
+    ASSERT_FALSE(wide);
+    EXPECT_EQ(wide.error().reason, u"Row 2 has more than 16384 columns."_s);
+    EXPECT_TRUE(ParseCsv("Name\nAnn" + QByteArray(16383, ',') + "\n"));
 
     for (const QByteArray& empty : {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("\r\n,,\n")}) {
         const Result<CsvTable> read = ParseCsv(empty);

@@ -255,6 +255,19 @@ TEST(EmployeeImport, RowsPastTheFilesRoomAreProblems) {
     EXPECT_EQ(check.badRows, 1);
 }
 
+TEST(EmployeeImport, AFileOfManyWrongRowsListsTheFirstProblemsAndCountsTheRest) {
+    test::TestApp app;
+    OpenShop(app);
+    QByteArray csv = "Last Name,Wage\n";
+    for (int i = 0; i < 1500; ++i)
+        csv += "X,none\n";
+    const ImportCheck check = Check(app, csv);
+    EXPECT_EQ(check.badRows, 1500);
+    ASSERT_EQ(check.problems.size(), static_cast<size_t>(kListedImportProblems));
+    EXPECT_EQ(check.unlistedProblems, 500);
+    EXPECT_EQ(check.problems.back().row, kListedImportProblems + 1);
+}
+
 TEST(EmployeeImport, AnOpenWeekGetsARowForEveryImportedEmployee) {
     test::TestApp app;
     OpenShop(app);
