@@ -52,8 +52,12 @@ TEST(PayrollUi, WeeksAndColumnsChosenAreExportedAndRemembered) {
     ui.app.t.HasFile = true;
     ui.app.t.SchedFile = SaveWeek(ui.app, u"w1.sch"_s, u"03/01/26"_s, 45);
     const QString second = SaveWeek(ui.app, u"w2.sch"_s, u"03/08/26"_s, 8);
-    EXPECT_NE(ui.find<QAction>(u"mnuExportPayroll"_s), nullptr);
-    EXPECT_NE(ui.find<QAction>(u"mnuImportEmp"_s), nullptr);
+    // Neither needs an open week.
+    for (const char* name : {"mnuExportPayroll", "mnuImportEmp"}) {
+        auto* action = ui.find<QAction>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+    }
 
     {
         ExpPay dialog(ui.app.ctx);
