@@ -109,5 +109,20 @@ void BM_ImportEmployees(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportEmployees)->Arg(50)->Arg(5000)->Arg(32767 - 50)->Unit(benchmark::kMillisecond);
 
+// What the import window does at each change of a field's column: every
+// row checked again, without a write.
+void BM_CheckImport(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Shop s(rows);
+    const Result<CsvTable> csv = ReadCsvFile(s.csvPath);
+    if (!csv)
+        std::abort();
+    const ImportMapping mapping = GuessMapping(csv->header);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckImport(s.t, *csv, mapping).records.size());
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_CheckImport)->Arg(50)->Arg(5000)->Arg(32767 - 50)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qv

@@ -424,6 +424,8 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
     const size_t existing = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
     std::unordered_set<QString> ssns;
     std::unordered_set<QString> ids;
+    ssns.reserve(existing);
+    ids.reserve(existing);
     for (size_t k = 0; k < existing; ++k) {
         if (const QString s = t.EmpTable[k].socialSecurity.text(); !s.isEmpty())
             ssns.insert(SsnKey(s));
@@ -433,6 +435,8 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
     // Ids of this file, with the row that first holds each.
     std::unordered_map<QString, int> fileSsns;
     std::unordered_map<QString, int> fileIds;
+    fileSsns.reserve(csv.rows.size());
+    fileIds.reserve(csv.rows.size());
     const int room = std::min(kMaxEmployees - static_cast<int>(existing),
                               std::numeric_limits<std::int16_t>::max() - std::max<int>(t.LastEmpId, 0));
     const auto deptCount = std::min(static_cast<size_t>(std::max(t.DeptCount, 0)), t.DeptNames.size());
