@@ -87,6 +87,13 @@ const std::vector<FieldSpec>& Fields() {
         {ImportField::MinDayHours, "Min. Hours/Day", "minday", {"minhoursday", "mindayhours"}},
         {ImportField::MaxDayHours, "Max. Hours/Day", "maxday", {"maxhoursday", "maxdayhours"}},
         {ImportField::MaxDays, "Max. Days/Week", "maxdays", {"maxdaysweek", "maxdays"}},
+        {ImportField::SundayAvail, "Sunday", "sun", {"sunday", "sun", "sundayavailability"}},
+        {ImportField::MondayAvail, "Monday", "mon", {"monday", "mon", "mondayavailability"}},
+        {ImportField::TuesdayAvail, "Tuesday", "tue", {"tuesday", "tue", "tuesdayavailability"}},
+        {ImportField::WednesdayAvail, "Wednesday", "wed", {"wednesday", "wed", "wednesdayavailability"}},
+        {ImportField::ThursdayAvail, "Thursday", "thu", {"thursday", "thu", "thursdayavailability"}},
+        {ImportField::FridayAvail, "Friday", "fri", {"friday", "fri", "fridayavailability"}},
+        {ImportField::SaturdayAvail, "Saturday", "sat", {"saturday", "sat", "saturdayavailability"}},
     };
     return fields;
 }
@@ -232,6 +239,52 @@ std::optional<QString> ParseDate(const QString& text) {
     if (!date.isValid())
         return std::nullopt;
     return date.toString(QStringLiteral("MM/dd/yy"));
+}
+
+// A time of day as a slot: "9:00a", "9am", "12:30p", "17:30", "24:00". Only
+// the hour and the half hour are slots.
+std::optional<int> ParseSlot(const QString& text) {
+    static const QRegularExpression kTime(
+        QStringLiteral("^(\\d{1,2})(?:[:.](\\d{2}))?\\s*([ap])?\\.?m?\\.?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = kTime.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int hour = m.captured(1).toInt();
+    const int minute = m.capturedLength(2) > 0 ? m.captured(2).toInt() : 0;
+    if (minute != 0 && minute != 30)
+        return std::nullopt;
+    if (m.capturedLength(3) > 0) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        const bool pm = m.captured(3).compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
+        hour = hour % 12 + (pm ? 12 : 0);
+    } else if (hour > 24 || (hour == 24 && minute != 0)) {
+        return std::nullopt;
+    }
+    return hour * 2 + minute / 30;
+}
+
+// A day's availability: a From and a To slot, or unavailable.
+std::optional<DayAvailability> ParseDayAvailability(const QString& text, DayAvailability unavailable) {
+    const QString n = Normalized(text);
+    for (const char* off : {"off", "no", "none", "unavailable", "notavailable"}) {
+        if (n == QLatin1String(off))
+            return DayAvailability{kFalse, unavailable.from, unavailable.to};
+    }
+    const qsizetype dash = text.indexOf(u'-', 1);
+    if (dash < 0)
+        return std::nullopt;
+    const auto from = ParseSlot(text.left(dash));
+    auto to = ParseSlot(text.mid(dash + 1));
+    if (!from || !to)
+        return std::nullopt;
+    // Midnight ends a day as well as it starts one.
+    if (*to == 0)
+        to = 48;
+    if (*to <= *from)
+        return std::nullopt;
+    return DayAvailability{kTrue, static_cast<std::int16_t>(*from), static_cast<std::int16_t>(*to)};
 }
 
 std::optional<bool> ParseYesNo(const QString& text) {
@@ -563,6 +616,23 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
                         r.autoSched = *on ? kTrue : kFalse;
                     break;
                 }
+                case ImportField::SundayAvail:
+                case ImportField::MondayAvail:
+                case ImportField::TuesdayAvail:
+                case ImportField::WednesdayAvail:
+                case ImportField::ThursdayAvail:
+                case ImportField::FridayAvail:
+                case ImportField::SaturdayAvail: {
+                    const auto day = static_cast<size_t>(f) - static_cast<size_t>(ImportField::SundayAvail);
+                    const auto avail = ParseDayAvailability(cell, base.permAvail[day]);
+                    if (!avail)
+                        problem(f,
+                                QStringLiteral("\"%1\" is neither a time from and to (9:00a-5:00p) nor off.")
+                                    .arg(cell));
+                    else
+                        r.permAvail[day] = *avail;
+                    break;
+                }
                 default: {
                     for (const Limit& l : kLimits) {
                         if (l.field != f)
@@ -580,6 +650,8 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
                 }
             }
         }
+        // As Add gives it, the week starts from the permanent availability.
+        r.weekAvail = r.permAvail;
         if (r.lastName.text().isEmpty() && r.firstName.text().isEmpty() && check.problems.size() == before)
             check.problems.push_back({row, QString(), QStringLiteral("The employee has no name.")});
         if (const QString ssn = r.socialSecurity.text(); !ssn.isEmpty()) {

@@ -41,8 +41,17 @@ enum class ImportField {
     MinDayHours,
     MaxDayHours,
     MaxDays,
+    // The permanent availability of each day, Sunday (day 0) to Saturday:
+    // "9:00a-5:00p", "09:00-17:00", "9am-5pm", or "off".
+    SundayAvail,
+    MondayAvail,
+    TuesdayAvail,
+    WednesdayAvail,
+    ThursdayAvail,
+    FridayAvail,
+    SaturdayAvail,
 };
-inline constexpr int kImportFields = 22;
+inline constexpr int kImportFields = 29;
 
 // The field's name as the data sheet captions it ("Last Name"), and the
 // short key the command line maps it by ("last").

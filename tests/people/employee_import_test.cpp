@@ -173,6 +173,41 @@ TEST(EmployeeImport, CellsOfEveryRegionReadAsTheirValues) {
     }
 }
 
+TEST(EmployeeImport, EachDaysAvailabilityReadsAsItsSlots) {
+    struct Case {
+        const char* cell;
+        std::optional<DayAvailability> day;  // none: a problem
+    };
+    const Case cases[] = {
+        {"9:00a-5:30p", DayAvailability{kTrue, 18, 35}},
+        {"9am - 5pm", DayAvailability{kTrue, 18, 34}},
+        {"09:00-17:30", DayAvailability{kTrue, 18, 35}},
+        {"12:00a-12:00p", DayAvailability{kTrue, 0, 24}},
+        {"6p-12a", DayAvailability{kTrue, 36, 48}},  // to midnight
+        {"0:00-24:00", DayAvailability{kTrue, 0, 48}},
+        {"off", DayAvailability{kFalse, 18, 34}},
+        {"5pm-9am", std::nullopt},
+        {"9:15a-5p", std::nullopt},
+        {"13pm-2pm", std::nullopt},
+        {"mornings", std::nullopt},
+    };
+    test::TestApp app;
+    OpenShop(app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const ImportCheck check = Check(app, QByteArray("Last,Tuesday\nX,") + c.cell + "\n");
+        if (!c.day) {
+            EXPECT_EQ(check.badRows, 1);
+            continue;
+        }
+        ASSERT_EQ(check.records.size(), 1U) << Problems(check);
+        const EmployeeRecord& r = check.records[0];
+        EXPECT_EQ(r.permAvail[2], *c.day);
+        EXPECT_EQ(r.permAvail[1], (DayAvailability{kFalse, 18, 34}));  // Monday: no column, the default
+        EXPECT_EQ(r.weekAvail, r.permAvail);
+    }
+}
+
 TEST(EmployeeImport, AllRowsAreWrittenInOneGoWithTheNextIds) {
     test::TestApp app;
     OpenShop(app);
