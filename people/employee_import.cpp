@@ -24,7 +24,7 @@ namespace qv {
 
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
     ImportField field;
     const char* name;
     const char* key;
@@ -32,8 +32,8 @@ struct FieldSpec {
     std::vector<const char*> aliases;
 };
 
-const std::vector<FieldSpec>& Fields() {
-    static const std::vector<FieldSpec> fields = {
+const std::vector<FieldDef>& Fields() {
+    static const std::vector<FieldDef> fields = {
         {ImportField::LastName, "Last Name", "last", {"lastname", "last", "surname", "familyname", "name"}},
         {ImportField::FirstName, "First Name", "first", {"firstname", "first", "givenname", "forename"}},
         {ImportField::MiddleInitial,
@@ -98,7 +98,7 @@ const std::vector<FieldSpec>& Fields() {
     return fields;
 }
 
-const FieldSpec& Spec(ImportField f) {
+const FieldDef& Def(ImportField f) {
     return Fields()[static_cast<size_t>(f)];
 }
 
@@ -367,16 +367,16 @@ bool HasControl(const QString& text) {
 }  // namespace
 
 QString ImportFieldName(ImportField field) {
-    return QLatin1String(Spec(field).name);
+    return QLatin1String(Def(field).name);
 }
 
 QString ImportFieldKey(ImportField field) {
-    return QLatin1String(Spec(field).key);
+    return QLatin1String(Def(field).key);
 }
 
 std::optional<ImportField> ImportFieldOfKey(const QString& key) {
     const QString n = Normalized(key);
-    for (const FieldSpec& s : Fields()) {
+    for (const FieldDef& s : Fields()) {
         if (n == QLatin1String(s.key) || n == Normalized(QLatin1String(s.name)))
             return s.field;
     }
@@ -393,7 +393,7 @@ ImportMapping GuessMapping(const QStringList& header) {
     // Fields in their order take the first column named by their first
     // alias, then by the next, so that "Last Name" wins over a bare "Name".
     for (size_t alias = 0; alias < 12; ++alias) {
-        for (const FieldSpec& s : Fields()) {
+        for (const FieldDef& s : Fields()) {
             if (mapping[s.field] >= 0 || alias >= s.aliases.size())
                 continue;
             for (size_t c = 0; c < normalized.size(); ++c) {
@@ -414,7 +414,7 @@ Status ApplyMappingText(const QStringList& header, const QString& pairs, ImportM
         const auto field = ImportFieldOfKey(pair.left(eq));
         if (eq < 0 || !field) {
             QStringList keys;
-            for (const FieldSpec& s : Fields())
+            for (const FieldDef& s : Fields())
                 keys << QLatin1String(s.key);
             return Error{QStringLiteral("Cannot map \"%1\"").arg(pair.trimmed()),
                          QStringLiteral("A mapping is FIELD=HEADING; the fields are %1.")
@@ -507,7 +507,7 @@ ImportCheck CheckImport(const Tables& t, const CsvTable& csv, const ImportMappin
             check.problems.push_back({row, heading, reason, c});
         };
         EmployeeRecord r = base;
-        for (const FieldSpec& s : Fields()) {
+        for (const FieldDef& s : Fields()) {
             const int c = mapping[s.field];
             if (c < 0)
                 continue;
@@ -768,7 +768,7 @@ QString ImportedText(int imported, int skipped) {
 
 ImportPreview PreviewImport(const CsvTable& csv, const ImportMapping& mapping, int rows) {
     ImportPreview preview;
-    for (const FieldSpec& s : Fields()) {
+    for (const FieldDef& s : Fields()) {
         if (mapping[s.field] >= 0)
             preview.fields.push_back(s.field);
     }

@@ -29,7 +29,7 @@ namespace qv {
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDef {
     PayrollColumn column;
     const char* heading;
     const char* key;
@@ -37,21 +37,21 @@ struct ColumnSpec {
     bool summed;
 };
 
-constexpr ColumnSpec kColumns[kPayrollColumns] = {
-    {PayrollColumn::Week, "Week", "week", ColumnSpec::Date, false},
-    {PayrollColumn::IdNumber, "ID Number", "id", ColumnSpec::Text, false},
-    {PayrollColumn::Name, "Name", "name", ColumnSpec::Text, false},
-    {PayrollColumn::Department, "Department", "department", ColumnSpec::Text, false},
-    {PayrollColumn::PayType, "Pay Type", "paytype", ColumnSpec::Text, false},
-    {PayrollColumn::Wage, "Wage", "wage", ColumnSpec::Money, false},
-    {PayrollColumn::RegularHours, "Scheduled Regular Hours", "regular", ColumnSpec::Hours, true},
-    {PayrollColumn::OvertimeHours, "Scheduled Overtime Hours", "overtime", ColumnSpec::Hours, true},
-    {PayrollColumn::RegularPay, "Regular Pay", "regularpay", ColumnSpec::Money, true},
-    {PayrollColumn::OvertimePay, "Overtime Pay", "overtimepay", ColumnSpec::Money, true},
-    {PayrollColumn::TotalPay, "Total Pay", "total", ColumnSpec::Money, true},
+constexpr ColumnDef kColumns[kPayrollColumns] = {
+    {PayrollColumn::Week, "Week", "week", ColumnDef::Date, false},
+    {PayrollColumn::IdNumber, "ID Number", "id", ColumnDef::Text, false},
+    {PayrollColumn::Name, "Name", "name", ColumnDef::Text, false},
+    {PayrollColumn::Department, "Department", "department", ColumnDef::Text, false},
+    {PayrollColumn::PayType, "Pay Type", "paytype", ColumnDef::Text, false},
+    {PayrollColumn::Wage, "Wage", "wage", ColumnDef::Money, false},
+    {PayrollColumn::RegularHours, "Scheduled Regular Hours", "regular", ColumnDef::Hours, true},
+    {PayrollColumn::OvertimeHours, "Scheduled Overtime Hours", "overtime", ColumnDef::Hours, true},
+    {PayrollColumn::RegularPay, "Regular Pay", "regularpay", ColumnDef::Money, true},
+    {PayrollColumn::OvertimePay, "Overtime Pay", "overtimepay", ColumnDef::Money, true},
+    {PayrollColumn::TotalPay, "Total Pay", "total", ColumnDef::Money, true},
 };
 
-const ColumnSpec& Spec(PayrollColumn c) {
+const ColumnDef& Def(PayrollColumn c) {
     return kColumns[static_cast<size_t>(c)];
 }
 
@@ -104,7 +104,7 @@ QString HoursCell(double hours) {
 // The column that carries the totals row's label: the first that holds no sum.
 int LabelColumn(const std::vector<PayrollColumn>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (!Spec(columns[i]).summed)
+        if (!Def(columns[i]).summed)
             return static_cast<int>(i);
     }
     return -1;
@@ -131,29 +131,28 @@ QByteArray ColumnLetter(int col) {
 
 std::vector<PayrollColumn> AllPayrollColumns() {
     std::vector<PayrollColumn> all;
-    for (const ColumnSpec& s : kColumns)
+    for (const ColumnDef& s : kColumns)
         all.push_back(s.column);
     return all;
 }
 
 QString PayrollHeading(PayrollColumn c) {
-    return QLatin1String(Spec(c).heading);
+    return QLatin1String(Def(c).heading);
 }
 
 QString PayrollKey(PayrollColumn c) {
-    return QLatin1String(Spec(c).key);
+    return QLatin1String(Def(c).key);
 }
 
 Result<std::vector<PayrollColumn>> PayrollColumnsOf(const QString& keys) {
     std::vector<PayrollColumn> columns;
     for (const QString& key : keys.split(u',', Qt::SkipEmptyParts)) {
-        const auto found =
-            std::find_if(std::begin(kColumns), std::end(kColumns), [&key](const ColumnSpec& s) {
-                return key.trimmed().compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0;
-            });
+        const auto found = std::find_if(std::begin(kColumns), std::end(kColumns), [&key](const ColumnDef& s) {
+            return key.trimmed().compare(QLatin1String(s.key), Qt::CaseInsensitive) == 0;
+        });
         if (found == std::end(kColumns)) {
             QStringList known;
-            for (const ColumnSpec& s : kColumns)
+            for (const ColumnDef& s : kColumns)
                 known << QLatin1String(s.key);
             return Error{QStringLiteral("No payroll column is named \"%1\"").arg(key.trimmed()),
                          QStringLiteral("The columns are %1.").arg(known.join(QStringLiteral(", ")))};
@@ -245,17 +244,17 @@ QString PayrollCsv(const PayrollSheet& sheet, const std::vector<PayrollColumn>& 
         fields.clear();
         for (size_t i = 0; i < columns.size(); ++i) {
             const PayrollColumn c = columns[i];
-            switch (Spec(c).kind) {
-                case ColumnSpec::Date:
+            switch (Def(c).kind) {
+                case ColumnDef::Date:
                     fields << (r.week.isValid() ? r.week.toString(Qt::ISODate) : CsvTextCell(r.weekText));
                     break;
-                case ColumnSpec::Text:
+                case ColumnDef::Text:
                     fields << CsvTextCell(TextOf(r, c));
                     break;
-                case ColumnSpec::Money:
+                case ColumnDef::Money:
                     fields << CsvMoneyCell(NumberOf(r, c));
                     break;
-                case ColumnSpec::Hours:
+                case ColumnDef::Hours:
                     fields << HoursCell(NumberOf(r, c));
                     break;
             }
@@ -266,13 +265,13 @@ QString PayrollCsv(const PayrollSheet& sheet, const std::vector<PayrollColumn>& 
     fields.clear();
     const int label = LabelColumn(columns);
     for (size_t i = 0; i < columns.size(); ++i) {
-        const ColumnSpec& s = Spec(columns[i]);
+        const ColumnDef& s = Def(columns[i]);
         if (static_cast<int>(i) == label)
             fields << QStringLiteral("Total");
         else if (!s.summed)
             fields << QString();
         else
-            fields << (s.kind == ColumnSpec::Money ? CsvMoneyCell(totals[i]) : HoursCell(totals[i]));
+            fields << (s.kind == ColumnDef::Money ? CsvMoneyCell(totals[i]) : HoursCell(totals[i]));
     }
     out += CsvRow(fields);
     return out;
@@ -312,9 +311,9 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
 
     for (size_t i = 0; i < columns.size(); ++i) {
         const auto col = static_cast<lxw_col_t>(i);
-        const ColumnSpec& s = Spec(columns[i]);
+        const ColumnDef& s = Def(columns[i]);
         worksheet_write_string(ws, 0, col, s.heading, heading);
-        const double width = s.kind == ColumnSpec::Text ? 24 : s.kind == ColumnSpec::Date ? 11 : 12;
+        const double width = s.kind == ColumnDef::Text ? 24 : s.kind == ColumnDef::Date ? 11 : 12;
         worksheet_set_column(ws, col, col, width, nullptr);
     }
     worksheet_freeze_panes(ws, 1, 0);
@@ -324,8 +323,8 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
         for (size_t i = 0; i < columns.size(); ++i) {
             const PayrollColumn c = columns[i];
             const auto col = static_cast<lxw_col_t>(i);
-            switch (Spec(c).kind) {
-                case ColumnSpec::Date:
+            switch (Def(c).kind) {
+                case ColumnDef::Date:
                     if (r.week.isValid()) {
                         lxw_datetime at{r.week.year(), r.week.month(), r.week.day(), 0, 0, 0};
                         worksheet_write_datetime(ws, row, col, &at, date);
@@ -333,13 +332,13 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
                         worksheet_write_string(ws, row, col, XlsxText(r.weekText).constData(), nullptr);
                     }
                     break;
-                case ColumnSpec::Text:
+                case ColumnDef::Text:
                     worksheet_write_string(ws, row, col, XlsxText(TextOf(r, c)).constData(), nullptr);
                     break;
-                case ColumnSpec::Money:
+                case ColumnDef::Money:
                     worksheet_write_number(ws, row, col, NumberOf(r, c), money);
                     break;
-                case ColumnSpec::Hours:
+                case ColumnDef::Hours:
                     worksheet_write_number(ws, row, col, NumberOf(r, c), hours);
                     break;
             }
@@ -349,7 +348,7 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
     }
     const int label = LabelColumn(columns);
     for (size_t i = 0; i < columns.size(); ++i) {
-        const ColumnSpec& s = Spec(columns[i]);
+        const ColumnDef& s = Def(columns[i]);
         const auto col = static_cast<lxw_col_t>(i);
         if (static_cast<int>(i) == label) {
             worksheet_write_string(ws, row, col, "Total", totalText);
@@ -358,7 +357,7 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
             const QByteArray formula =
                 row > 1 ? "=SUM(" + letter + "2:" + letter + QByteArray::number(row) + ")" : QByteArray("=0");
             worksheet_write_formula_num(ws, row, col, formula.constData(),
-                                        s.kind == ColumnSpec::Money ? totalMoney : totalHours, totals[i]);
+                                        s.kind == ColumnDef::Money ? totalMoney : totalHours, totals[i]);
         }
     }
     if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
