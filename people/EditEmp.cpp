@@ -3,6 +3,7 @@
 #include "model/format.h"
 #include "people/EmpData.h"
 #include "people/EmployeeListModel.h"
+#include "people/ImportEmp.h"
 #include "people/PeopleWidgets.h"
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
@@ -33,16 +34,17 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     delete_ = CommandButton(this, 2, QStringLiteral("&Delete"));
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
     auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
+    auto* import = CommandButton(this, 5, QStringLiteral("&Import..."));
     ok->setDefault(true);
     for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{delete_, 2},
-                                 std::pair{edit_, 3}, std::pair{add, 4}})
+                                 std::pair{edit_, 3}, std::pair{add, 4}, std::pair{import, 5}})
         connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
     connect(view_, &QListView::clicked, this, &EditEmp::List1_Click);
     connect(view_, &QListView::doubleClicked, this, [this] { Command1_Click(3); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { enableEntryButtons(selectedEntry() >= 0); });
 
-    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_}, ok, cancel);
+    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_, import}, ok, cancel);
 
     ctx_.status.setBusy(true);
     const Status filled = FillEmployeeList(ctx_, list_);
@@ -94,6 +96,9 @@ void EditEmp::Command1_Click(int index) {
         case 4:
             add();
             break;
+        case 5:
+            importEmployees();
+            break;
         default:
             break;
     }
@@ -116,6 +121,15 @@ void EditEmp::add() {
     model_->reload();
     enableEntryButtons(false);
     selectEntry(entry);
+}
+
+void EditEmp::importEmployees() {
+    if (!ImportEmp::Run(ctx_, this))
+        return;
+    list_.fill(ctx_.t.EmpTable, ctx_.t.EmpCount);
+    model_->reload();
+    enableEntryButtons(false);
+    view_->setFocus();
 }
 
 void EditEmp::edit() {

@@ -35,6 +35,7 @@ private:
     void add();
     void edit();
     void remove();
+    void importEmployees();
     void enableEntryButtons(bool on);
 
     Context& ctx_;

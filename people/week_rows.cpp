@@ -144,6 +144,40 @@ AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record) {
     return added;
 }
 
+void AddWeekRows(Context& ctx, std::span<const EmployeeRecord> records) {
+    Tables& t = ctx.t;
+    if (!WeekShown(t)) {
+        t.SchedEmpCount = t.EmpCount;
+        return;
+    }
+    if (records.empty())
+        return;
+    MarkWeekChanged(t);
+    const auto first = static_cast<size_t>(t.SchedEmpCount);
+    const size_t n = first + records.size();
+    t.SchedEmp.resize(first);
+    t.SchedEmp.insert(t.SchedEmp.end(), records.begin(), records.end());
+    t.Sched.resize(n);
+    t.EmpHours.resize(n);
+    t.EmpDays.resize(n);
+    t.AvailFlag.resize(n);
+    t.AvailStart.resize(n);
+    t.AvailEnd.resize(n);
+    for (size_t e = first; e < n; ++e) {
+        t.Sched[e] = WeekCells{};
+        t.EmpHours[e] = 0.0F;
+        t.EmpDays[e] = 0;
+        SetAvailability(t, e, t.SchedEmp[e]);
+    }
+    t.SchedEmpCount = static_cast<int>(n);
+    RestartWeekHistory(ctx);
+    ScheduleGrid::Batch batch(ctx.grid);
+    SizeGridForWeek(ctx);
+    for (size_t e = first; e < n; ++e)
+        ShowRow(ctx, static_cast<int>(e));
+    RecalcTotals(ctx);
+}
+
 void RefreshWeekRow(Context& ctx, const EmployeeRecord& record) {
     Tables& t = ctx.t;
     if (!WeekShown(t))

@@ -3,6 +3,7 @@
 #include "model/employee_record.h"
 
 #include <cstdint>
+#include <span>
 
 namespace qv {
 
@@ -24,6 +25,9 @@ struct AddedWeekRow {
 
 // A new employee's row at the end of the week: no shifts, its availability.
 AddedWeekRow AddWeekRow(Context& ctx, const EmployeeRecord& record);
+// Rows for many new employees at once (an import): the grid is sized and
+// the totals recomputed once, not once a row.
+void AddWeekRows(Context& ctx, std::span<const EmployeeRecord> records);
 // Takes the row of a new employee out again (a cancelled Add): the week is
 // as it was before AddWeekRow, unchanged if it was.
 void TakeBackWeekRow(Context& ctx, std::int16_t empId, const AddedWeekRow& added);

@@ -46,6 +46,8 @@ enum class Command {
     OptimizeSched,
     EmpSchedules,
     PublishWeek,
+    ExportPayroll,
+    ImportEmp,
     Count_
 };
 

@@ -56,6 +56,11 @@ const std::vector<std::vector<const char*>>& Migrations() {
          " last_try_ms INTEGER NOT NULL)"},
         // 2
         LabourRulesTables(),
+        // 3: choices the user made once and the windows offer again, by
+        // name (the payroll export's columns).
+        {"CREATE TABLE preferences ("
+         " name TEXT PRIMARY KEY,"
+         " value TEXT NOT NULL)"},
     };
     return migrations;
 }

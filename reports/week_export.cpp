@@ -268,6 +268,18 @@ QString WeekAsText(const ScheduleGrid& grid) {
     return out + SummaryLine(grid) + u'\n';
 }
 
+QString CsvTextCell(const QString& text) {
+    return TextCell(text);
+}
+
+QString CsvMoneyCell(double amount) {
+    return MoneyCell(amount);
+}
+
+QString CsvRow(const QStringList& fields) {
+    return CsvLine(fields);
+}
+
 QString WeekAsCsv(const Tables& t, const ScheduleGrid& grid) {
     return BuildCsv(t, grid).text;
 }

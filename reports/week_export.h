@@ -34,6 +34,13 @@ QString WeekAsText(const ScheduleGrid& grid);
 // control character or starts as a formula would (=, +, -, @): those get a
 // leading apostrophe.
 QString WeekAsCsv(const Tables& t, const ScheduleGrid& grid);
+// The cells of that CSV, for the other exports that write one: a safe text
+// cell, an amount with two decimals, a row of cells quoted where they must
+// be, with its CRLF.
+QString CsvTextCell(const QString& text);
+QString CsvMoneyCell(double amount);
+QString CsvRow(const QStringList& fields);
+
 // Writes it; the number of employees written.
 Result<int> WriteWeekCsv(const Tables& t, const ScheduleGrid& grid, const QString& path);
 // "Exported 3 employees to /home/ann/week.csv"

@@ -5,11 +5,13 @@
 #include "people/Depart.h"
 #include "people/EditEmp.h"
 #include "people/EmpDef.h"
+#include "people/ImportEmp.h"
 #include "people/TempList.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
 #include "program/prompts.h"
+#include "reports/ExpPay.h"
 #include "reports/Payroll.h"
 #include "reports/PrnList.h"
 #include "reports/QtPrinter.h"
@@ -129,6 +131,14 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         case Command::PublishWeek:
             PublishWeekCommand(ctx_);
+            break;
+        case Command::ExportPayroll: {
+            ExpPay dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
+        case Command::ImportEmp:
+            ImportEmp::Run(ctx_, window_);
             break;
         case Command::OptimizeSched:
             undo_->record(QStringLiteral("Optimize Schedule"), [this] { OptimizeScheduleCommand(ctx_); });

@@ -2,6 +2,7 @@
 
 #include "program/context.h"
 #include "reports/week_export.h"
+#include "shell/command_payroll.h"
 
 #include <QTextStream>
 #include <QTimeZone>
@@ -11,13 +12,18 @@ namespace qv {
 namespace {
 
 std::optional<QString> CheckExport(const Invocation& inv) {
-    if (!inv.has(QStringLiteral("--csv")) && !inv.has(QStringLiteral("--ics")))
-        return QStringLiteral("export needs --csv OUT.csv or --ics FOLDER");
+    if (!inv.has(QStringLiteral("--csv")) && !inv.has(QStringLiteral("--ics")) &&
+        !inv.has(QStringLiteral("--payroll")))
+        return QStringLiteral("export needs --csv OUT.csv, --ics FOLDER or --payroll OUT");
+    if (!inv.has(QStringLiteral("--payroll")) && inv.files.size() > 1)
+        return QStringLiteral("export takes one week, or several with --payroll");
     return std::nullopt;
 }
 
 int Export(CommandSession& s) {
     const Invocation& inv = s.inv();
+    if (inv.has(QStringLiteral("--payroll")))
+        return RunPayrollCommand(s.ctx(), inv.files, inv.options, s.out(), s.err());
     if (!s.openWeek(inv.files.value(0)))
         return kExitFailed;
     const Context& ctx = s.ctx();
@@ -42,10 +48,14 @@ int Export(CommandSession& s) {
 CommandSpec ExportCommand() {
     return {.name = "export",
             .files = 1,
+            .moreFiles = 1000,
             .fileName = "WEEK.sch",
-            .options = {{"--csv", true}, {"--ics", true}},
-            .usage = {"export WEEK.sch [--csv OUT.csv] [--ics FOLDER]"},
-            .help = {"the grid as CSV; each employee's shifts as iCalendar"},
+            .options = {{"--csv", true}, {"--ics", true}, {"--payroll", true}, {"--columns", true}},
+            .usage = {"export WEEK.sch [--csv OUT.csv] [--ics FOLDER]",
+                      "export WEEK.sch... --payroll OUT.csv|OUT.xlsx [--columns LIST]"},
+            .help = {"the grid as CSV; each employee's shifts as iCalendar;",
+                     "one payroll row per employee and week", "(LIST: week,id,name,department,paytype,wage,",
+                     "regular,overtime,regularpay,overtimepay,total)"},
             .check = CheckExport,
             .run = Export};
 }

@@ -5,6 +5,7 @@
 #include "shell/builtin_commands.h"
 #include "shell/command.h"
 #include "shell/command_check.h"
+#include "shell/command_import.h"
 #include "shell/command_publish.h"
 
 #include <QFileInfo>
@@ -23,8 +24,8 @@ namespace qv {
 const std::vector<CommandSpec>& Commands() {
     // A command of its own file joins with its row here.
     static const std::vector<CommandSpec> commands = {
-        ShowCommand(), NewCommand(),   AutoscheduleCommand(), ExportCommand(), PrintCommand(),
-        PublishSpec(), GraphCommand(), CheckCommand(),        RulesCommand(),
+        ShowCommand(),  NewCommand(),  AutoscheduleCommand(), ExportCommand(), ImportSpec(),
+        PrintCommand(), PublishSpec(), GraphCommand(),        CheckCommand(),  RulesCommand(),
     };
     return commands;
 }

@@ -41,6 +41,7 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuSaveAs", "Save Schedule &As...", C::SaveAs, 53, "Ctrl+Shift+S"),
                       Item("mnuExportCsv", "Expor&t to CSV...", C::ExportCsv),
                       Item("mnuExportIcs", "Export to &iCalendar...", C::ExportIcs),
+                      Item("mnuExportPayroll", "Export &Payroll...", C::ExportPayroll),
                       Item("mnuPublish", "Pu&blish Week...", C::PublishWeek, 121),
                       Separator(),
                       Item("mnuPrint", "&Print Schedule...", C::Print, 54, "Ctrl+P"),
@@ -83,7 +84,8 @@ std::vector<MenuDef> BuildMenus() {
     menus.push_back({QStringLiteral("mnuOptions"),
                      QStringLiteral("Se&tup"),
                      {Item("mnuDept", "&Departments...", C::Dept, 2), Separator(),
-                      Item("mnuEmpDefaults", "&Employee Defaults...", C::EmpDefaults, 30), Separator(),
+                      Item("mnuEmpDefaults", "&Employee Defaults...", C::EmpDefaults, 30),
+                      Item("mnuImportEmp", "&Import Employees...", C::ImportEmp), Separator(),
                       Item("mnuProgSettings", "&Program Settings...", C::ProgSettings, 55)}});
     menus.push_back({QStringLiteral("mnuHelp"),
                      QStringLiteral("&Help"),

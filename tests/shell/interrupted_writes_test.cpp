@@ -2,6 +2,7 @@
 #include "model/employee_file.h"
 #include "model/file_commit.h"
 #include "people/departments.h"
+#include "people/employee_import.h"
 #include "people/employees.h"
 #include "program/data_lock.h"
 #include "program/optimize_setting.h"
@@ -94,6 +95,13 @@ Status AddEmployee(Context& ctx) {
     return SaveEmployeeDialog(ctx, dialogs);
 }
 
+Status ImportTwo(Context& ctx) {
+    const Result<CsvTable> csv = ParseCsv("Last Name,First Name\nDunn,Di\nEaton,Ed\n");
+    const ImportCheck check = CheckImport(ctx.t, *csv, GuessMapping(csv->header));
+    const Result<int> imported = ImportEmployees(ctx, check, false);
+    return imported ? Status() : Status(imported.error());
+}
+
 Status RemoveTheFirst(Context& ctx) {
     ctx.t.CurEmp = 0;
     return RemoveEmployee(ctx);
@@ -135,6 +143,7 @@ const Command kCommands[] = {
      }},
     {"remove the only employee", RemoveTheFirst, KeepOnlyOne},
     {"add an employee", AddEmployee},
+    {"import employees", ImportTwo},
     {"add a department", [](Context& ctx) { return AddDepartment(ctx, u"Bakery"_s); }},
     {"remove a department", [](Context& ctx) { return RemoveDepartment(ctx, 1); }},
     {"rename a department", RenameDepartment},

@@ -107,16 +107,13 @@ TEST(MDIMainUi, MenuBarHoldsTheSixMenusInOrderWithTheirItemsAndSeparators) {
     QStringList file;
     for (QAction* a : bar[0]->menu()->actions())
         file << (a->isSeparator() && a->objectName().isEmpty() ? u"-"_s : a->objectName());
-    EXPECT_EQ(file, (QStringList{u"mnuNew"_s,        u"mnuOpen"_s,
-                                 u"mnuSave"_s,       u"mnuSaveAs"_s,
-                                 u"mnuExportCsv"_s,  u"mnuExportIcs"_s,
-                                 u"mnuPublish"_s,    u"-"_s,
-                                 u"mnuPrint"_s,      u"mnuEmpList"_s,
-                                 u"mnuWeekStat"_s,   u"mnuEmpSched"_s,
-                                 u"mnuPrintSetup"_s, u"-"_s,
-                                 u"mnuSelect_0"_s,   u"mnuSelect_1"_s,
-                                 u"mnuSelect_2"_s,   u"mnuSelect_3"_s,
-                                 u"mnuSep9"_s,       u"mnuExit"_s}));
+    EXPECT_EQ(file, (QStringList{u"mnuNew"_s,           u"mnuOpen"_s,       u"mnuSave"_s,
+                                 u"mnuSaveAs"_s,        u"mnuExportCsv"_s,  u"mnuExportIcs"_s,
+                                 u"mnuExportPayroll"_s, u"mnuPublish"_s,    u"-"_s,
+                                 u"mnuPrint"_s,         u"mnuEmpList"_s,    u"mnuWeekStat"_s,
+                                 u"mnuEmpSched"_s,      u"mnuPrintSetup"_s, u"-"_s,
+                                 u"mnuSelect_0"_s,      u"mnuSelect_1"_s,   u"mnuSelect_2"_s,
+                                 u"mnuSelect_3"_s,      u"mnuSep9"_s,       u"mnuExit"_s}));
     for (const char* name : {"mnuSelect_0", "mnuSelect_1", "mnuSelect_2", "mnuSelect_3", "mnuSep9"})
         EXPECT_FALSE(ui.main.action(QLatin1String(name))->isVisible()) << name;
 }
