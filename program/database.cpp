@@ -11,8 +11,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
-#include <vector>
 
 namespace qv {
 
@@ -20,18 +21,60 @@ namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
-// The statements that bring a database of version i to version i + 1.
-const std::vector<std::vector<const char*>>& Migrations() {
-    static const std::vector<std::vector<const char*>> migrations = {
-        // 1: how many tries of the password were not right, and when the last
-        // one was made (milliseconds since the epoch); one row at most.
-        {"CREATE TABLE password_failures ("
-         " id INTEGER PRIMARY KEY CHECK (id = 1),"
-         " failures INTEGER NOT NULL,"
-         " last_try_ms INTEGER NOT NULL)"},
-    };
-    return migrations;
+using Fail = std::function<Error(const QSqlError&)>;
+
+Status Run(QSqlDatabase& db, const QString& sql, const Fail& fail) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return fail(q.lastError());
+    return {};
 }
+
+Status RunAll(QSqlDatabase& db, std::initializer_list<const char*> statements, const Fail& fail) {
+    for (const char* sql : statements) {
+        if (Status done = Run(db, QString::fromLatin1(sql), fail); !done)
+            return done;
+    }
+    return {};
+}
+
+// 1: how many tries of the password were not right, and when the last one
+// was made (milliseconds since the epoch); one row at most.
+Status ToPasswordFailures(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE password_failures ("
+                   " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                   " failures INTEGER NOT NULL,"
+                   " last_try_ms INTEGER NOT NULL)"},
+                  fail);
+}
+
+// 2: dated time off and the employees archived, by employee id (ids are
+// never reused). Days are ISO dates, so that text order is date order; a
+// period's number is never given again, so removing by number never hits
+// a later one.
+Status ToTimeOffAndArchive(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE time_off ("
+                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " employee_id INTEGER NOT NULL,"
+                   " first_day TEXT NOT NULL,"
+                   " last_day TEXT NOT NULL,"
+                   " kind INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 4),"
+                   " note TEXT NOT NULL DEFAULT '',"
+                   " CHECK (first_day <= last_day))",
+                   "CREATE INDEX time_off_by_days ON time_off (last_day, first_day)",
+                   "CREATE INDEX time_off_by_employee ON time_off (employee_id, first_day)",
+                   "CREATE TABLE archived_employees ("
+                   " employee_id INTEGER PRIMARY KEY,"
+                   " archived_ms INTEGER NOT NULL)"},
+                  fail);
+}
+
+// Migration i brings a database of version i to version i + 1.
+using Migration = Status (*)(QSqlDatabase&, const Fail&);
+constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive};
+static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 QString Native(const QString& file) {
     return QDir::toNativeSeparators(file);
@@ -44,13 +87,6 @@ Result<QString> Single(QSqlDatabase& db, const QString& sql,
     if (!q.exec(sql))
         return fail(q.lastError());
     return q.next() ? q.value(0).toString() : QString();
-}
-
-Status Run(QSqlDatabase& db, const QString& sql, const std::function<Error(const QSqlError&)>& fail) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        return fail(q.lastError());
-    return {};
 }
 
 // A schema this program cannot read or bring up to date: one of a newer
@@ -140,12 +176,9 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
             return now.error();
         if (const auto unknown = UnknownVersion(file, now->toInt()))
             return *unknown;
-        const auto& steps = Migrations();
         for (int v = now->toInt(); v < kSchemaVersion; ++v) {
-            for (const char* sql : steps[static_cast<size_t>(v)]) {
-                if (Status done = Run(tx, QString::fromLatin1(sql), fail); !done)
-                    return done;
-            }
+            if (Status done = kMigrations[static_cast<size_t>(v)](tx, fail); !done)
+                return done;
         }
         return Run(tx, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), fail);
     });

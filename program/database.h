@@ -24,7 +24,7 @@ struct Context;
 // program does everything else without it.
 class Database {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Opens file, creating it (readable by its owner only) when it does not
     // exist. The error names the file and SQLite's reason.
