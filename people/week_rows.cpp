@@ -34,7 +34,8 @@ bool WeekShown(const Tables& t) {
 
 void SetAvailability(Tables& t, size_t e, const EmployeeRecord& r) {
     for (size_t d = 0; d < 7; ++d) {
-        t.AvailFlag[e][d] = r.weekAvail[d].flag;
+        t.AvailFlag[e][d] =
+            DayOffOn(t.DaysOff, r.empId, static_cast<int>(d)) ? std::int16_t{0} : r.weekAvail[d].flag;
         t.AvailStart[e][d] = r.weekAvail[d].from;
         t.AvailEnd[e][d] = r.weekAvail[d].to;
     }

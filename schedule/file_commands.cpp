@@ -13,6 +13,7 @@
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
+#include "schedule/week_time_off.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -217,6 +218,8 @@ void ShowWeek(Context& ctx) {
     ShowRowLabels(ctx);
     ShowWeekDates(ctx);
     ShowEmployeeNames(ctx);
+    // Without the database the week shows its weekly availability only.
+    (void)LoadWeekDaysOff(ctx);
     FillAvailability(t);
     MarkUnavailableDays(ctx);
     ShowShifts(ctx);

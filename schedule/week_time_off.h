@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/result.h"
+
+#include <memory>
+
+namespace qv {
+
+class Database;
+struct Context;
+
+// The data folder's database for a command that writes to it, created when
+// there is none yet.
+Result<std::unique_ptr<Database>> OpenDataDatabase(const Context& ctx);
+
+// What the open week and the lists need of the database, read again for each
+// week built, so that another program's changes are seen. A data folder
+// without a database has no time off and no archived employees; reading
+// never creates it. On an error the tables hold none.
+Status LoadWeekDaysOff(Context& ctx);
+Status LoadArchivedEmployees(Context& ctx);
+
+}  // namespace qv
