@@ -20,6 +20,7 @@
 #include "schedule/week_optimize.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
+#include "shell/command_timeoff.h"
 #include "shell/data_folder.h"
 #include "shell/startup.h"
 
@@ -117,6 +118,18 @@ const std::vector<CommandSpec>& Commands() {
          {"graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT"},
          {"KIND: budgets, departments (no week needed), hours,", "pay, coverage, requirements, reqcoverage;",
           "TYPE: pie, pie3d, bar (the default), bar3d, line, area"}},
+        {"timeoff",
+         1,
+         "add, list or remove",
+         {{"--from", true, false}, {"--to", true, false}, {"--kind", true, false}, {"--note", true, false}},
+         1,
+         {"timeoff add ID --from MM/DD/YY --to MM/DD/YY [--kind KIND] [--note TEXT]", "timeoff list [ID]",
+          "timeoff remove N"},
+         {"an employee's dated time off, which new and filled",
+          "weeks keep free; KIND: vacation (the default),",
+          "sick, personal, other; N as timeoff list shows it"}},
+        {"archive", 1, "ID", {}, 0, {"archive ID"}, {"leave a leaver out of new weeks and lists"}},
+        {"restore", 1, "ID", {}, 0, {"restore ID"}, {"take an archived employee back"}},
     };
     return commands;
 }
@@ -368,6 +381,8 @@ public:
             return newWeek();
         if (c == QLatin1String("print") || c == QLatin1String("graph"))
             return draw();
+        if (c == QLatin1String("timeoff") || c == QLatin1String("archive") || c == QLatin1String("restore"))
+            return dataCommand();
         if (!openWeek(inv_.files.value(0)))
             return kExitFailed;
         if (c == QLatin1String("show")) {
@@ -397,6 +412,17 @@ public:
 private:
     bool writes() const {
         return inv_.command == QLatin1String("new") || inv_.command == QLatin1String("autoschedule");
+    }
+
+    int dataCommand() {
+        QStringList arguments = inv_.files;
+        for (const char* o : {"--from", "--to", "--kind", "--note"}) {
+            if (inv_.has(QLatin1String(o)))
+                arguments << QLatin1String(o) << inv_.value(QLatin1String(o));
+        }
+        if (inv_.command == QLatin1String("timeoff"))
+            return RunTimeOffCommand(app_->ctx, arguments, out_, err_);
+        return RunArchiveCommand(app_->ctx, inv_.command == QLatin1String("archive"), arguments, out_, err_);
     }
 
     int fail(const QString& message) {
