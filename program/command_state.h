@@ -44,6 +44,7 @@ enum class Command {
     ExportCsv,
     ExportIcs,
     OptimizeSched,
+    TimeOff,
     Count_
 };
 

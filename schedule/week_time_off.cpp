@@ -3,13 +3,16 @@
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/database.h"
+#include "program/schedule_grid.h"
 #include "schedule/archived_employees.h"
 #include "schedule/grid_build.h"
 #include "schedule/time_off.h"
+#include "schedule/week_build.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <numeric>
 #include <vector>
 
 namespace qv {
@@ -66,6 +69,19 @@ Status LoadArchivedEmployees(Context& ctx) {
         return ids.error();
     t.ArchivedIds = std::move(ids).value();
     return {};
+}
+
+Status RefreshWeekDaysOff(Context& ctx) {
+    Tables& t = ctx.t;
+    if (!t.WeekOpen)
+        return {};
+    Status read = LoadWeekDaysOff(ctx);
+    ScheduleGrid::Batch batch(ctx.grid);
+    FillAvailability(t);
+    std::vector<int> rows(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
+    std::iota(rows.begin(), rows.end(), 0);
+    ShowAvailability(ctx, rows);
+    return read;
 }
 
 }  // namespace qv

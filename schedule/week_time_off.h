@@ -20,4 +20,8 @@ Result<std::unique_ptr<Database>> OpenDataDatabase(const Context& ctx);
 Status LoadWeekDaysOff(Context& ctx);
 Status LoadArchivedEmployees(Context& ctx);
 
+// After time off changed: the open week's days off read again and shown on
+// every day without a shift. A shift already on a day that became off stays.
+Status RefreshWeekDaysOff(Context& ctx);
+
 }  // namespace qv

@@ -60,7 +60,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuTempAvail", "&Temporary Availabilities...", C::TempAvail, 60),
                       Item("mnuAutoSched", "&Auto Schedule", C::AutoSched, 61, "Ctrl+A"),
                       Item("mnuOptimize", "&Optimize Schedule", C::OptimizeSched, 61, "Ctrl+Shift+A"),
-                      Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek), Separator(),
+                      Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek),
+                      Item("mnuTimeOff", "Time Off...", C::TimeOff), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
     menus.push_back({QStringLiteral("mnuGraphs"),
                      QStringLiteral("&Graphs"),

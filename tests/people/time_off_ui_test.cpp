@@ -1,0 +1,95 @@
+#include "people/TimeOff.h"
+
+#include "model/format.h"
+#include "model/tables.h"
+#include "program/database.h"
+#include "schedule/grid_window.h"
+#include "schedule/week_build.h"
+#include "shell/startup.h"
+#include "support/UiTestApp.h"
+#include "support/small_business.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+template <class W>
+W* Find(QWidget& dialog, const QString& name) {
+    W* w = dialog.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
+
+// Schedule > Time Off... over the small business's year's last week: a
+// period entered by keyboard shows at once in the open week, an overlapping
+// one is refused with a message and leaves the list as it was.
+TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx).ok());
+    ScheduleWindowLoad(ui.app.ctx);
+    Tables& t = ui.app.t;
+    t.WeekStart = u"12/27/26"_s;
+    t.SchedDept = 0;
+    NewSchedule(ui.app.ctx);
+
+    bool shown = false;
+    test::WhenModal<TimeOff>(shown, [&](TimeOff& dialog) {
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QLineEdit*>(w) ||
+                qobject_cast<QTableWidget*>(w))
+                if (w->parentWidget() == &dialog)
+                    EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+        auto* employee = Find<QComboBox>(dialog, u"cboEmployee"_s);
+        ASSERT_EQ(employee->count(), 3);
+        employee->setFocus();
+        QTest::keyClicks(employee, u"B"_s);  // Baker
+        ASSERT_EQ(employee->currentText(), u"Baker, Pat"_s);
+        Find<QDateEdit>(dialog, u"dtpFrom"_s)->setDate(QDate(2026, 12, 31));
+        Find<QDateEdit>(dialog, u"dtpTo"_s)->setDate(QDate(2027, 1, 1));
+        Find<QComboBox>(dialog, u"cboKind"_s)->setCurrentIndex(1);
+        auto* note = Find<QLineEdit>(dialog, u"txtNote"_s);
+        note->setFocus();
+        QTest::keyClicks(note, u"dentist"_s);
+        QTest::keyClick(note, Qt::Key_Return);  // Add is the default button
+        auto* list = Find<QTableWidget>(dialog, u"lstPeriods"_s);
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(list->item(0, 0)->text(), u"Baker, Pat"_s);
+        EXPECT_EQ(list->item(0, 3)->text(), u"Sick"_s);
+
+        ui.app.prompts.answer(Msg::IdOk);
+        Find<QDateEdit>(dialog, u"dtpFrom"_s)->setDate(QDate(2027, 1, 1));
+        QTest::mouseClick(Find<QPushButton>(dialog, u"cmdAdd"_s), Qt::LeftButton);
+        EXPECT_EQ(list->rowCount(), 1);
+        ASSERT_FALSE(ui.app.prompts.asked.empty());
+        EXPECT_TRUE(ui.app.prompts.asked.back().text.contains(u"overlaps"_s));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ui.main.action(u"mnuTimeOff"_s)->trigger();
+    ASSERT_TRUE(shown);
+
+    int baker = -1;
+    for (int e = 0; e < t.SchedEmpCount; ++e)
+        baker = t.SchedEmp[static_cast<size_t>(e)].empId == 2 ? e : baker;
+    ASSERT_GE(baker, 0);
+    const int row = t.FirstEmpRow + baker;
+    for (int d = 0; d < 7; ++d)
+        EXPECT_EQ(ui.app.grid.text(row, d + 1) == kDayOffMark, d >= 4 && d <= 5) << d;
+    EXPECT_EQ(ui.app.grid.note(row, 5), u"Time off on Thursday: Sick (dentist)"_s);
+}
+
+}  // namespace
+}  // namespace qv
