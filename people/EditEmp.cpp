@@ -7,9 +7,15 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/database.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
+#include "schedule/archived_employees.h"
+#include "schedule/week_time_off.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
@@ -31,6 +37,11 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
     edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
     delete_ = CommandButton(this, 2, QStringLiteral("&Delete"));
+    archive_ = CommandButton(this, 5, QStringLiteral("A&rchive"));
+    showArchived_ = new QCheckBox(QStringLiteral("Show arc&hived"), this);
+    showArchived_->setObjectName(QStringLiteral("chkArchived"));
+    connect(archive_, &QPushButton::clicked, this, [this] { Command1_Click(5); });
+    connect(showArchived_, &QCheckBox::toggled, this, &EditEmp::relist);
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
     auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
     ok->setDefault(true);
@@ -42,10 +53,17 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { enableEntryButtons(selectedEntry() >= 0); });
 
-    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_}, ok, cancel);
+    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_, archive_}, ok, cancel);
+    // Below the list, which the layout keeps in its first column.
+    if (auto* left = layout() ? qobject_cast<QBoxLayout*>(layout()->itemAt(0)->layout()) : nullptr)
+        left->addWidget(showArchived_);
+    setTabOrder(cancel, showArchived_);
 
     ctx_.status.setBusy(true);
-    const Status filled = FillEmployeeList(ctx_, list_);
+    if (const Status archived = LoadArchivedEmployees(ctx_); !archived)
+        ShowProblem(ctx_.prompts, archived.error());
+    const Status filled = FillEmployeeList(
+        ctx_, list_, [this](const EmployeeRecord& r) { return !ctx_.t.ArchivedIds.contains(r.empId); });
     model_->reload();
     enableEntryButtons(false);
     ctx_.status.setBusy(false);
@@ -69,6 +87,43 @@ void EditEmp::selectEntry(int entry) {
 void EditEmp::enableEntryButtons(bool on) {
     edit_->setEnabled(on);
     delete_->setEnabled(on);
+    archive_->setEnabled(on);
+    const int entry = selectedEntry();
+    const bool archived =
+        on && entry >= 0 && ctx_.t.ArchivedIds.contains(ctx_.t.EmpTable[static_cast<size_t>(entry)].empId);
+    archive_->setText(archived ? QStringLiteral("Res&tore") : QStringLiteral("A&rchive"));
+}
+
+void EditEmp::relist() {
+    const int entry = selectedEntry();
+    const bool all = showArchived_->isChecked();
+    list_.fill(ctx_.t.EmpTable, ctx_.t.EmpCount,
+               [this, all](const EmployeeRecord& r) { return all || !ctx_.t.ArchivedIds.contains(r.empId); });
+    model_->reload();
+    enableEntryButtons(false);
+    if (entry >= 0)
+        selectEntry(entry);
+}
+
+void EditEmp::archive() {
+    const int entry = selectedEntry();
+    if (entry < 0)
+        return;
+    const EmployeeRecord& emp = ctx_.t.EmpTable[static_cast<size_t>(entry)];
+    const bool restoring = ctx_.t.ArchivedIds.contains(emp.empId);
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx_);
+    if (!db) {
+        ShowProblem(ctx_.prompts, db.error());
+        return;
+    }
+    const Status done = restoring ? RestoreEmployee(**db, emp.empId)
+                                  : ArchiveEmployee(**db, emp.empId, QDateTime::currentMSecsSinceEpoch());
+    if (!done)
+        ShowProblem(ctx_.prompts, done.error());
+    if (const Status read = LoadArchivedEmployees(ctx_); !read)
+        ShowProblem(ctx_.prompts, read.error());
+    relist();
+    view_->setFocus();
 }
 
 void EditEmp::List1_Click() {
@@ -93,6 +148,9 @@ void EditEmp::Command1_Click(int index) {
             break;
         case 4:
             add();
+            break;
+        case 5:
+            archive();
             break;
         default:
             break;

@@ -1,5 +1,8 @@
 #include "people/TimeOff.h"
 
+#include "people/EditEmp.h"
+#include "schedule/archived_employees.h"
+
 #include "model/format.h"
 #include "model/tables.h"
 #include "program/database.h"
@@ -10,9 +13,11 @@
 #include "support/small_business.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -89,6 +94,68 @@ TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused)
     for (int d = 0; d < 7; ++d)
         EXPECT_EQ(ui.app.grid.text(row, d + 1) == kDayOffMark, d >= 4 && d <= 5) << d;
     EXPECT_EQ(ui.app.grid.note(row, 5), u"Time off on Thursday: Sick (dentist)"_s);
+}
+
+QStringList Names(QListView* view) {
+    QStringList names;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        names << view->model()->index(r, 0).data().toString().trimmed();
+    return names;
+}
+
+void Choose(QListView* view, const QString& name) {
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QModelIndex index = view->model()->index(r, 0);
+        if (index.data().toString().trimmed() == name) {
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << name.toStdString();
+}
+
+// Archive leaves the employee in the file but out of the list; shown again,
+// the same button restores him.
+TEST(TimeOffUi, EditEmployeesArchivesAndRestores) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx).ok());
+    ScheduleWindowLoad(ui.app.ctx);
+
+    bool shown = false;
+    test::WhenModal<EditEmp>(shown, [&](EditEmp& list) {
+        auto* view = Find<QListView>(list, u"List1"_s);
+        auto* archive = Find<QPushButton>(list, u"Command1_5"_s);
+        EXPECT_FALSE(archive->isEnabled());
+        Choose(view, u"Chen, Pat"_s);
+        EXPECT_EQ(archive->text(), u"A&rchive"_s);
+        QTest::mouseClick(archive, Qt::LeftButton);
+        EXPECT_EQ(Names(view), (QStringList{u"Adams, Pat"_s, u"Baker, Pat"_s}));
+
+        Find<QCheckBox>(list, u"chkArchived"_s)->setChecked(true);
+        EXPECT_EQ(Names(view).size(), 3);
+        Choose(view, u"Chen, Pat"_s);
+        EXPECT_EQ(archive->text(), u"Res&tore"_s);
+        Choose(view, u"Adams, Pat"_s);
+        EXPECT_EQ(archive->text(), u"A&rchive"_s);
+        Choose(view, u"Chen, Pat"_s);
+        QTest::mouseClick(archive, Qt::LeftButton);
+        EXPECT_EQ(archive->text(), u"A&rchive"_s);
+        Find<QCheckBox>(list, u"chkArchived"_s)->setChecked(false);
+        EXPECT_EQ(Names(view).size(), 3);
+
+        Choose(view, u"Baker, Pat"_s);
+        QTest::mouseClick(archive, Qt::LeftButton);
+        list.accept();
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(ui.app.t.EmpCount, 3);  // still in the employee file
+    auto db = Database::Open(ui.app.dataPath(u"quorvant.db"_s));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*ArchivedEmployees(**db), (std::unordered_set<int>{2}));
 }
 
 }  // namespace
