@@ -18,6 +18,7 @@
 #include "schedule/schedule_info.h"
 #include "schedule/week_build.h"
 #include "schedule/week_optimize.h"
+#include "schedule/week_time_off.h"
 #include "settings/password.h"
 #include "settings/password_tries.h"
 #include "shell/command_timeoff.h"
@@ -99,10 +100,14 @@ const std::vector<CommandSpec>& Commands() {
         {"print",
          1,
          "schedule|report WEEK.sch, or employees",
-         {{"--pdf", true, true}, {"--dept", true, false}, {"--all", false, false}, {"--fields", true, false}},
+         {{"--pdf", true, true},
+          {"--dept", true, false},
+          {"--all", false, false},
+          {"--fields", true, false},
+          {"--archived", false, false}},
          1,
          {"print schedule|report WEEK.sch --pdf OUT.pdf",
-          "print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf"},
+          "print employees [--dept NAME|--all] [--fields LIST] [--archived] --pdf OUT.pdf"},
          {"the printouts, into a PDF file; LIST is made of",
           "ssn,address,city,state,zip,phone,birth,hire,wage,",
           "id,type,paytype,department (all when not given)"}},
@@ -525,7 +530,10 @@ private:
         } else if (what == QLatin1String("report")) {
             PrintWeeklyReport(ctx, *printer);
         } else {
-            const std::vector<EmployeeListRow> rows = EmployeeListRows(ctx.t);
+            if (const Status archived = LoadArchivedEmployees(ctx); !archived)
+                err_ << "quorvant: " << OneLine(archived.error()) << Qt::endl;
+            const std::vector<EmployeeListRow> rows =
+                EmployeeListRows(ctx.t, inv_.has(QStringLiteral("--archived")));
             std::vector<bool> selected(rows.size(), true);
             if (inv_.has(QStringLiteral("--dept"))) {
                 const int dept = DepartmentIndex(inv_.value(QStringLiteral("--dept")));
@@ -694,8 +702,9 @@ Invocation ParseCommandLine(const QStringList& arguments) {
         if (!week && inv.files.size() != 1)
             return Refused(QStringLiteral("print employees takes no week"), command);
         if (week && (inv.has(QStringLiteral("--dept")) || inv.has(QStringLiteral("--all")) ||
-                     inv.has(QStringLiteral("--fields"))))
-            return Refused(QStringLiteral("--dept, --all and --fields are for print employees"), command);
+                     inv.has(QStringLiteral("--fields")) || inv.has(QStringLiteral("--archived"))))
+            return Refused(QStringLiteral("--dept, --all, --fields and --archived are for print employees"),
+                           command);
         if (inv.has(QStringLiteral("--dept")) && inv.has(QStringLiteral("--all")))
             return Refused(QStringLiteral("print employees takes --dept or --all, not both"), command);
         if (inv.has(QStringLiteral("--fields"))) {
