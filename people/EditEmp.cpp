@@ -111,7 +111,7 @@ void EditEmp::archive() {
         return;
     const EmployeeRecord& emp = ctx_.t.EmpTable[static_cast<size_t>(entry)];
     const bool restoring = ctx_.t.ArchivedIds.contains(emp.empId);
-    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx_);
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx_, true);
     if (!db) {
         ShowProblem(ctx_.prompts, db.error());
         return;

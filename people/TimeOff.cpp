@@ -201,7 +201,7 @@ void TimeOff::remove() {
 }
 
 void ShowTimeOff(Context& ctx, std::optional<int> empId, QWidget* parent) {
-    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx);
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx, true);
     if (!db) {
         ShowProblem(ctx.prompts, db.error());
         return;

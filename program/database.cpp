@@ -4,8 +4,10 @@
 #include "program/context.h"
 #include "program/platform.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,6 +104,14 @@ std::optional<Error> UnknownVersion(const QString& file, int version) {
             .arg(Database::kSchemaVersion)};
 }
 
+// SQLite's own words for a file that is no database or is damaged, as
+// opposed to one that is busy or cannot be reached.
+bool IsUnreadable(const Error& error) {
+    const QString reason = error.reason.toLower();
+    return reason.contains(QLatin1String("not a database")) || reason.contains(QLatin1String("malformed")) ||
+           reason.contains(QLatin1String("corrupt"));
+}
+
 }  // namespace
 
 Database::Database(QString file, QString connectionName)
@@ -124,7 +134,9 @@ Error Database::failure(const QSqlError& error) const {
     return Error{QStringLiteral("Cannot use the database %1").arg(Native(file_)), reason};
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
+Result<std::unique_ptr<Database>> Database::Open(const QString& file, Refusal* refusal) {
+    if (refusal)
+        *refusal = Refusal::Other;
     const QString what = QStringLiteral("Cannot use the database %1").arg(Native(file));
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         return Error{what, QStringLiteral("Qt's SQLite driver is not installed.")};
@@ -146,28 +158,44 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
         QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, opened->connectionName_);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            return fail(db.lastError());
+        if (!db.open()) {
+            const Error error = fail(db.lastError());
+            if (refusal && IsUnreadable(error))
+                *refusal = Refusal::Unreadable;
+            return error;
+        }
     }
     QSqlDatabase db = opened->connection();
 
     // Nothing is written before the file is known to be a sound database of
     // a version this program reads.
     const Result<QString> check = Single(db, QStringLiteral("PRAGMA quick_check"), fail);
-    if (!check)
+    if (!check) {
+        if (refusal && IsUnreadable(check.error()))
+            *refusal = Refusal::Unreadable;
         return check.error();
-    if (*check != QLatin1String("ok"))
+    }
+    if (*check != QLatin1String("ok")) {
+        if (refusal)
+            *refusal = Refusal::Unreadable;
         return Error{QStringLiteral("The database %1 is damaged").arg(Native(file)), *check};
+    }
     const Result<QString> version = Single(db, QStringLiteral("PRAGMA user_version"), fail);
     if (!version)
         return version.error();
-    if (const auto unknown = UnknownVersion(file, version->toInt()))
+    if (const auto unknown = UnknownVersion(file, version->toInt())) {
+        if (refusal)
+            *refusal = Refusal::Unreadable;
         return *unknown;
+    }
 
     if (Status journal = Run(db, QStringLiteral("PRAGMA journal_mode = DELETE"), fail); !journal)
         return journal.error();
-    if (version->toInt() == kSchemaVersion)
+    if (version->toInt() == kSchemaVersion) {
+        if (refusal)
+            *refusal = Refusal::None;
         return opened;
+    }
     const Status migrated = opened->transaction([&fail, &file](QSqlDatabase& tx) -> Status {
         // Read again inside the transaction: another program may have
         // brought the file up to date meanwhile.
@@ -184,6 +212,8 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
     });
     if (!migrated)
         return migrated.error();
+    if (refusal)
+        *refusal = Refusal::None;
     return opened;
 }
 
@@ -198,6 +228,32 @@ Status Database::transaction(const std::function<Status(QSqlDatabase&)>& work) {
     if (!done)
         (void)Run(db, QStringLiteral("ROLLBACK"), fail);
     return done;
+}
+
+Result<QString> Database::MoveAside(const QString& file) {
+    const QFileInfo info(file);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside =
+        info.dir().filePath(QStringLiteral("%1-unused-%2.db").arg(info.completeBaseName(), stamp));
+    for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-journal")); ++n)
+        aside = info.dir().filePath(
+            QStringLiteral("%1-unused-%2-%3.db").arg(info.completeBaseName(), stamp).arg(n));
+    // A journal left by a program that stopped belongs to its file: moved
+    // together, the pair stays as it was.
+    const QString journal = file + QStringLiteral("-journal");
+    const QString what = QStringLiteral("Cannot move the database %1 aside").arg(Native(file));
+    QFile moved(file);
+    if (!moved.rename(aside))
+        return Error{what, moved.errorString()};
+    if (QFile::exists(journal)) {
+        QFile j(journal);
+        if (!j.rename(aside + QStringLiteral("-journal"))) {
+            const QString reason = j.errorString();
+            (void)QFile::rename(aside, file);
+            return Error{what, reason};
+        }
+    }
+    return aside;
 }
 
 QString DatabaseFile(const Context& ctx) {

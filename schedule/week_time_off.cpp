@@ -3,6 +3,7 @@
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/database.h"
+#include "program/prompts.h"
 #include "program/schedule_grid.h"
 #include "schedule/archived_employees.h"
 #include "schedule/grid_build.h"
@@ -29,10 +30,25 @@ Result<std::unique_ptr<Database>> OpenIfThere(const Context& ctx) {
 
 }  // namespace
 
-Result<std::unique_ptr<Database>> OpenDataDatabase(const Context& ctx) {
+Result<std::unique_ptr<Database>> OpenDataDatabase(Context& ctx, bool askToReplace) {
     const QString file = DatabaseFile(ctx);
     if (file.isEmpty())
         return Error{QStringLiteral("Cannot use the database"), QStringLiteral("There is no data folder.")};
+    Database::Refusal refusal = Database::Refusal::None;
+    Result<std::unique_ptr<Database>> db = Database::Open(file, &refusal);
+    if (db || !askToReplace || refusal != Database::Refusal::Unreadable)
+        return db;
+    const QString question =
+        db.error().message() + QStringLiteral(
+                                   "\r\rMove it aside and start an empty database? The file is kept "
+                                   "beside it under another name. No leaves it as it is; time off "
+                                   "and archived employees cannot be used until then.");
+    if (ctx.prompts.messageBox(question, Msg::YesNo + Msg::Question + Msg::DefaultButton2,
+                               QStringLiteral("Quorvant")) != Msg::IdYes)
+        return db.error();
+    const Result<QString> aside = Database::MoveAside(file);
+    if (!aside)
+        return aside.error();
     return Database::Open(file);
 }
 

@@ -10,8 +10,10 @@ class Database;
 struct Context;
 
 // The data folder's database for a command that writes to it, created when
-// there is none yet.
-Result<std::unique_ptr<Database>> OpenDataDatabase(const Context& ctx);
+// there is none yet. With askToReplace, a file that cannot be read (damaged,
+// or of a newer version) is the user's to decide about: moved aside for an
+// empty one, or kept as it is, which is the error.
+Result<std::unique_ptr<Database>> OpenDataDatabase(Context& ctx, bool askToReplace = false);
 
 // What the open week and the lists need of the database, read again for each
 // week built, so that another program's changes are seen. A data folder

@@ -15,6 +15,7 @@
 #include "support/small_business.h"
 #include "support/test_app.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -374,6 +375,69 @@ TEST_F(WeekTimeOffTest, ADamagedDatabaseIsReportedAndTheWeekStillBuilt) {
     ASSERT_FALSE(app.prompts.asked.empty());
     EXPECT_TRUE(app.prompts.asked.back().text.contains(file));
     EXPECT_EQ(QFileInfo(file).size(), 8192);
+}
+
+// A file that cannot be read is the user's to decide about: No keeps it as
+// it is; Yes moves it aside and starts an empty one.
+TEST_F(WeekTimeOffTest, AnUnreadableDatabaseIsMovedAsideOnlyWhenTheUserSaysSo) {
+    const QString file = app.dataPath(u"quorvant.db"_s);
+    ASSERT_TRUE(QFile::remove(file));
+    const QByteArray damaged(8192, 'x');
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    EXPECT_FALSE(OpenDataDatabase(app.ctx));  // a command without a window is never asked
+
+    app.prompts.answer(Msg::IdNo);
+    EXPECT_FALSE(OpenDataDatabase(app.ctx, true));
+    ASSERT_EQ(app.prompts.asked.size(), 1U);
+    EXPECT_TRUE(app.prompts.asked[0].text.contains(file));
+    EXPECT_EQ(QFileInfo(file).size(), damaged.size());
+
+    app.prompts.answer(Msg::IdYes);
+    Result<std::unique_ptr<Database>> fresh = OpenDataDatabase(app.ctx, true);
+    ASSERT_TRUE(fresh) << fresh.error().message().toStdString();
+    EXPECT_TRUE(ListTimeOff(**fresh)->empty());
+    const QStringList aside = QDir(QFileInfo(file).path()).entryList({u"quorvant-unused-*"_s});
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    QFile kept(QFileInfo(file).dir().filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// Busy is no reason to replace a file: only the unreadable may be moved.
+TEST(Database, OnlyAnUnreadableFileIsOfferedToBeReplaced) {
+    QTemporaryDir dir;
+    const QString newer = dir.filePath(u"newer.db"_s);
+    {
+        auto db = Database::Open(newer);
+        ASSERT_TRUE(db);
+        QSqlQuery q((*db)->connection());
+        ASSERT_TRUE(q.exec(u"PRAGMA user_version = 99"_s));
+    }
+    Database::Refusal refusal = Database::Refusal::None;
+    EXPECT_FALSE(Database::Open(newer, &refusal));
+    EXPECT_EQ(refusal, Database::Refusal::Unreadable);
+    EXPECT_FALSE(Database::Open(dir.filePath(u"no/such/folder.db"_s), &refusal));
+    EXPECT_EQ(refusal, Database::Refusal::Other);
+    EXPECT_TRUE(Database::Open(dir.filePath(u"good.db"_s), &refusal));
+    EXPECT_EQ(refusal, Database::Refusal::None);
+
+    // A journal left beside the file goes with it, and a second file moved
+    // aside in the same second gets a name of its own.
+    QFile(newer + u"-journal"_s).open(QIODevice::WriteOnly);
+    const Result<QString> first = Database::MoveAside(newer);
+    ASSERT_TRUE(first) << first.error().message().toStdString();
+    EXPECT_FALSE(QFile::exists(newer));
+    EXPECT_FALSE(QFile::exists(newer + u"-journal"_s));
+    EXPECT_TRUE(QFile::exists(*first + u"-journal"_s));
+    ASSERT_TRUE(Database::Open(newer));
+    const Result<QString> second = Database::MoveAside(newer);
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    EXPECT_TRUE(QFile::exists(*first) && QFile::exists(*second));
 }
 
 }  // namespace
