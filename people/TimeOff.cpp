@@ -77,6 +77,15 @@ TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* 
         if (to_->date() < d)
             to_->setDate(d);
     });
+    // The user's short date form, with the year in full so that a typed
+    // date never lands in another century.
+    QString format = ctx_.regional.dateLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (QDateEdit* edit : {from_, to_}) {
+        edit->setLocale(ctx_.regional.dateLocale());
+        edit->setDisplayFormat(format);
+    }
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("cboKind"));
     kind_->setAccessibleName(QStringLiteral("Kind of time off"));
