@@ -91,7 +91,7 @@ std::optional<NextWeekCopy> CopyToNextWeek(Context& ctx) {
         for (const Shift& s : shifts) {
             const auto found = rowOfId.find(s.empId);
             if (found == rowOfId.end()) {
-                ++copy.goneEmployee;
+                ++(t.ArchivedIds.contains(s.empId) ? copy.archived : copy.goneEmployee);
                 continue;
             }
             const int e = found->second;
@@ -114,7 +114,7 @@ std::optional<NextWeekCopy> CopyToNextWeek(Context& ctx) {
 
 QString NextWeekMessage(const NextWeekCopy& copy) {
     QString text = QStringLiteral("Copied %1 to the week of %2.").arg(Shifts(copy.copied), copy.weekStart);
-    const int dropped = copy.goneEmployee + copy.unavailable + copy.timeOff;
+    const int dropped = copy.goneEmployee + copy.unavailable + copy.timeOff + copy.archived;
     if (dropped == 0)
         return text;
     QStringList why;
@@ -124,6 +124,8 @@ QString NextWeekMessage(const NextWeekCopy& copy) {
         why << QStringLiteral("%1 on days the employee is not available").arg(copy.unavailable);
     if (copy.timeOff > 0)
         why << QStringLiteral("%1 on the employee's days off").arg(copy.timeOff);
+    if (copy.archived > 0)
+        why << QStringLiteral("%1 of archived employees").arg(copy.archived);
     return text + u'\r' +
            QStringLiteral("%1 dropped: %2.")
                .arg(dropped == 1 ? QStringLiteral("1 shift was")

@@ -15,6 +15,7 @@ struct NextWeekCopy {
     int goneEmployee = 0;  // shifts of employees no longer in the employee file
     int unavailable = 0;   // shifts on a day the employee is no longer available
     int timeOff = 0;       // shifts on a day the employee has off
+    int archived = 0;      // shifts of employees archived since
 };
 
 // Schedule > Copy to Next Week: asks about unsaved changes, then makes a

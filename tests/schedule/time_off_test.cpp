@@ -297,7 +297,8 @@ TEST_F(WeekTimeOffTest, AutoAndOptimizeNeverGiveAShiftOnADayOff) {
 }
 
 // Every shift of the week on Sunday to Tuesday and on Saturday: Copy drops
-// those that fall on a day off of the next week and says so.
+// those that fall on a day off of the next week and those of Chen, archived
+// meanwhile, and says so.
 TEST_F(WeekTimeOffTest, CopyToNextWeekDropsAndCountsTheShiftsOnDaysOff) {
     t.WeekStart = u"12/20/26"_s;
     NewSchedule(app.ctx);
@@ -311,12 +312,20 @@ TEST_F(WeekTimeOffTest, CopyToNextWeekDropsAndCountsTheShiftsOnDaysOff) {
     app.prompts.chooseFile(app.path(u"before.sch"_s));
     ASSERT_TRUE(SaveSchedule(app.ctx));
 
+    {
+        auto db = Database::Open(app.dataPath(u"quorvant.db"_s));
+        ASSERT_TRUE(ArchiveEmployee(**db, 3, 0));
+    }
+
     const auto copy = CopyToNextWeek(app.ctx);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->timeOff, 3);  // Adams's Monday and Tuesday, Baker's Saturday
-    EXPECT_EQ(copy->copied, 9);
-    EXPECT_TRUE(NextWeekMessage(*copy).contains(u"3 on the employee's days off"_s));
-    ExpectDaysOffKept();
+    EXPECT_EQ(copy->archived, 4);
+    EXPECT_EQ(copy->goneEmployee, 0);
+    EXPECT_EQ(copy->copied, 5);
+    EXPECT_EQ(NextWeekMessage(*copy),
+              u"Copied 5 shifts to the week of 12/27/26.\r"
+              u"7 shifts were dropped: 3 on the employee's days off, 4 of archived employees."_s);
 }
 
 // A shift given before the time off was entered stays where it is when the
