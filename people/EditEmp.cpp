@@ -37,6 +37,7 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
     edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
     delete_ = CommandButton(this, 2, QStringLiteral("&Delete"));
+    // Alt+A is Add's: a second A would only move the focus between them.
     archive_ = CommandButton(this, 5, QStringLiteral("A&rchive"));
     showArchived_ = new QCheckBox(QStringLiteral("Show arc&hived"), this);
     showArchived_->setObjectName(QStringLiteral("chkArchived"));

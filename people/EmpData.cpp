@@ -106,7 +106,8 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
 
     auto* rules = CommandButton(this, 3, QStringLiteral("Sched&uling Options..."));
     auto* avail = CommandButton(this, 4, QStringLiteral("&Permanent Availibility..."));
-    auto* timeOff = CommandButton(this, 5, QStringLiteral("Time &Off..."));
+    // Alt+O is Commission's: a second O would only move the focus between them.
+    auto* timeOff = CommandButton(this, 5, QStringLiteral("&Time Off..."));
     // Time off is kept by employee id, which a new employee has once saved.
     timeOff->setEnabled(!dialogs_.adding);
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));

@@ -1,6 +1,7 @@
 #include "people/TimeOff.h"
 
 #include "people/EditEmp.h"
+#include "people/EmpData.h"
 #include "schedule/archived_employees.h"
 
 #include "model/format.h"
@@ -12,6 +13,7 @@
 #include "support/UiTestApp.h"
 #include "support/small_business.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,6 +158,43 @@ TEST(TimeOffUi, EditEmployeesArchivesAndRestores) {
     auto db = Database::Open(ui.app.dataPath(u"quorvant.db"_s));
     ASSERT_TRUE(db);
     EXPECT_EQ(*ArchivedEmployees(**db), (std::unordered_set<int>{2}));
+}
+
+// The data sheet's Time Off is that employee's alone, and its access key
+// is no other control's.
+TEST(TimeOffUi, TheDataSheetOpensTheTimeOffOfItsEmployee) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx).ok());
+    ScheduleWindowLoad(ui.app.ctx);
+
+    bool listShown = false, sheetShown = false, timeOffShown = false;
+    test::WhenModal<EditEmp>(listShown, [&](EditEmp& list) {
+        Choose(Find<QListView>(list, u"List1"_s), u"Baker, Pat"_s);
+        test::WhenModal<EmpData>(sheetShown, [&](EmpData& sheet) {
+            QStringList keys;
+            for (QAbstractButton* b : sheet.findChildren<QAbstractButton*>()) {
+                const qsizetype amp = b->text().indexOf(u'&');
+                if (amp >= 0 && amp + 1 < b->text().size())
+                    keys << b->text().mid(amp + 1, 1).toLower();
+            }
+            EXPECT_EQ(keys.count(u"t"_s), 1) << keys.join(u' ').toStdString();
+            test::WhenModal<TimeOff>(timeOffShown, [&](TimeOff& dialog) {
+                auto* employee = Find<QComboBox>(dialog, u"cboEmployee"_s);
+                EXPECT_FALSE(employee->isEnabled());
+                ASSERT_EQ(employee->count(), 1);
+                EXPECT_EQ(employee->currentText(), u"Baker, Pat"_s);
+                dialog.accept();
+            });
+            QTest::mouseClick(Find<QPushButton>(sheet, u"Command1_5"_s), Qt::LeftButton);
+            sheet.reject();
+        });
+        QTest::mouseClick(Find<QPushButton>(list, u"Command1_3"_s), Qt::LeftButton);
+        list.accept();
+    });
+    ui.main.action(u"mnuEditEmp"_s)->trigger();
+    EXPECT_TRUE(listShown && sheetShown && timeOffShown);
 }
 
 }  // namespace
