@@ -8,6 +8,7 @@
 #include "program/database.h"
 #include "schedule/week_time_off.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,50 @@ namespace {
 constexpr int kNoteLength = 120;
 
 }  // namespace
+
+// The periods as the list shows them; a model, as a department of thousands
+// may have many.
+class TimeOff::Periods final : public QAbstractTableModel {
+public:
+    Periods(const TimeOff& owner, QObject* parent) : QAbstractTableModel(parent), owner_(owner) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(owner_.periods_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        const TimeOffPeriod& p = owner_.periods_[static_cast<size_t>(index.row())];
+        switch (index.column()) {
+            case 0: {
+                const auto name = owner_.names_.find(p.empId);
+                return name == owner_.names_.end() ? QString() : name->second;
+            }
+            case 1:
+                return owner_.ctx_.regional.shortDate(p.first);
+            case 2:
+                return owner_.ctx_.regional.shortDate(p.last);
+            case 3:
+                return TimeOffKindName(p.kind);
+            default:
+                return p.note;
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const kHeadings[] = {"Employee", "From", "To", "Kind", "Note"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 4)
+            return {};
+        return QString::fromLatin1(kHeadings[section]);
+    }
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const TimeOff& owner_;
+};
 
 TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* parent)
     : QDialog(parent), ctx_(ctx), db_(db) {
@@ -58,10 +103,13 @@ TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* 
     employee_ = new QComboBox(this);
     employee_->setObjectName(QStringLiteral("cboEmployee"));
     employee_->setAccessibleName(QStringLiteral("Employee"));
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(shown.size()));
     for (const EmployeeRecord* r : shown) {
         ids_.push_back(r->empId);
-        employee_->addItem(DisplayName(*r).trimmed());
+        names << DisplayName(*r).trimmed();
     }
+    employee_->addItems(names);
     employee_->setEnabled(!empId && !ids_.empty());
     from_ = new QDateEdit(QDate::currentDate(), this);
     from_->setObjectName(QStringLiteral("dtpFrom"));
@@ -114,11 +162,20 @@ TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* 
     connect(remove_, &QPushButton::clicked, this, &TimeOff::remove);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    list_ = new QTableWidget(0, 5, this);
+    model_ = new Periods(*this, this);
+    list_ = new QTableView(this);
+    list_->setModel(model_);
     list_->setObjectName(QStringLiteral("lstPeriods"));
     list_->setAccessibleName(QStringLiteral("Time off"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Employee"), QStringLiteral("From"),
-                                      QStringLiteral("To"), QStringLiteral("Kind"), QStringLiteral("Note")});
+    // Widths from the widest texts, not from every row.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int dateWidth = metrics.horizontalAdvance(ctx_.regional.shortDate(QDate(2000, 12, 28))) + 16;
+    const int widths[] = {metrics.horizontalAdvance(kWidestName) / 2, dateWidth, dateWidth,
+                          metrics.horizontalAdvance(QStringLiteral("Personal")) + 16};
+    for (int col = 0; col < 4; ++col)
+        list_->setColumnWidth(col, widths[col]);
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,27 +204,20 @@ TimeOff::~TimeOff() = default;
 
 void TimeOff::fill() {
     periods_.clear();
-    std::unordered_map<int, QString> names;
-    for (size_t i = 0; i < ids_.size(); ++i)
-        names.emplace(ids_[i], employee_->itemText(static_cast<int>(i)));
+    if (names_.empty()) {
+        for (size_t i = 0; i < ids_.size(); ++i)
+            names_.emplace(ids_[i], employee_->itemText(static_cast<int>(i)));
+    }
     const Result<std::vector<TimeOffPeriod>> all =
         ids_.size() == 1 ? ListTimeOff(db_, ids_.front()) : ListTimeOff(db_);
     if (!all)
         ShowProblem(ctx_.prompts, all.error());
     else
         std::copy_if(all->begin(), all->end(), std::back_inserter(periods_),
-                     [&](const TimeOffPeriod& p) { return names.contains(p.empId); });
+                     [&](const TimeOffPeriod& p) { return names_.contains(p.empId); });
     std::stable_sort(periods_.begin(), periods_.end(),
                      [](const TimeOffPeriod& a, const TimeOffPeriod& b) { return a.first < b.first; });
-    list_->setRowCount(static_cast<int>(periods_.size()));
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        const TimeOffPeriod& p = periods_[static_cast<size_t>(r)];
-        const QString texts[] = {names[p.empId], ctx_.regional.shortDate(p.first),
-                                 ctx_.regional.shortDate(p.last), TimeOffKindName(p.kind), p.note};
-        for (int c = 0; c < 5; ++c)
-            list_->setItem(r, c, new QTableWidgetItem(texts[c]));
-    }
-    list_->resizeColumnsToContents();
+    model_->reload();
     remove_->setEnabled(!periods_.empty());
     if (!periods_.empty())
         list_->selectRow(0);
@@ -198,13 +248,13 @@ void TimeOff::add() {
 }
 
 void TimeOff::remove() {
-    const int row = list_->currentRow();
+    const int row = list_->currentIndex().row();
     if (row < 0 || static_cast<size_t>(row) >= periods_.size())
         return;
     if (const Status removed = RemoveTimeOff(db_, periods_[static_cast<size_t>(row)].number); !removed)
         ShowProblem(ctx_.prompts, removed.error());
     fill();
-    if (row < list_->rowCount())
+    if (row < model_->rowCount())
         list_->selectRow(row);
     list_->setFocus();
 }

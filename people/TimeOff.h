@@ -6,13 +6,14 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace qv {
 
@@ -38,13 +39,16 @@ private:
     Context& ctx_;
     Database& db_;
     std::vector<int> ids_;  // the employees listed, in the choice's order
+    std::unordered_map<int, QString> names_;
     std::vector<TimeOffPeriod> periods_;
     QComboBox* employee_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* kind_ = nullptr;
     QLineEdit* note_ = nullptr;
-    QTableWidget* list_ = nullptr;
+    QTableView* list_ = nullptr;
+    class Periods;
+    Periods* model_ = nullptr;
     QPushButton* remove_ = nullptr;
 };
 

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused)
     test::WhenModal<TimeOff>(shown, [&](TimeOff& dialog) {
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QLineEdit*>(w) ||
-                qobject_cast<QTableWidget*>(w))
+                qobject_cast<QTableView*>(w))
                 if (w->parentWidget() == &dialog)
                     EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
         }
@@ -72,10 +72,10 @@ TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused)
         note->setFocus();
         QTest::keyClicks(note, u"dentist"_s);
         QTest::keyClick(note, Qt::Key_Return);  // Add is the default button
-        auto* list = Find<QTableWidget>(dialog, u"lstPeriods"_s);
+        const QAbstractItemModel* list = Find<QTableView>(dialog, u"lstPeriods"_s)->model();
         ASSERT_EQ(list->rowCount(), 1);
-        EXPECT_EQ(list->item(0, 0)->text(), u"Baker, Pat"_s);
-        EXPECT_EQ(list->item(0, 3)->text(), u"Sick"_s);
+        EXPECT_EQ(list->index(0, 0).data().toString(), u"Baker, Pat"_s);
+        EXPECT_EQ(list->index(0, 3).data().toString(), u"Sick"_s);
 
         ui.app.prompts.answer(Msg::IdOk);
         Find<QDateEdit>(dialog, u"dtpFrom"_s)->setDate(QDate(2027, 1, 1));
