@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +183,7 @@ TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* 
     list_->verticalHeader()->hide();
     list_->horizontalHeader()->setStretchLastSection(true);
     list_->setTabKeyNavigation(false);
+    list_->installEventFilter(this);
     auto* listLabel = new QLabel(QStringLiteral("&Periods:"), this);
     listLabel->setBuddy(list_);
 
@@ -201,6 +203,16 @@ TimeOff::TimeOff(Context& ctx, Database& db, std::optional<int> empId, QWidget* 
 }
 
 TimeOff::~TimeOff() = default;
+
+bool TimeOff::eventFilter(QObject* watched, QEvent* event) {
+    // Delete in the list removes the period, as in the other lists.
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        remove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void TimeOff::fill() {
     periods_.clear();

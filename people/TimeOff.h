@@ -33,6 +33,9 @@ public:
     // Removes the selected period.
     void remove();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill();
 

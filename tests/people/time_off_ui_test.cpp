@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -30,6 +31,16 @@ namespace qv {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Closes the dialog however the checks of its answer end, so that a failed
+// check fails the test instead of leaving it waiting.
+struct Closer {
+    QDialog& dialog;
+    ~Closer() {
+        if (dialog.isVisible())
+            dialog.reject();
+    }
+};
 
 template <class W>
 W* Find(QWidget& dialog, const QString& name) {
@@ -54,6 +65,7 @@ TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused)
 
     bool shown = false;
     test::WhenModal<TimeOff>(shown, [&](TimeOff& dialog) {
+        const Closer closer{dialog};
         for (QWidget* w : dialog.findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) || qobject_cast<QLineEdit*>(w) ||
                 qobject_cast<QTableView*>(w))
@@ -83,6 +95,18 @@ TEST(TimeOffUi, APeriodEnteredByKeyboardShowsInTheOpenWeekAndAnOverlapIsRefused)
         EXPECT_EQ(list->rowCount(), 1);
         ASSERT_FALSE(ui.app.prompts.asked.empty());
         EXPECT_TRUE(ui.app.prompts.asked.back().text.contains(u"overlaps"_s));
+
+        // A second period, taken away again by the Delete key.
+        Find<QDateEdit>(dialog, u"dtpFrom"_s)->setDate(QDate(2027, 1, 2));
+        Find<QDateEdit>(dialog, u"dtpTo"_s)->setDate(QDate(2027, 1, 2));
+        QTest::mouseClick(Find<QPushButton>(dialog, u"cmdAdd"_s), Qt::LeftButton);
+        ASSERT_EQ(list->rowCount(), 2);
+        auto* view = Find<QTableView>(dialog, u"lstPeriods"_s);
+        view->setFocus();
+        view->selectRow(1);
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(list->index(0, 1).data().toString(), ui.app.regional.shortDate(QDate(2026, 12, 31)));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     ui.main.action(u"mnuTimeOff"_s)->trigger();
@@ -128,6 +152,7 @@ TEST(TimeOffUi, EditEmployeesArchivesAndRestores) {
 
     bool shown = false;
     test::WhenModal<EditEmp>(shown, [&](EditEmp& list) {
+        const Closer closer{list};
         auto* view = Find<QListView>(list, u"List1"_s);
         auto* archive = Find<QPushButton>(list, u"Command1_5"_s);
         EXPECT_FALSE(archive->isEnabled());
@@ -171,8 +196,10 @@ TEST(TimeOffUi, TheDataSheetOpensTheTimeOffOfItsEmployee) {
 
     bool listShown = false, sheetShown = false, timeOffShown = false;
     test::WhenModal<EditEmp>(listShown, [&](EditEmp& list) {
+        const Closer closer{list};
         Choose(Find<QListView>(list, u"List1"_s), u"Baker, Pat"_s);
         test::WhenModal<EmpData>(sheetShown, [&](EmpData& sheet) {
+            const Closer closer{sheet};
             QStringList keys;
             for (QAbstractButton* b : sheet.findChildren<QAbstractButton*>()) {
                 const qsizetype amp = b->text().indexOf(u'&');
@@ -181,6 +208,7 @@ TEST(TimeOffUi, TheDataSheetOpensTheTimeOffOfItsEmployee) {
             }
             EXPECT_EQ(keys.count(u"t"_s), 1) << keys.join(u' ').toStdString();
             test::WhenModal<TimeOff>(timeOffShown, [&](TimeOff& dialog) {
+                const Closer closer{dialog};
                 auto* employee = Find<QComboBox>(dialog, u"cboEmployee"_s);
                 EXPECT_FALSE(employee->isEnabled());
                 ASSERT_EQ(employee->count(), 1);
