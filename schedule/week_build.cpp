@@ -89,6 +89,12 @@ void ShowError(Context& ctx, const Error& error) {
     ctx.prompts.messageBox(error.message(), Msg::Exclamation);
 }
 
+// The week is whole without the database, only without its days off and
+// archived employees: told, but no failure of the command that built it.
+void ShowDatabaseNote(Context& ctx, const Error& error) {
+    ctx.prompts.messageBox(error.message(), Msg::Information);
+}
+
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
 void TryEmployee(Context& ctx, ShiftTexts& texts, int e, int d, int s) {
@@ -303,7 +309,7 @@ void BuildEmptyWeek(Context& ctx) {
     if (!read)
         ShowError(ctx, read.error());
     if (!database)
-        ShowError(ctx, database.error());
+        ShowDatabaseNote(ctx, database.error());
 }
 
 void LoadShiftRequirements(Context& ctx, int dept) {
@@ -365,7 +371,7 @@ void NewSchedule(Context& ctx) {
     if (!written)
         ShowError(ctx, written.error());
     if (!database)
-        ShowError(ctx, database.error());
+        ShowDatabaseNote(ctx, database.error());
     ctx.status.setText(QStringLiteral("Ready"));
     ctx.status.setBusy(false);
 }
@@ -384,8 +390,8 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress) {
     progress(10);
     Status database;
     OrderWeekRows(ctx, database);
-    if (read)
-        read = database;
+    if (!database)
+        ShowDatabaseNote(ctx, database.error());
     progress(20);
     ShuffleDays(t, ctx.random);
     ShowRequirements(ctx);

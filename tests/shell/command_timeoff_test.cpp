@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace qv {
@@ -84,6 +86,25 @@ TEST_F(TimeOffCommandTest, AnArchivedEmployeeIsLeftOutOfANewWeekUntilRestored) {
     ASSERT_EQ(run({u"restore"_s, u"3"_s}), kExitOk);
     ASSERT_EQ(run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"12/27/26"_s, u"-o"_s, week}), kExitOk);
     EXPECT_EQ(Opened(week)->t.SchedEmpCount, 3);
+}
+
+// A database that cannot be read stops no week: the week is made from the
+// files and the reason told.
+TEST_F(TimeOffCommandTest, ADamagedDatabaseIsToldAndTheWeekStillMade) {
+    const QString db = app.dataPath(u"quorvant.db"_s);
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const QString week = app.path(u"week.sch"_s);
+    EXPECT_EQ(
+        run({u"new"_s, u"--dept"_s, u"Sales"_s, u"--start"_s, u"12/27/26"_s, u"-o"_s, week, u"--auto"_s}),
+        kExitOk);
+    EXPECT_TRUE(err.contains(db)) << err.toStdString();
+    EXPECT_EQ(Opened(week)->t.SchedEmpCount, 3);
+    EXPECT_EQ(run({u"timeoff"_s, u"list"_s}), kExitFailed);
+    EXPECT_EQ(QFileInfo(db).size(), 8192);
 }
 
 TEST_F(TimeOffCommandTest, WrongArgumentsAndUnknownEmployeesAreRefused) {
