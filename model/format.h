@@ -12,6 +12,8 @@ namespace qv {
 
 // The mark of a day the employee is not available: eight blanks, "**".
 inline const QString kUnavailableMark = QStringLiteral("        **");
+// The mark of a dated day off, which no weekly availability lifts.
+inline const QString kDayOffMark = QStringLiteral("       Off");
 
 // The text of slot s (0 .. 48): "12:00a", "12:30a", "1:00a" ... "11:30p", "12:00a".
 QString SlotText(int slot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/days_off.h"
 #include "model/employee_record.h"
 #include "model/index.h"
 #include "model/tagged_value.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace qv {
@@ -76,6 +78,11 @@ struct Tables {
     std::vector<WeekInts> AvailFlag;
     std::vector<WeekInts> AvailStart;
     std::vector<WeekInts> AvailEnd;
+    // The week's dated time off, by employee id: FillAvailability makes
+    // those days unavailable, whatever the weekly availability says.
+    DaysOffById DaysOff;
+    // Leavers, by employee id: new weeks and automatic filling leave them out.
+    std::unordered_set<int> ArchivedIds;
     std::array<QString, 49> TimeLabel;
     std::int16_t SchedDept = 0;
     QString WeekStart;

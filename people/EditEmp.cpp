@@ -8,9 +8,15 @@
 #include "program/HelpViewer.h"
 #include "program/TitleWidth.h"
 #include "program/context.h"
+#include "program/database.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
+#include "schedule/archived_employees.h"
+#include "schedule/week_time_off.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
@@ -32,22 +38,35 @@ EditEmp::EditEmp(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     auto* add = CommandButton(this, 4, QStringLiteral("&Add..."));
     edit_ = CommandButton(this, 3, QStringLiteral("&Edit..."));
     delete_ = CommandButton(this, 2, QStringLiteral("&Delete"));
+    // Alt+A is Add's: a second A would only move the focus between them.
+    archive_ = CommandButton(this, 5, QStringLiteral("A&rchive"));
+    showArchived_ = new QCheckBox(QStringLiteral("Show arc&hived"), this);
+    showArchived_->setObjectName(QStringLiteral("chkArchived"));
+    connect(archive_, &QPushButton::clicked, this, [this] { Command1_Click(5); });
+    connect(showArchived_, &QCheckBox::toggled, this, &EditEmp::relist);
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
     auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
-    auto* import = CommandButton(this, 5, QStringLiteral("&Import..."));
+    auto* import = CommandButton(this, 6, QStringLiteral("&Import..."));
     ok->setDefault(true);
     for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{delete_, 2},
-                                 std::pair{edit_, 3}, std::pair{add, 4}, std::pair{import, 5}})
+                                 std::pair{edit_, 3}, std::pair{add, 4}, std::pair{import, 6}})
         connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
     connect(view_, &QListView::clicked, this, &EditEmp::List1_Click);
     connect(view_, &QListView::doubleClicked, this, [this] { Command1_Click(3); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { enableEntryButtons(selectedEntry() >= 0); });
 
-    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_, import}, ok, cancel);
+    ListDialogLayout(this, controls.label, view_, {add, edit_, delete_, archive_, import}, ok, cancel);
+    // Below the list, which the layout keeps in its first column.
+    if (auto* left = layout() ? qobject_cast<QBoxLayout*>(layout()->itemAt(0)->layout()) : nullptr)
+        left->addWidget(showArchived_);
+    setTabOrder(cancel, showArchived_);
 
     ctx_.status.setBusy(true);
-    const Status filled = FillEmployeeList(ctx_, list_);
+    if (const Status archived = LoadArchivedEmployees(ctx_); !archived)
+        ShowError(ctx_.prompts, archived.error());
+    const Status filled = FillEmployeeList(
+        ctx_, list_, [this](const EmployeeRecord& r) { return !ctx_.t.ArchivedIds.contains(r.empId); });
     model_->reload();
     enableEntryButtons(false);
     ctx_.status.setBusy(false);
@@ -71,6 +90,43 @@ void EditEmp::selectEntry(int entry) {
 void EditEmp::enableEntryButtons(bool on) {
     edit_->setEnabled(on);
     delete_->setEnabled(on);
+    archive_->setEnabled(on);
+    const int entry = selectedEntry();
+    const bool archived =
+        on && entry >= 0 && ctx_.t.ArchivedIds.contains(ctx_.t.EmpTable[static_cast<size_t>(entry)].empId);
+    archive_->setText(archived ? QStringLiteral("Res&tore") : QStringLiteral("A&rchive"));
+}
+
+void EditEmp::relist() {
+    const int entry = selectedEntry();
+    const bool all = showArchived_->isChecked();
+    list_.fill(ctx_.t.EmpTable, ctx_.t.EmpCount,
+               [this, all](const EmployeeRecord& r) { return all || !ctx_.t.ArchivedIds.contains(r.empId); });
+    model_->reload();
+    enableEntryButtons(false);
+    if (entry >= 0)
+        selectEntry(entry);
+}
+
+void EditEmp::archive() {
+    const int entry = selectedEntry();
+    if (entry < 0)
+        return;
+    const EmployeeRecord& emp = ctx_.t.EmpTable[static_cast<size_t>(entry)];
+    const bool restoring = ctx_.t.ArchivedIds.contains(emp.empId);
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx_, true);
+    if (!db) {
+        ShowError(ctx_.prompts, db.error());
+        return;
+    }
+    const Status done = restoring ? RestoreEmployee(**db, emp.empId)
+                                  : ArchiveEmployee(**db, emp.empId, QDateTime::currentMSecsSinceEpoch());
+    if (!done)
+        ShowError(ctx_.prompts, done.error());
+    if (const Status read = LoadArchivedEmployees(ctx_); !read)
+        ShowError(ctx_.prompts, read.error());
+    relist();
+    view_->setFocus();
 }
 
 void EditEmp::List1_Click() {
@@ -97,6 +153,9 @@ void EditEmp::Command1_Click(int index) {
             add();
             break;
         case 5:
+            archive();
+            break;
+        case 6:
             importEmployees();
             break;
         default:

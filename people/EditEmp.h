@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QListView;
 class QPushButton;
 
@@ -13,8 +14,9 @@ namespace qv {
 struct Context;
 class EmployeeListModel;
 
-// Edit Employees: the sorted list of every employee with Add, Edit and
-// Delete. Each list entry stands for its own employee, whatever its name.
+// Edit Employees: the sorted list of every employee with Add, Edit, Delete
+// and Archive. Each list entry stands for its own employee, whatever its
+// name. Archived employees are listed when asked for, to be restored.
 class EditEmp final : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +38,10 @@ private:
     void edit();
     void remove();
     void importEmployees();
+    // Archives the selected employee, or restores an archived one.
+    void archive();
+    // The list again from the table, archived employees only when shown.
+    void relist();
     void enableEntryButtons(bool on);
 
     Context& ctx_;
@@ -45,6 +51,8 @@ private:
     QListView* view_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* archive_ = nullptr;
+    QCheckBox* showArchived_ = nullptr;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "people/PeopleWidgets.h"
 #include "people/PerAvail.h"
+#include "people/TimeOff.h"
 #include "people/WorkRule.h"
 #include "people/employees.h"
 #include "program/HelpViewer.h"
@@ -106,15 +107,20 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
 
     auto* rules = CommandButton(this, 3, QStringLiteral("Sched&uling Options..."));
     auto* avail = CommandButton(this, 4, QStringLiteral("&Permanent Availibility..."));
+    // Alt+O is Commission's: a second O would only move the focus between them.
+    auto* timeOff = CommandButton(this, 5, QStringLiteral("&Time Off..."));
+    // Time off is kept by employee id, which a new employee has once saved.
+    timeOff->setEnabled(!dialogs_.adding);
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
     auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
     ok->setDefault(true);
-    for (auto [button, index] :
-         {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{rules, 3}, std::pair{avail, 4}})
+    for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{rules, 3},
+                                 std::pair{avail, 4}, std::pair{timeOff, 5}})
         connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(rules);
     buttons->addWidget(avail);
+    buttons->addWidget(timeOff);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -128,9 +134,10 @@ EmpData::EmpData(Context& ctx, EmployeeDialogs& dialogs, QWidget* parent)
         setTabOrder(previous, text_[i]);
         previous = text_[i];
     }
-    for (QWidget* w : {static_cast<QWidget*>(options_[0]), static_cast<QWidget*>(options_[2]),
-                       static_cast<QWidget*>(rules), static_cast<QWidget*>(avail), static_cast<QWidget*>(ok),
-                       static_cast<QWidget*>(cancel)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(options_[0]), static_cast<QWidget*>(options_[2]),
+          static_cast<QWidget*>(rules), static_cast<QWidget*>(avail), static_cast<QWidget*>(timeOff),
+          static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -189,6 +196,9 @@ void EmpData::Command1_Click(int index) {
             dialog.exec();
             break;
         }
+        case 5:
+            ShowTimeOff(ctx_, dialogs_.loaded.empId, this);
+            break;
         default:
             break;
     }

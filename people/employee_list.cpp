@@ -14,12 +14,15 @@ bool EmployeeList::Before(const Row& a, const Row& b) {
     return a.entry < b.entry;
 }
 
-void EmployeeList::fill(const std::vector<EmployeeRecord>& table, int count) {
+void EmployeeList::fill(const std::vector<EmployeeRecord>& table, int count,
+                        const std::function<bool(const EmployeeRecord&)>& keep) {
     const int n = std::clamp(count, 0, static_cast<int>(table.size()));
     rows_.clear();
     rows_.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        rows_.push_back(Row{DisplayName(table[static_cast<size_t>(i)]), i});
+    for (int i = 0; i < n; ++i) {
+        if (!keep || keep(table[static_cast<size_t>(i)]))
+            rows_.push_back(Row{DisplayName(table[static_cast<size_t>(i)]), i});
+    }
     std::sort(rows_.begin(), rows_.end(), Before);
 }
 

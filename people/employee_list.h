@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -15,7 +16,9 @@ class EmployeeList {
 public:
     // Entries 0 .. count - 1 of table, sorted by name without regard to case,
     // then by entry.
-    void fill(const std::vector<EmployeeRecord>& table, int count);
+    // keep, when given, picks the records listed.
+    void fill(const std::vector<EmployeeRecord>& table, int count,
+              const std::function<bool(const EmployeeRecord&)>& keep = {});
 
     int size() const { return static_cast<int>(rows_.size()); }
     const QString& name(int row) const { return rows_[static_cast<size_t>(row)].name; }

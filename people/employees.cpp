@@ -118,7 +118,8 @@ Status RereadEmployeeTable(Tables& t) {
     return {};
 }
 
-Status FillEmployeeList(Context& ctx, EmployeeList& list) {
+Status FillEmployeeList(Context& ctx, EmployeeList& list,
+                        const std::function<bool(const EmployeeRecord&)>& keep) {
     Tables& t = ctx.t;
     // The list shows the employees as the files hold them now, read as one
     // pair (count and records) while no other program writes them.
@@ -138,7 +139,7 @@ Status FillEmployeeList(Context& ctx, EmployeeList& list) {
         return reread;
     }();
     // A table that could not be reread is still listed as it is.
-    list.fill(ctx.t.EmpTable, ctx.t.EmpCount);
+    list.fill(ctx.t.EmpTable, ctx.t.EmpCount, keep);
     return read;
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -70,7 +71,8 @@ Status CheckCountsUnchanged(const Tables& t);
 Status RereadEmployeeTable(Tables& t);
 
 // Rereads the employee table and fills list with it.
-Status FillEmployeeList(Context& ctx, EmployeeList& list);
+Status FillEmployeeList(Context& ctx, EmployeeList& list,
+                        const std::function<bool(const EmployeeRecord&)>& keep = {});
 
 // Record CurEmp + 1 into the current entry and into the data sheet: texts as
 // stored (with their trailing blanks), the wage as a plain number.

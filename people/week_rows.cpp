@@ -44,7 +44,8 @@ int ShownRowOf(Tables& t, std::int16_t empId) {
 
 void SetAvailability(Tables& t, int e, const EmployeeRecord& r) {
     for (size_t d = 0; d < 7; ++d) {
-        t.AvailFlag[Ix(e)][d] = r.weekAvail[d].flag;
+        t.AvailFlag[Ix(e)][d] =
+            DayOffOn(t.DaysOff, r.empId, static_cast<int>(d)) ? std::int16_t{0} : r.weekAvail[d].flag;
         t.AvailStart[Ix(e)][d] = r.weekAvail[d].from;
         t.AvailEnd[Ix(e)][d] = r.weekAvail[d].to;
     }

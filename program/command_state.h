@@ -48,6 +48,7 @@ enum class Command {
     PublishWeek,
     ExportPayroll,
     ImportEmp,
+    TimeOff,
     Count_
 };
 

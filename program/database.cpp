@@ -4,15 +4,18 @@
 #include "program/context.h"
 #include "program/platform.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
-#include <vector>
 
 namespace qv {
 
@@ -20,50 +23,96 @@ namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
-// The labour rules set in Program Settings (one row for each rule that was
-// ever set), the file that holds each department's saved week, so that the
-// week after it can count the days worked before its Sunday, and the
-// warnings a manager accepted for a week. Weeks are keyed by their Sunday
-// (yyyy-mm-dd), departments by name, employees by id.
-std::vector<const char*> LabourRulesTables() {
-    return {
-        "CREATE TABLE labour_rules ("
-        " rule TEXT PRIMARY KEY,"
-        " enabled INTEGER NOT NULL,"
-        " value REAL NOT NULL)",
-        "CREATE TABLE week_files ("
-        " dept TEXT NOT NULL,"
-        " week_start TEXT NOT NULL,"
-        " file TEXT NOT NULL,"
-        " PRIMARY KEY (dept, week_start))",
-        "CREATE TABLE accepted_warnings ("
-        " dept TEXT NOT NULL,"
-        " week_start TEXT NOT NULL,"
-        " emp_id INTEGER NOT NULL,"
-        " day INTEGER NOT NULL,"
-        " rule TEXT NOT NULL,"
-        " PRIMARY KEY (dept, week_start, emp_id, day, rule))"};
+using Fail = std::function<Error(const QSqlError&)>;
+
+Status Run(QSqlDatabase& db, const QString& sql, const Fail& fail) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return fail(q.lastError());
+    return {};
 }
 
-// The statements that bring a database of version i to version i + 1.
-const std::vector<std::vector<const char*>>& Migrations() {
-    static const std::vector<std::vector<const char*>> migrations = {
-        // 1: how many tries of the password were not right, and when the last
-        // one was made (milliseconds since the epoch); one row at most.
-        {"CREATE TABLE password_failures ("
-         " id INTEGER PRIMARY KEY CHECK (id = 1),"
-         " failures INTEGER NOT NULL,"
-         " last_try_ms INTEGER NOT NULL)"},
-        // 2
-        LabourRulesTables(),
-        // 3: choices the user made once and the windows offer again, by
-        // name (the payroll export's columns).
-        {"CREATE TABLE preferences ("
-         " name TEXT PRIMARY KEY,"
-         " value TEXT NOT NULL)"},
-    };
-    return migrations;
+Status RunAll(QSqlDatabase& db, std::initializer_list<const char*> statements, const Fail& fail) {
+    for (const char* sql : statements) {
+        if (Status done = Run(db, QString::fromLatin1(sql), fail); !done)
+            return done;
+    }
+    return {};
 }
+
+// 1: how many tries of the password were not right, and when the last one
+// was made (milliseconds since the epoch); one row at most.
+Status ToPasswordFailures(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE password_failures ("
+                   " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                   " failures INTEGER NOT NULL,"
+                   " last_try_ms INTEGER NOT NULL)"},
+                  fail);
+}
+
+// 2: dated time off and the employees archived, by employee id (ids are
+// never reused). Days are ISO dates, so that text order is date order; a
+// period's number is never given again, so removing by number never hits
+// a later one.
+Status ToTimeOffAndArchive(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE time_off ("
+                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " employee_id INTEGER NOT NULL,"
+                   " first_day TEXT NOT NULL,"
+                   " last_day TEXT NOT NULL,"
+                   " kind INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 4),"
+                   " note TEXT NOT NULL DEFAULT '',"
+                   " CHECK (first_day <= last_day))",
+                   "CREATE INDEX time_off_by_days ON time_off (last_day, first_day)",
+                   "CREATE INDEX time_off_by_employee ON time_off (employee_id, first_day)",
+                   "CREATE TABLE archived_employees ("
+                   " employee_id INTEGER PRIMARY KEY,"
+                   " archived_ms INTEGER NOT NULL)"},
+                  fail);
+}
+
+// 3: the labour rules set in Program Settings (one row for each rule that
+// was ever set), the file that holds each department's saved week, so that
+// the week after it can count the days worked before its Sunday, and the
+// warnings a manager accepted for a week. Weeks are keyed by their Sunday
+// (yyyy-mm-dd), departments by name, employees by id.
+Status ToLabourRules(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE labour_rules ("
+                   " rule TEXT PRIMARY KEY,"
+                   " enabled INTEGER NOT NULL,"
+                   " value REAL NOT NULL)",
+                   "CREATE TABLE week_files ("
+                   " dept TEXT NOT NULL,"
+                   " week_start TEXT NOT NULL,"
+                   " file TEXT NOT NULL,"
+                   " PRIMARY KEY (dept, week_start))",
+                   "CREATE TABLE accepted_warnings ("
+                   " dept TEXT NOT NULL,"
+                   " week_start TEXT NOT NULL,"
+                   " emp_id INTEGER NOT NULL,"
+                   " day INTEGER NOT NULL,"
+                   " rule TEXT NOT NULL,"
+                   " PRIMARY KEY (dept, week_start, emp_id, day, rule))"},
+                  fail);
+}
+
+// 4: choices the user made once and the windows offer again, by name (the
+// payroll export's columns).
+Status ToPreferences(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE preferences ("
+                   " name TEXT PRIMARY KEY,"
+                   " value TEXT NOT NULL)"},
+                  fail);
+}
+
+// Migration i brings a database of version i to version i + 1.
+using Migration = Status (*)(QSqlDatabase&, const Fail&);
+constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive, ToLabourRules, ToPreferences};
+static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 QString Native(const QString& file) {
     return QDir::toNativeSeparators(file);
@@ -78,13 +127,6 @@ Result<QString> Single(QSqlDatabase& db, const QString& sql,
     return q.next() ? q.value(0).toString() : QString();
 }
 
-Status Run(QSqlDatabase& db, const QString& sql, const std::function<Error(const QSqlError&)>& fail) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        return fail(q.lastError());
-    return {};
-}
-
 // A schema this program cannot read or bring up to date: one of a newer
 // version, or a version no program of ours wrote.
 std::optional<Error> UnknownVersion(const QString& file, int version) {
@@ -96,6 +138,14 @@ std::optional<Error> UnknownVersion(const QString& file, int version) {
                        "it is.")
             .arg(version)
             .arg(Database::kSchemaVersion)};
+}
+
+// SQLite's own words for a file that is no database or is damaged, as
+// opposed to one that is busy or cannot be reached.
+bool IsUnreadable(const Error& error) {
+    const QString reason = error.reason.toLower();
+    return reason.contains(QLatin1String("not a database")) || reason.contains(QLatin1String("malformed")) ||
+           reason.contains(QLatin1String("corrupt"));
 }
 
 }  // namespace
@@ -120,7 +170,9 @@ Error Database::failure(const QSqlError& error) const {
     return Error{QStringLiteral("Cannot use the database %1").arg(Native(file_)), reason};
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
+Result<std::unique_ptr<Database>> Database::Open(const QString& file, Refusal* refusal) {
+    if (refusal)
+        *refusal = Refusal::Other;
     const QString what = QStringLiteral("Cannot use the database %1").arg(Native(file));
     if (!QSqlDatabase::isDriverAvailable(kDriver))
         return Error{what, QStringLiteral("Qt's SQLite driver is not installed.")};
@@ -142,28 +194,44 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
         QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, opened->connectionName_);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            return fail(db.lastError());
+        if (!db.open()) {
+            const Error error = fail(db.lastError());
+            if (refusal && IsUnreadable(error))
+                *refusal = Refusal::Unreadable;
+            return error;
+        }
     }
     QSqlDatabase db = opened->connection();
 
     // Nothing is written before the file is known to be a sound database of
     // a version this program reads.
     const Result<QString> check = Single(db, QStringLiteral("PRAGMA quick_check"), fail);
-    if (!check)
+    if (!check) {
+        if (refusal && IsUnreadable(check.error()))
+            *refusal = Refusal::Unreadable;
         return check.error();
-    if (*check != QLatin1String("ok"))
+    }
+    if (*check != QLatin1String("ok")) {
+        if (refusal)
+            *refusal = Refusal::Unreadable;
         return Error{QStringLiteral("The database %1 is damaged").arg(Native(file)), *check};
+    }
     const Result<QString> version = Single(db, QStringLiteral("PRAGMA user_version"), fail);
     if (!version)
         return version.error();
-    if (const auto unknown = UnknownVersion(file, version->toInt()))
+    if (const auto unknown = UnknownVersion(file, version->toInt())) {
+        if (refusal)
+            *refusal = Refusal::Unreadable;
         return *unknown;
+    }
 
     if (Status journal = Run(db, QStringLiteral("PRAGMA journal_mode = DELETE"), fail); !journal)
         return journal.error();
-    if (version->toInt() == kSchemaVersion)
+    if (version->toInt() == kSchemaVersion) {
+        if (refusal)
+            *refusal = Refusal::None;
         return opened;
+    }
     const Status migrated = opened->transaction([&fail, &file](QSqlDatabase& tx) -> Status {
         // Read again inside the transaction: another program may have
         // brought the file up to date meanwhile.
@@ -172,17 +240,16 @@ Result<std::unique_ptr<Database>> Database::Open(const QString& file) {
             return now.error();
         if (const auto unknown = UnknownVersion(file, now->toInt()))
             return *unknown;
-        const auto& steps = Migrations();
         for (int v = now->toInt(); v < kSchemaVersion; ++v) {
-            for (const char* sql : steps[static_cast<size_t>(v)]) {
-                if (Status done = Run(tx, QString::fromLatin1(sql), fail); !done)
-                    return done;
-            }
+            if (Status done = kMigrations[static_cast<size_t>(v)](tx, fail); !done)
+                return done;
         }
         return Run(tx, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), fail);
     });
     if (!migrated)
         return migrated.error();
+    if (refusal)
+        *refusal = Refusal::None;
     return opened;
 }
 
@@ -197,6 +264,32 @@ Status Database::transaction(const std::function<Status(QSqlDatabase&)>& work) {
     if (!done)
         (void)Run(db, QStringLiteral("ROLLBACK"), fail);
     return done;
+}
+
+Result<QString> Database::MoveAside(const QString& file) {
+    const QFileInfo info(file);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside =
+        info.dir().filePath(QStringLiteral("%1-unused-%2.db").arg(info.completeBaseName(), stamp));
+    for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-journal")); ++n)
+        aside = info.dir().filePath(
+            QStringLiteral("%1-unused-%2-%3.db").arg(info.completeBaseName(), stamp).arg(n));
+    // A journal left by a program that stopped belongs to its file: moved
+    // together, the pair stays as it was.
+    const QString journal = file + QStringLiteral("-journal");
+    const QString what = QStringLiteral("Cannot move the database %1 aside").arg(Native(file));
+    QFile moved(file);
+    if (!moved.rename(aside))
+        return Error{what, moved.errorString()};
+    if (QFile::exists(journal)) {
+        QFile j(journal);
+        if (!j.rename(aside + QStringLiteral("-journal"))) {
+            const QString reason = j.errorString();
+            (void)QFile::rename(aside, file);
+            return Error{what, reason};
+        }
+    }
+    return aside;
 }
 
 QString DatabaseFile(const Context& ctx) {

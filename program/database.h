@@ -24,11 +24,21 @@ struct Context;
 // program does everything else without it.
 class Database {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
+
+    // Why a file was refused: one that may be moved aside for a new one
+    // (damaged, no database, a newer schema), or any other failure (locked,
+    // a folder that cannot hold it), which may pass.
+    enum class Refusal { None, Unreadable, Other };
 
     // Opens file, creating it (readable by its owner only) when it does not
     // exist. The error names the file and SQLite's reason.
-    static Result<std::unique_ptr<Database>> Open(const QString& file);
+    static Result<std::unique_ptr<Database>> Open(const QString& file, Refusal* refusal = nullptr);
+
+    // Moves an unusable file aside, with its journal, under a name of its
+    // own beside it, so that the next Open starts an empty one; the name it
+    // now has.
+    static Result<QString> MoveAside(const QString& file);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

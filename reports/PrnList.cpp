@@ -6,6 +6,7 @@
 #include "program/TitleWidth.h"
 #include "program/context.h"
 #include "program/platform.h"
+#include "schedule/week_time_off.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,12 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
     // A click toggles a row, as the list always did.
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     label->setBuddy(list_);
+    // Without the database no one is archived, and everyone is listed.
+    (void)LoadArchivedEmployees(ctx_);
+    archived_ = new QCheckBox(QStringLiteral("&Include archived"), this);
+    archived_->setObjectName(QStringLiteral("chkArchived"));
+    archived_->setEnabled(!ctx_.t.ArchivedIds.empty());
+    connect(archived_, &QCheckBox::toggled, this, &PrnList::listRows);
     rows_ = EmployeeListRows(ctx_.t);
     for (const EmployeeListRow& row : rows_)
         list_->addItem(row.text);
@@ -120,6 +127,7 @@ PrnList::PrnList(Context& ctx, Printer& printer, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addWidget(label);
     left->addWidget(list_, 1);
+    left->addWidget(archived_);
     auto* right = new QVBoxLayout;
     right->addWidget(selection);
     right->addWidget(details);
@@ -141,6 +149,17 @@ void PrnList::Option3D1_Click(int index) {
         selected = DepartmentSelection(ctx_.t, rows_, combo_->currentIndex());
     for (int i = 0; i < list_->count(); ++i)
         list_->item(i)->setSelected(selected[static_cast<size_t>(i)]);
+}
+
+void PrnList::listRows() {
+    rows_ = EmployeeListRows(ctx_.t, archived_->isChecked());
+    list_->clear();
+    for (const EmployeeListRow& row : rows_)
+        list_->addItem(row.text);
+    for (int i = 0; i < 3; ++i) {
+        if (options_[static_cast<size_t>(i)]->isChecked() && i > 0)
+            Option3D1_Click(i);
+    }
 }
 
 void PrnList::Combo1_Click() {

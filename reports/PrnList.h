@@ -31,6 +31,8 @@ private:
     void Option3D1_Click(int index);
     void Combo1_Click();
     void Command1_Click(int index);
+    // The list's rows again, with or without the archived employees.
+    void listRows();
 
     Context& ctx_;
     Printer& printer_;
@@ -39,6 +41,7 @@ private:
     QComboBox* combo_;
     std::array<QRadioButton*, 3> options_{};
     std::array<QCheckBox*, ListCheck::Count> checks_{};
+    QCheckBox* archived_ = nullptr;
 };
 
 }  // namespace qv

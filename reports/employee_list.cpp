@@ -25,12 +25,15 @@ int ListedEmployees(const Tables& t) {
 
 }  // namespace
 
-std::vector<EmployeeListRow> EmployeeListRows(const Tables& t) {
+std::vector<EmployeeListRow> EmployeeListRows(const Tables& t, bool includeArchived) {
     const int n = ListedEmployees(t);
     std::vector<EmployeeListRow> rows;
     rows.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        rows.push_back({DisplayName(t.EmpTable[static_cast<size_t>(i)]), i});
+    for (int i = 0; i < n; ++i) {
+        const EmployeeRecord& r = t.EmpTable[static_cast<size_t>(i)];
+        if (includeArchived || !t.ArchivedIds.contains(r.empId))
+            rows.push_back({DisplayName(r), i});
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const EmployeeListRow& a, const EmployeeListRow& b) {
         return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
     });

@@ -22,8 +22,9 @@ struct EmployeeListRow {
 };
 
 // The rows of employees 0 .. EmpCount - 1, sorted by name as the list shows
-// them (case aside; employees of one name in file order).
-std::vector<EmployeeListRow> EmployeeListRows(const Tables& t);
+// them (case aside; employees of one name in file order); those of
+// ArchivedIds only when asked for.
+std::vector<EmployeeListRow> EmployeeListRows(const Tables& t, bool includeArchived = false);
 
 // The details the check boxes Check3D1(0) .. (12) tick.
 namespace ListCheck {

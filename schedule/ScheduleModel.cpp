@@ -50,7 +50,8 @@ QVariant ScheduleModel::data(const QModelIndex& index, int role) const {
             if (IsShortCoverageCell(grid_, GridRow(index.row()), index.column()))
                 return QBrush(QColor(0xB0, 0x00, 0x00));
             // The "not available" mark is a hint, not an entry: muted.
-            if (grid_.text(GridRow(index.row()), index.column()) == kUnavailableMark)
+            if (const QString& text = grid_.text(GridRow(index.row()), index.column());
+                text == kUnavailableMark || text == kDayOffMark)
                 return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
             return {};
         case Qt::AccessibleTextRole:
@@ -98,6 +99,8 @@ QString ScheduleModel::accessibleText(int row, int col) const {
     QString text = grid_.text(row, col).simplified();
     if (text == QLatin1String("**"))
         text = QStringLiteral("not available");
+    else if (text == kDayOffMark.simplified())
+        text = QStringLiteral("time off");
     if (col == 0)
         return text;
     QStringList parts;

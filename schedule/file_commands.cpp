@@ -15,6 +15,7 @@
 #include "schedule/grid_build.h"
 #include "schedule/labour_rules.h"
 #include "schedule/week_build.h"
+#include "schedule/week_time_off.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "schedule/grid_build.h"
 
+#include "model/days_off.h"
 #include "model/format.h"
 #include "model/regional.h"
 #include "model/tables.h"
@@ -183,9 +184,25 @@ const QString& UnavailableNote(const Tables& t, int e, int d) {
     return kUnavailableNotes[Ix(d)][usual ? 0 : 1];
 }
 
+// The words of a day-off cell: the day, the kind and the note.
+QString DayOffNote(const DayOff& off, int d) {
+    QString text = QStringLiteral("Time off on %1: %2")
+                       .arg(kHeadings[static_cast<size_t>(d) + 1], TimeOffKindName(off.kind));
+    if (!off.note.isEmpty())
+        text += QStringLiteral(" (%1)").arg(off.note);
+    return text;
+}
+
 void MarkUnavailableDay(Context& ctx, int e, int d) {
     const int row = ctx.t.FirstEmpRow + e;
     const int col = ScheduleGrid::kFirstDayCol + d;
+    if (static_cast<size_t>(e) < ctx.t.SchedEmp.size()) {
+        if (const DayOff* off = DayOffOn(ctx.t.DaysOff, ctx.t.SchedEmp[static_cast<size_t>(e)].empId, d)) {
+            ctx.grid.setText(row, col, kDayOffMark);
+            ctx.grid.setNote(row, col, DayOffNote(*off, d));
+            return;
+        }
+    }
     ctx.grid.setText(row, col, kUnavailableMark);
     ctx.grid.setNote(row, col, UnavailableNote(ctx.t, e, d));
 }

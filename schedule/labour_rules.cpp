@@ -247,6 +247,14 @@ LoadedRules LoadWeekRules(const Context& ctx) {
     LoadedRules loaded;
     WeekRules& w = loaded.week;
     w.sunday = WeekStartDate(ctx.t.WeekStart);
+    // The days off the week was built with: never filled, and flagged where
+    // a shift given before is on one.
+    for (const auto& [id, days] : ctx.t.DaysOff) {
+        std::array<bool, 7> off{};
+        for (size_t d = 0; d < off.size(); ++d)
+            off[d] = days[d].has_value();
+        w.daysOff[static_cast<std::int16_t>(id)] = off;
+    }
     Result<std::unique_ptr<Database>> db = OpenRulesDatabase(ctx);
     if (!db) {
         loaded.problem = db.error();

@@ -91,10 +91,14 @@ std::optional<NextWeekCopy> CopyToNextWeek(Context& ctx) {
         for (const Shift& s : shifts) {
             const auto found = rowOfId.find(s.empId);
             if (found == rowOfId.end()) {
-                ++copy.goneEmployee;
+                ++(t.ArchivedIds.contains(s.empId) ? copy.archived : copy.goneEmployee);
                 continue;
             }
             const int e = found->second;
+            if (DayOffOn(t.DaysOff, s.empId, s.day)) {
+                ++copy.timeOff;
+                continue;
+            }
             if (t.AvailFlag[static_cast<size_t>(e)][static_cast<size_t>(s.day)] == 0) {
                 ++copy.unavailable;
                 continue;
@@ -110,7 +114,7 @@ std::optional<NextWeekCopy> CopyToNextWeek(Context& ctx) {
 
 QString NextWeekMessage(const NextWeekCopy& copy) {
     QString text = QStringLiteral("Copied %1 to the week of %2.").arg(Shifts(copy.copied), copy.weekStart);
-    const int dropped = copy.goneEmployee + copy.unavailable;
+    const int dropped = copy.goneEmployee + copy.unavailable + copy.timeOff + copy.archived;
     if (dropped == 0)
         return text;
     QStringList why;
@@ -118,6 +122,10 @@ QString NextWeekMessage(const NextWeekCopy& copy) {
         why << QStringLiteral("%1 of employees no longer in the employee file").arg(copy.goneEmployee);
     if (copy.unavailable > 0)
         why << QStringLiteral("%1 on days the employee is not available").arg(copy.unavailable);
+    if (copy.timeOff > 0)
+        why << QStringLiteral("%1 on the employee's days off").arg(copy.timeOff);
+    if (copy.archived > 0)
+        why << QStringLiteral("%1 of archived employees").arg(copy.archived);
     return text + u'\r' +
            QStringLiteral("%1 dropped: %2.")
                .arg(dropped == 1 ? QStringLiteral("1 shift was")

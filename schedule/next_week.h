@@ -14,6 +14,8 @@ struct NextWeekCopy {
     int copied = 0;        // shifts in the new week
     int goneEmployee = 0;  // shifts of employees no longer in the employee file
     int unavailable = 0;   // shifts on a day the employee is no longer available
+    int timeOff = 0;       // shifts on a day the employee has off
+    int archived = 0;      // shifts of employees archived since
 };
 
 // Schedule > Copy to Next Week: asks about unsaved changes, then makes a

@@ -15,6 +15,7 @@
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/labour_rules.h"
+#include "schedule/week_time_off.h"
 
 #include <QFileInfo>
 
@@ -85,6 +86,12 @@ private:
     std::vector<int> tree_;
     int top_ = 0;
 };
+
+// The week is whole without the database, only without its days off and
+// archived employees: told, but no failure of the command that built it.
+void ShowDatabaseNote(Context& ctx, const Error& error) {
+    ctx.prompts.messageBox(error.message(), Msg::Information);
+}
 
 // Step 8 of automatic scheduling: gives employee e a shift on day d counted
 // for shift s when the employee is free and the rules and limits allow one.
@@ -199,6 +206,10 @@ void OrderEmployees(Tables& t, RandomSource& random) {
         order.push_back(remaining.take(PickIndex(left, random.next())));
 
     auto entry = [&t](int i) -> const EmployeeRecord& { return t.EmpTable[static_cast<size_t>(i)]; };
+    if (!t.ArchivedIds.empty()) {
+        std::erase_if(order, [&](int i) { return t.ArchivedIds.contains(entry(i).empId); });
+        t.SchedEmpCount = std::min(t.SchedEmpCount, static_cast<int>(order.size()));
+    }
     std::stable_partition(order.begin(), order.end(), [&](int i) { return !IsSet(entry(i).autoSched); });
     const auto partTime =
         std::stable_partition(order.begin(), order.end(), [&](int i) { return IsSet(entry(i).fullTime); });
@@ -222,7 +233,8 @@ void FillAvailability(Tables& t) {
     for (size_t e = 0; e < std::min(n, t.SchedEmp.size()); ++e) {
         for (size_t d = 0; d < 7; ++d) {
             const DayAvailability& a = t.SchedEmp[e].weekAvail[d];
-            t.AvailFlag[e][d] = a.flag;
+            t.AvailFlag[e][d] =
+                DayOffOn(t.DaysOff, t.SchedEmp[e].empId, static_cast<int>(d)) ? std::int16_t{0} : a.flag;
             t.AvailStart[e][d] = a.from;
             t.AvailEnd[e][d] = a.to;
         }
@@ -251,8 +263,27 @@ Status ResetWeekAvailability(Tables& t) {
 
 namespace {
 
+// The rows of a new week from the employee table just read: archived
+// employees left out, each day off unavailable. What the database could not
+// tell goes to database; the week is then built without it.
+void OrderWeekRows(Context& ctx, Status& database) {
+    Tables& t = ctx.t;
+    database = LoadArchivedEmployees(ctx);
+    OrderEmployees(t, ctx.random);
+    if (const auto n = static_cast<size_t>(std::max(t.SchedEmpCount, 0)); n < t.Sched.size()) {
+        t.EmpHours.resize(n);
+        t.EmpDays.resize(n);
+        t.Sched.resize(n);
+    }
+    ShowEmployeeNames(ctx);
+    if (Status off = LoadWeekDaysOff(ctx); !off && database)
+        database = off;
+    FillAvailability(t);
+    MarkUnavailableDays(ctx);
+}
+
 // BuildEmptyWeek, with the employee file's read reported to the caller.
-Status BuildWeekRows(Context& ctx) {
+Status BuildWeekRows(Context& ctx, Status& database) {
     SizeGridForWeek(ctx);
     ClearGrid(ctx);
     ResetWeekArrays(ctx.t);
@@ -260,10 +291,7 @@ Status BuildWeekRows(Context& ctx) {
     ShowWeekDates(ctx);
     // On failure the week is built from the employee table as it was.
     Status read = ReadEmployeeFile(ctx.t);
-    OrderEmployees(ctx.t, ctx.random);
-    ShowEmployeeNames(ctx);
-    FillAvailability(ctx.t);
-    MarkUnavailableDays(ctx);
+    OrderWeekRows(ctx, database);
     return read;
 }
 
@@ -271,12 +299,15 @@ Status BuildWeekRows(Context& ctx) {
 
 void BuildEmptyWeek(Context& ctx) {
     Status read;
+    Status database;
     {
         ScheduleGrid::Batch batch(ctx.grid);
-        read = BuildWeekRows(ctx);
+        read = BuildWeekRows(ctx, database);
     }
     if (!read)
         ShowError(ctx.prompts, read.error());
+    if (!database)
+        ShowDatabaseNote(ctx, database.error());
 }
 
 void ShowWeek(Context& ctx) {
@@ -287,6 +318,8 @@ void ShowWeek(Context& ctx) {
     ShowRowLabels(ctx);
     ShowWeekDates(ctx);
     ShowEmployeeNames(ctx);
+    // Without the database the week shows its weekly availability only.
+    (void)LoadWeekDaysOff(ctx);
     FillAvailability(t);
     MarkUnavailableDays(ctx);
     ShowShifts(ctx);
@@ -312,6 +345,7 @@ void NewSchedule(Context& ctx) {
     ctx.status.setText(QStringLiteral("Creating New Schedule..."));
     Status read;
     Status written;
+    Status database;
     {
         // The employee file is read and written back as one step while no
         // other program changes it, from the count it holds now.
@@ -324,7 +358,7 @@ void NewSchedule(Context& ctx) {
         }
         ScheduleGrid::Batch batch(ctx.grid);
         t.SchedEmpCount = t.EmpCount;
-        const Status built = BuildWeekRows(ctx);
+        const Status built = BuildWeekRows(ctx, database);
         if (read)
             read = built;
         // Never write back a file that could not be read: the table may not
@@ -361,6 +395,8 @@ void NewSchedule(Context& ctx) {
         ShowError(ctx.prompts, read.error());
     if (!written)
         ShowError(ctx.prompts, written.error());
+    if (!database)
+        ShowDatabaseNote(ctx, database.error());
     ctx.status.setText(QStringLiteral("Ready"));
 }
 
@@ -376,10 +412,10 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, cons
     ShowWeekDates(ctx);
     read = ReadEmployeeFile(t);
     progress(10);
-    OrderEmployees(t, ctx.random);
-    ShowEmployeeNames(ctx);
-    FillAvailability(t);
-    MarkUnavailableDays(ctx);
+    Status database;
+    OrderWeekRows(ctx, database);
+    if (!database)
+        ShowDatabaseNote(ctx, database.error());
     progress(20);
     // The minors are those of the employee file as it was just read.
     std::optional<WeekRules> kept;

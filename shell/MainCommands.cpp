@@ -7,6 +7,7 @@
 #include "people/EmpDef.h"
 #include "people/ImportEmp.h"
 #include "people/TempList.h"
+#include "people/TimeOff.h"
 #include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/platform.h"
@@ -118,6 +119,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         }
         case Command::AutoSched:
             undo_->record(QStringLiteral("Auto Schedule"), [this] { AutoScheduleCommand(ctx_); });
+            break;
+        case Command::TimeOff:
+            ShowTimeOff(ctx_, std::nullopt, window_);
             break;
         case Command::NextWeek:
             if (const auto copy = CopyToNextWeek(ctx_))

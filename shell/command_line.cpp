@@ -7,6 +7,7 @@
 #include "shell/command_check.h"
 #include "shell/command_import.h"
 #include "shell/command_publish.h"
+#include "shell/command_timeoff.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -24,8 +25,9 @@ namespace qv {
 const std::vector<CommandSpec>& Commands() {
     // A command of its own file joins with its row here.
     static const std::vector<CommandSpec> commands = {
-        ShowCommand(),  NewCommand(),  AutoscheduleCommand(), ExportCommand(), ImportSpec(),
-        PrintCommand(), PublishSpec(), GraphCommand(),        CheckCommand(),  RulesCommand(),
+        ShowCommand(),  NewCommand(),   AutoscheduleCommand(), ExportCommand(), ImportSpec(),
+        PrintCommand(), PublishSpec(),  GraphCommand(),        TimeOffSpec(),   ArchiveSpec(),
+        RestoreSpec(),  CheckCommand(), RulesCommand(),
     };
     return commands;
 }

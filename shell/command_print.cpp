@@ -5,6 +5,7 @@
 #include "reports/employee_schedules.h"
 #include "reports/printer.h"
 #include "reports/printouts.h"
+#include "schedule/week_time_off.h"
 
 #include <memory>
 
@@ -31,8 +32,8 @@ std::optional<QString> CheckPrint(const Invocation& inv) {
     if (!week && inv.files.size() != 1)
         return QStringLiteral("print employees takes no week");
     if (week && (inv.has(QStringLiteral("--dept")) || inv.has(QStringLiteral("--all")) ||
-                 inv.has(QStringLiteral("--fields"))))
-        return QStringLiteral("--dept, --all and --fields are for print employees");
+                 inv.has(QStringLiteral("--fields")) || inv.has(QStringLiteral("--archived"))))
+        return QStringLiteral("--dept, --all, --fields and --archived are for print employees");
     if (inv.has(QStringLiteral("--dept")) && inv.has(QStringLiteral("--all")))
         return QStringLiteral("print employees takes --dept or --all, not both");
     if (inv.has(QStringLiteral("--fields"))) {
@@ -49,7 +50,9 @@ std::optional<QString> CheckPrint(const Invocation& inv) {
 int PrintEmployees(CommandSession& s, Printer& printer) {
     Context& ctx = s.ctx();
     const Invocation& inv = s.inv();
-    const std::vector<EmployeeListRow> rows = EmployeeListRows(ctx.t);
+    if (const Status archived = LoadArchivedEmployees(ctx); !archived)
+        (void)s.fail(archived.error().message());  // said; the list goes on with everyone
+    const std::vector<EmployeeListRow> rows = EmployeeListRows(ctx.t, inv.has(QStringLiteral("--archived")));
     std::vector<bool> selected(rows.size(), true);
     if (inv.has(QStringLiteral("--dept"))) {
         const int dept = s.departmentIndex(inv.value(QStringLiteral("--dept")));
@@ -89,20 +92,21 @@ int Print(CommandSession& s) {
 }  // namespace
 
 CommandSpec PrintCommand() {
-    return {.name = "print",
-            .files = 1,
-            .moreFiles = 1,
-            .fileName = "schedule|report|employee-schedules WEEK.sch, or employees",
-            .options = {{"--pdf", true, true}, {"--dept", true}, {"--all"}, {"--fields", true}},
-            .usage = {"print schedule|report|employee-schedules WEEK.sch --pdf OUT.pdf",
-                      "print employees [--dept NAME|--all] [--fields LIST] --pdf OUT.pdf"},
-            .help = {"the printouts, into a PDF file (employee-schedules:",
-                     "a page for each employee); LIST is made of",
-                     "ssn,address,city,state,zip,phone,birth,hire,wage,",
-                     "id,type,paytype,department (all when not given)"},
-            .draws = true,
-            .check = CheckPrint,
-            .run = Print};
+    return {
+        .name = "print",
+        .files = 1,
+        .moreFiles = 1,
+        .fileName = "schedule|report|employee-schedules WEEK.sch, or employees",
+        .options = {{"--pdf", true, true}, {"--dept", true}, {"--all"}, {"--fields", true}, {"--archived"}},
+        .usage = {"print schedule|report|employee-schedules WEEK.sch --pdf OUT.pdf",
+                  "print employees [--dept NAME|--all] [--fields LIST] [--archived] --pdf OUT.pdf"},
+        .help = {"the printouts, into a PDF file (employee-schedules:",
+                 "a page for each employee); LIST is made of",
+                 "ssn,address,city,state,zip,phone,birth,hire,wage,",
+                 "id,type,paytype,department (all when not given)"},
+        .draws = true,
+        .check = CheckPrint,
+        .run = Print};
 }
 
 }  // namespace qv

@@ -125,7 +125,7 @@ TEST(ImportUi, EditEmployeesListsTheImportedEmployees) {
     EditEmp list(ui.app.ctx);
     list.show();
     Picture(list, "editemp.png");
-    auto* import = Find<QPushButton>(list, u"Command1_5"_s);
+    auto* import = Find<QPushButton>(list, u"Command1_6"_s);
     ASSERT_NE(import, nullptr);
     EXPECT_EQ(import->text(), u"&Import..."_s);
     ui.app.prompts.chooseFile(file);

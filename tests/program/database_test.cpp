@@ -95,6 +95,28 @@ TEST(Database, MigratesTheFirstVersionToTheLabourRules) {
         EXPECT_EQ(Single(**db, u"SELECT count(*) FROM "_s + table), u"0"_s) << table.toStdString();
 }
 
+// A database of version 1, which kept only the password's tries, gains
+// the tables of time off and archived employees and keeps its count.
+TEST(Database, MigratesVersionOneAndKeepsThePasswordTries) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"quorvant.db"_s);
+    Prepare(file, {u"CREATE TABLE password_failures (id INTEGER PRIMARY KEY CHECK (id = 1),"
+                   u" failures INTEGER NOT NULL, last_try_ms INTEGER NOT NULL)"_s,
+                   u"INSERT INTO password_failures VALUES (1, 4, 99)"_s, u"PRAGMA user_version = 1"_s});
+    Result<std::unique_ptr<Database>> db = Database::Open(file);
+    ASSERT_TRUE(db) << db.error().message().toStdString();
+    EXPECT_EQ(Single(**db, u"PRAGMA user_version"_s), QString::number(Database::kSchemaVersion));
+    EXPECT_EQ(Single(**db, u"SELECT failures || '/' || last_try_ms FROM password_failures"_s), u"4/99"_s);
+    QSqlQuery q((*db)->connection());
+    EXPECT_TRUE(
+        q.exec(u"INSERT INTO time_off (employee_id, first_day, last_day, kind) "
+               u"VALUES (3, '2026-12-24', '2027-01-02', 1)"_s));
+    EXPECT_FALSE(
+        q.exec(u"INSERT INTO time_off (employee_id, first_day, last_day, kind) "
+               u"VALUES (3, '2027-01-02', '2026-12-24', 1)"_s));
+    EXPECT_TRUE(q.exec(u"INSERT INTO archived_employees VALUES (3, 0)"_s));
+}
+
 // A newer schema, a file that is no database and a damaged one are refused
 // with the file's name and the reason, and never written to.
 TEST(Database, RefusesANewerOrDamagedFileAndLeavesItAsItIs) {

@@ -134,6 +134,24 @@ TEST(EmployeeListBlock, TheTickedDetailsOnTheirLines) {
     }
 }
 
+// An archived employee is listed only when asked for; the rows still name
+// the table's entries.
+TEST(EmployeeListRows, ArchivedEmployeesOnlyWhenIncluded) {
+    test::TestApp app;
+    EmployeeRecord gone = Person(QStringLiteral("Adams"), QStringLiteral("Zed"), 0);
+    gone.empId = 7;
+    EmployeeRecord kept = Person(QStringLiteral("Baker"), QStringLiteral("Al"), 0);
+    kept.empId = 8;
+    SetEmployees(app.t, {kept, gone});
+    app.t.ArchivedIds = {7};
+    const std::vector<EmployeeListRow> rows = EmployeeListRows(app.t);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].employee, 0);
+    const std::vector<EmployeeListRow> all = EmployeeListRows(app.t, true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].employee, 1);
+}
+
 TEST(EmployeeListRows, SortedByNameAndTiedToTheirEmployees) {
     test::TestApp app;
     EmployeeRecord first = Person(QStringLiteral("Smith"), QStringLiteral("Anne"), 0);

@@ -96,16 +96,16 @@ int TakesItsOwnArguments(const QStringList&, const CommandIo&) {
 TEST(ParseCommandLine, ACommandThatReadsItsOwnArgumentsGetsThemUntouched) {
     std::vector<CommandSpec> commands = Commands();
     commands.push_back(
-        EntryCommand("archive", {"archive [--before DATE]"}, {"old weeks"}, TakesItsOwnArguments));
+        EntryCommand("vacuum", {"vacuum [--before DATE]"}, {"old weeks"}, TakesItsOwnArguments));
     const Invocation inv = ParseCommandLine(
-        {u"--data"_s, u"d"_s, u"archive"_s, u"--before"_s, u"01/01/27"_s, u"--help"_s, u"w.sch"_s}, commands);
+        {u"--data"_s, u"d"_s, u"vacuum"_s, u"--before"_s, u"01/01/27"_s, u"--help"_s, u"w.sch"_s}, commands);
     EXPECT_EQ(inv.kind, Kind::Command);
-    EXPECT_EQ(inv.command, u"archive"_s);
+    EXPECT_EQ(inv.command, u"vacuum"_s);
     EXPECT_EQ(inv.arguments, (QStringList{u"--before"_s, u"01/01/27"_s, u"--help"_s, u"w.sch"_s}));
     EXPECT_TRUE(inv.files.isEmpty());
     EXPECT_TRUE(QDir::isAbsolutePath(inv.dataDir));
-    EXPECT_EQ(ParseCommandLine({u"--help"_s, u"archive"_s}, commands).kind, Kind::Help);
-    EXPECT_TRUE(ParseCommandLine({u"archve"_s}, commands).error.contains(u"did you mean archive?"_s));
+    EXPECT_EQ(ParseCommandLine({u"--help"_s, u"vacuum"_s}, commands).kind, Kind::Help);
+    EXPECT_TRUE(ParseCommandLine({u"vacum"_s}, commands).error.contains(u"did you mean vacuum?"_s));
 }
 
 // A data folder of three employees; each command runs as `quorvant ...` would.
