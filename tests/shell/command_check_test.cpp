@@ -164,5 +164,18 @@ TEST_F(CheckCommandTest, CheckCountsTheWeekBeforeAndExitsThreeWhileAWarningIsOpe
         EXPECT_TRUE(line.endsWith(u"Tuesday: Too many days in a row: 3 (at most 2)"_s)) << line.toStdString();
 }
 
+// Time off entered after the week was filled leaves its shift in place and
+// names it, with no rule turned on.
+TEST_F(CheckCommandTest, AShiftOnADayOffIsNamed) {
+    const QString week = app.path(u"week.sch"_s);
+    Week(week, u"07/14/96"_s, {1}, 14, 22);
+    ASSERT_EQ(run({u"timeoff"_s, u"add"_s, u"2"_s, u"--from"_s, u"07/15/96"_s, u"--to"_s, u"07/15/96"_s}),
+              kExitOk)
+        << err.toStdString();
+    EXPECT_EQ(run({u"check"_s, week}), kExitWarnings) << err.toStdString();
+    EXPECT_TRUE(out.contains(u"Baker, Pat: Monday: Time off scheduled"_s)) << out.toStdString();
+    EXPECT_FALSE(out.contains(u"Adams, Pat: Monday: Time off"_s)) << out.toStdString();
+}
+
 }  // namespace
 }  // namespace qv
