@@ -167,10 +167,12 @@ void MDIMain::buildWarnings() {
         if (on)
             warnings_->list()->setFocus();
     });
-    connect(warnings_, &QDockWidget::visibilityChanged, shown, [this, shown] {
-        // Hidden behind a minimized window is still shown.
-        if (!isMinimized())
-            shown->setChecked(warnings_->isVisible());
+    // Hidden behind a minimized window is still shown. The dock reports its
+    // hiding while the window is being destroyed too: only the dock itself
+    // and the action are asked then, never this window's own members.
+    connect(warnings_, &QDockWidget::visibilityChanged, shown, [dock = warnings_, shown] {
+        if (!dock->window()->isMinimized())
+            shown->setChecked(dock->isVisible());
     });
     connect(warnings_, &WarningsPanel::goToCell, this, [this](int row, int col) {
         if (!schedule_)
