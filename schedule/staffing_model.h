@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/week_shifts.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -32,7 +34,7 @@ struct StaffingProblem {
     std::vector<StaffingEmployee> staff;
     std::vector<StaffingChoice> choices;
     // The most heads day d and shift s can take, at d * 3 + s.
-    std::array<int, 21> heads{};
+    std::array<int, kWeekShifts> heads{};
 };
 
 // A week: for every choice, the half hours given (0 = not given).

@@ -1,0 +1,392 @@
+#include "schedule/staffing_master.h"
+
+#include <Cbc_C_Interface.h>
+#include <Clp_C_Interface.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace qv::staffing {
+
+namespace {
+
+// Called between CBC's rounds of cuts: once the user cancelled or the time
+// is up, a cut no solution meets ends the search; the best week found so far
+// stays. (CBC looks at its own limit only between nodes of the search.)
+void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
+    const auto* run = static_cast<const SolverRun*>(data);
+    if (!run->stopped())
+        return;
+    const int col = 0;
+    const double one = 1;
+    OsiCuts_addRowCut(cuts, 1, &col, &one, 'G', 2);
+}
+
+}  // namespace
+
+Master::Master(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads)
+    : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
+    headsRow_ = static_cast<int>(people.size()) + kWeekShifts;
+    const int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
+    lp_ = Clp_newModel();
+    Clp_setLogLevel(lp_, 0);
+    std::vector<double> lower(static_cast<size_t>(rows), 1.0);
+    std::vector<double> upper(static_cast<size_t>(rows), 1.0);
+    for (size_t k = 0; k < kWeekShifts; ++k) {
+        lower[people.size() + k] = -kInfinity;
+        upper[people.size() + k] = std::max(p.heads[k], 0);
+    }
+    if (leastHeads > 0) {
+        lower[static_cast<size_t>(headsRow_)] = leastHeads;
+        upper[static_cast<size_t>(headsRow_)] = kInfinity;
+    }
+    const CoinBigIndex start = 0;
+    Clp_loadProblem(lp_, 0, rows, &start, nullptr, nullptr, nullptr, nullptr, nullptr, lower.data(),
+                    upper.data());
+    Clp_setOptimizationDirection(lp_, 1);
+}
+Master::~Master() {
+    Clp_deleteModel(lp_);
+}
+
+double Master::cost(const Pattern& pattern) const {
+    const StaffingEmployee& emp =
+        p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)];
+    return CostOf(emp, pattern.slots, w_) - w_.head * static_cast<double>(pattern.shifts.size());
+}
+
+double Master::cost(const StaffingWeek& week) const {
+    double total = 0;
+    for (const Pattern& pattern : PatternsOf(p_, people_, personOf(), week))
+        total += cost(pattern);
+    return total;
+}
+
+// Adds patterns as columns of the relaxation.
+void Master::add(std::vector<Pattern> patterns) {
+    std::vector<double> lower(patterns.size(), 0.0);
+    // No upper bound: the employee's row keeps it at one, and a bound would
+    // let a column sit at it with its employee's price left free.
+    std::vector<double> upper(patterns.size(), kInfinity);
+    std::vector<double> objective;
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> rows;
+    std::vector<double> values;
+    for (const Pattern& pattern : patterns) {
+        objective.push_back(cost(pattern));
+        column(pattern, rows, values);
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+    }
+    Clp_addColumns(lp_, static_cast<int>(patterns.size()), lower.data(), upper.data(), objective.data(),
+                   starts.data(), rows.data(), values.data());
+    for (Pattern& pattern : patterns)
+        patterns_.push_back(std::move(pattern));
+}
+
+// Solves the relaxation; false when it has no answer by the deadline.
+// Clp measures its limit in processor time, which a busy machine stretches,
+// so it is given the work in steps and the clock is looked at between them.
+bool Master::solve(Clock::time_point deadline) {
+    const Clock::time_point begin = Clock::now();
+    constexpr int kStep = 500;
+    Clp_setMaximumIterations(lp_, kStep);
+    bool first = solvedColumns_ == 0;
+    solvedColumns_ = patterns_.size();
+    for (;;) {
+        const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (seconds <= 0)
+            return false;
+        Clp_setMaximumSeconds(lp_, seconds);
+        // The columns added keep the last answer feasible, so the primal
+        // method goes on from it; a first answer, and one the steps left
+        // on the way, come from the dual one.
+        if (first)
+            Clp_dual(lp_, 0);
+        else
+            Clp_primal(lp_, 0);
+        if (Clp_status(lp_) != 3)
+            break;
+    }
+    slowest_ = std::max(slowest_, Clock::now() - begin);
+    return Clp_isProvenOptimal(lp_) != 0;
+}
+
+double Master::value() const {
+    return Clp_getObjValue(lp_);
+}
+
+// The relaxation's prices: of a head in each day and shift (21), of the
+// heads row (0 without one), and of each employee's row.
+void Master::prices(HeadPrices& heads, std::vector<double>& person) const {
+    const double* dual = Clp_getRowPrice(lp_);
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        heads[k] = dual[people_.size() + k];
+    heads[kWeekShifts] = leastHeads_ > 0 ? dual[headsRow_] : 0.0;
+    person.assign(dual, dual + people_.size());
+}
+
+// What the rows of the heads ask for, against their prices: the part of
+// the Lagrangian bound that is no employee's.
+double Master::asked(const HeadPrices& heads) const {
+    double sum = 0;
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        sum += heads[k] * std::max(p_.heads[k], 0);
+    return sum + heads[kWeekShifts] * std::max(leastHeads_, 0);
+}
+
+// The relaxation's answer made whole: each employee, the surest first,
+// takes the pattern of the largest share that still fits the heads left.
+// Often the answer is whole already.
+StaffingWeek Master::rounded() const {
+    const double* x = Clp_getColSolution(lp_);
+    std::vector<std::vector<std::pair<double, int>>> shares(people_.size());
+    const size_t columns = std::min(solvedColumns_, patterns_.size());
+    for (size_t j = 0; j < columns; ++j) {
+        if (x[j] > 1e-6)
+            shares[static_cast<size_t>(patterns_[j].person)].emplace_back(x[j], static_cast<int>(j));
+    }
+    for (auto& mine : shares)
+        std::sort(mine.begin(), mine.end(), std::greater<>());
+    std::vector<int> order(people_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    const auto surest = [&shares](int i) {
+        const auto& mine = shares[static_cast<size_t>(i)];
+        return mine.empty() ? 0.0 : mine.front().first;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return surest(a) > surest(b); });
+    std::array<int, kWeekShifts> left{};
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        left[k] = std::max(p_.heads[k], 0);
+    StaffingWeek week(p_.choices.size(), 0);
+    for (int i : order) {
+        for (const auto& [share, j] : shares[static_cast<size_t>(i)]) {
+            const Pattern& pattern = patterns_[static_cast<size_t>(j)];
+            bool fits = true;
+            for (const auto& [c, given] : pattern.shifts) {
+                const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+                fits = fits && left[HeadsRow(ch)] > 0;
+            }
+            if (!fits)
+                continue;
+            for (const auto& [c, given] : pattern.shifts) {
+                const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+                --left[HeadsRow(ch)];
+                week[static_cast<size_t>(c)] = given;
+            }
+            break;
+        }
+    }
+    return week;
+}
+
+// The patterns the free employees choose among in the integer master:
+// with each > 0, the cheapest each of every pattern their limits allow
+// (when those are not too many), else those found. Patterns whose reduced cost takes the
+// relaxation's value beyond startCost cannot be in a week of that cost
+// and are left out; the start's are always in.
+std::vector<Pattern> Master::candidates(const std::vector<char>& free, const StaffingWeek& start,
+                                        double startCost, size_t each) const {
+    const double* dual = Clp_getRowPrice(lp_);
+    const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
+    if (room < 0)
+        return {};
+    const auto reduced = [&](const Pattern& pattern) {
+        double r = cost(pattern) - dual[pattern.person];
+        for (const auto& [c, given] : pattern.shifts) {
+            const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+            r -= dual[people_.size() + HeadsRow(ch)];
+            if (leastHeads_ > 0)
+                r -= dual[headsRow_];
+        }
+        return r;
+    };
+    const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, personOf(), start);
+    std::vector<char> listed(people_.size(), 0);
+    std::vector<Pattern> out;
+    if (each > 0) {
+        for (size_t i = 0; i < people_.size(); ++i) {
+            if (!free[i])
+                continue;
+            std::vector<Pattern> all;
+            if (!EveryPattern(p_, people_[i], static_cast<int>(i), all))
+                continue;
+            listed[i] = 1;
+            // The employee's cheapest patterns at the relaxation's prices.
+            std::vector<std::pair<double, size_t>> order;
+            for (size_t j = 0; j < all.size(); ++j) {
+                const double r = reduced(all[j]);
+                if (all[j].shifts == startPatterns[i].shifts)
+                    out.push_back(all[j]);
+                else if (r <= room)
+                    order.emplace_back(r, j);
+            }
+            const size_t most = std::min(order.size(), each);
+            std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(most), order.end());
+            for (size_t j = 0; j < most; ++j)
+                out.push_back(std::move(all[order[j].second]));
+        }
+    }
+    std::vector<char> hasStart(people_.size(), 0);
+    for (const Pattern& pattern : patterns_) {
+        const auto i = static_cast<size_t>(pattern.person);
+        if (!free[i] || listed[i])
+            continue;
+        const bool isStart = pattern.shifts == startPatterns[i].shifts;
+        if ((isStart && !hasStart[i]) || reduced(pattern) <= room)
+            out.push_back(pattern);
+        hasStart[i] = hasStart[i] || isStart;
+    }
+    return out;
+}
+
+// The employees whose share of one pattern is whole in the relaxation's
+// answer, with that pattern's shifts in fixed; the others are free.
+std::vector<char> Master::fractional(StaffingWeek& fixed) const {
+    const double* x = Clp_getColSolution(lp_);
+    std::vector<char> free(people_.size(), 1);
+    fixed.assign(p_.choices.size(), 0);
+    const size_t columns = std::min(solvedColumns_, patterns_.size());
+    for (size_t j = 0; j < columns; ++j) {
+        if (x[j] < 1 - 1e-6)
+            continue;
+        const Pattern& pattern = patterns_[j];
+        free[static_cast<size_t>(pattern.person)] = 0;
+        for (const auto& [c, given] : pattern.shifts)
+            fixed[static_cast<size_t>(c)] = given;
+    }
+    return free;
+}
+
+std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest& request) {
+    const StaffingWeek& fixed = *request.fixed;
+    const std::vector<char>& free = *request.free;
+    const StaffingWeek& start = *request.start;
+    const std::vector<int> owner = personOf();
+    std::vector<int> rowOf(people_.size(), -1);
+    int freeCount = 0;
+    for (size_t i = 0; i < people_.size(); ++i) {
+        if (free[i])
+            rowOf[i] = freeCount++;
+    }
+    if (freeCount == 0)
+        return fixed;
+    // What the fixed employees already fill.
+    std::vector<double> lower(static_cast<size_t>(freeCount), 1.0);
+    std::vector<double> upper(static_cast<size_t>(freeCount), 1.0);
+    std::array<int, kWeekShifts> taken{};
+    int takenHeads = 0;
+    for (size_t c = 0; c < p_.choices.size(); ++c) {
+        const StaffingChoice& ch = p_.choices[c];
+        if (fixed[c] > 0 && !free[static_cast<size_t>(owner[static_cast<size_t>(ch.emp)])]) {
+            ++taken[HeadsRow(ch)];
+            ++takenHeads;
+        }
+    }
+    for (size_t k = 0; k < kWeekShifts; ++k) {
+        lower.push_back(-kInfinity);
+        upper.push_back(std::max(p_.heads[k], 0) - taken[k]);
+    }
+    if (leastHeads_ > 0) {
+        lower.push_back(leastHeads_ - takenHeads);
+        upper.push_back(kInfinity);
+    }
+
+    const std::vector<Pattern> keep = candidates(free, start, request.startCost, request.each);
+    const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, owner, start);
+    std::vector<int> startColumn(people_.size(), -1);
+    for (size_t j = 0; j < keep.size(); ++j) {
+        const auto person = static_cast<size_t>(keep[j].person);
+        if (startColumn[person] < 0 && keep[j].shifts == startPatterns[person].shifts)
+            startColumn[person] = static_cast<int>(j);
+    }
+
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> rows;
+    std::vector<double> values;
+    std::vector<double> objective;
+    for (const Pattern& pattern : keep) {
+        objective.push_back(cost(pattern));
+        const size_t from = rows.size();
+        column(pattern, rows, values);
+        // The employee's row, among the free ones.
+        rows[from] = rowOf[static_cast<size_t>(pattern.person)];
+        for (size_t e = from + 1; e < rows.size(); ++e)
+            rows[e] += freeCount - static_cast<int>(people_.size());
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+    }
+    const auto columns = static_cast<int>(keep.size());
+    const std::vector<double> zero(keep.size(), 0.0);
+    const std::vector<double> one(keep.size(), 1.0);
+    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), &Cbc_deleteModel);
+    Cbc_loadProblem(model.get(), columns, static_cast<int>(lower.size()), starts.data(), rows.data(),
+                    values.data(), zero.data(), one.data(), objective.data(), lower.data(), upper.data());
+    for (int j = 0; j < columns; ++j)
+        Cbc_setInteger(model.get(), j);
+    Cbc_setObjSense(model.get(), 1);
+    // CBC 2.10's preprocessing can crash when it maps a solution back
+    // (CglPreProcess::postProcess); the master needs none.
+    Cbc_setParameter(model.get(), "preprocess", "off");
+    Cbc_setParameter(model.get(), "passC", "1");
+    Cbc_setParameter(model.get(), "zero", "off");
+    Cbc_setParameter(model.get(), "feas", "off");
+    Cbc_setParameter(model.get(), "timeMode", "elapsed");
+    Cbc_setLogLevel(model.get(), 0);
+    const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.9, 0.05));
+    if (request.wholeCost)
+        Cbc_setAllowableGap(model.get(), 0.99);
+    else if (request.slack > 0)
+        Cbc_setAllowableGap(model.get(), request.slack);
+    else
+        Cbc_setAllowableFractionGap(model.get(), kMasterGap);
+    std::vector<int> index;
+    for (size_t person = 0; person < people_.size(); ++person) {
+        if (startColumn[person] >= 0)
+            index.push_back(startColumn[person]);
+    }
+    if (static_cast<int>(index.size()) == freeCount)
+        Cbc_setMIPStartI(model.get(), freeCount, index.data(), one.data());
+    Cbc_addCutCallback(model.get(), &StopWhenCancelled, "stop", &run);
+    Cbc_solve(model.get());
+    const double* best = Cbc_bestSolution(model.get());
+    if (!best || run.cancelled())
+        return std::nullopt;
+    StaffingWeek found(p_.choices.size(), 0);
+    for (size_t c = 0; c < p_.choices.size(); ++c) {
+        if (!free[static_cast<size_t>(owner[static_cast<size_t>(p_.choices[c].emp)])])
+            found[c] = fixed[c];
+    }
+    for (int j = 0; j < columns; ++j) {
+        if (best[j] < 0.5)
+            continue;
+        for (const auto& [c, given] : keep[static_cast<size_t>(j)].shifts)
+            found[static_cast<size_t>(c)] = given;
+    }
+    return found;
+}
+
+std::vector<int> Master::personOf() const {
+    std::vector<int> of(p_.staff.size(), -1);
+    for (size_t i = 0; i < people_.size(); ++i)
+        of[static_cast<size_t>(people_[i].emp)] = static_cast<int>(i);
+    return of;
+}
+
+void Master::column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const {
+    rows.push_back(pattern.person);
+    values.push_back(1);
+    for (const auto& [c, given] : pattern.shifts) {
+        const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+        rows.push_back(static_cast<int>(people_.size() + HeadsRow(ch)));
+        values.push_back(1);
+    }
+    if (leastHeads_ > 0 && !pattern.shifts.empty()) {
+        rows.push_back(headsRow_);
+        values.push_back(static_cast<double>(pattern.shifts.size()));
+    }
+}
+
+}  // namespace qv::staffing
