@@ -12,6 +12,11 @@ namespace qv::staffing {
 
 namespace {
 
+// The integer search's work, in nodes of its tree: enough for the few
+// employees the relaxation leaves undecided, few enough to end well before
+// the default time limit on a large week.
+constexpr int kMostNodes = 500;
+
 // Called between CBC's rounds of cuts: once the user cancelled or the time
 // is up, a cut no solution meets ends the search; the best week found so far
 // stays. (CBC looks at its own limit only between nodes of the search.)
@@ -85,6 +90,30 @@ void Master::add(std::vector<Pattern> patterns) {
         patterns_.push_back(std::move(pattern));
 }
 
+void Master::start(const StaffingWeek& week) {
+    const size_t n = people_.size();
+    std::vector<Pattern> first = PatternsOf(p_, people_, personOf(), week);
+    for (size_t i = 0; i < n; ++i) {
+        if (!first[i].shifts.empty())
+            first.push_back(Pattern{static_cast<int>(i), 0, {}});
+    }
+    add(std::move(first));
+    // Clp's status codes: 1 basic, 3 at the lower bound; columns first.
+    const auto columns = static_cast<size_t>(Clp_numberColumns(lp_));
+    const auto rows = static_cast<size_t>(Clp_numberRows(lp_));
+    std::vector<unsigned char> status(columns + rows, 3);
+    std::vector<double> x(columns, 0.0);
+    for (size_t j = 0; j < n; ++j) {
+        status[j] = 1;
+        x[j] = 1;
+    }
+    for (size_t r = n; r < rows; ++r)
+        status[columns + r] = 1;
+    Clp_copyinStatus(lp_, status.data());
+    Clp_setColSolution(lp_, x.data());
+    started_ = true;
+}
+
 // Solves the relaxation; false when it has no answer by the deadline.
 // Clp measures its limit in processor time, which a busy machine stretches,
 // so it is given the work in steps and the clock is looked at between them.
@@ -100,9 +129,9 @@ bool Master::solve(Clock::time_point deadline) {
             return false;
         Clp_setMaximumSeconds(lp_, seconds);
         // The columns added keep the last answer feasible, so the primal
-        // method goes on from it; a first answer, and one the steps left
-        // on the way, come from the dual one.
-        if (first)
+        // method goes on from it; a first answer without a start, and one
+        // the steps left on the way, come from the dual one.
+        if (first && !started_)
             Clp_dual(lp_, 0);
         else
             Clp_primal(lp_, 0);
@@ -317,14 +346,29 @@ std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest
             rows[e] += freeCount - static_cast<int>(people_.size());
         starts.push_back(static_cast<CoinBigIndex>(rows.size()));
     }
-    const auto columns = static_cast<int>(keep.size());
-    const std::vector<double> zero(keep.size(), 0.0);
-    const std::vector<double> one(keep.size(), 1.0);
+    // The least heads as a cost rather than a bound: a week short of them
+    // costs more than any pattern, so CBC has a week from the start and
+    // never spends its work proving that there is none.
+    auto columns = static_cast<int>(keep.size());
+    if (leastHeads_ > 0) {
+        double most = 0;
+        for (double c : objective)
+            most = std::max(most, std::abs(c));
+        objective.push_back(1 + 10 * most);
+        rows.push_back(freeCount + kWeekShifts);
+        values.push_back(1);
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+        ++columns;
+    }
+    std::vector<double> zero(static_cast<size_t>(columns), 0.0);
+    std::vector<double> one(static_cast<size_t>(columns), 1.0);
+    if (leastHeads_ > 0)
+        one.back() = kInfinity;
     std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), &Cbc_deleteModel);
     Cbc_loadProblem(model.get(), columns, static_cast<int>(lower.size()), starts.data(), rows.data(),
                     values.data(), zero.data(), one.data(), objective.data(), lower.data(), upper.data());
-    for (int j = 0; j < columns; ++j)
-        Cbc_setInteger(model.get(), j);
+    for (size_t j = 0; j < keep.size(); ++j)
+        Cbc_setInteger(model.get(), static_cast<int>(j));
     Cbc_setObjSense(model.get(), 1);
     // CBC 2.10's preprocessing can crash when it maps a solution back
     // (CglPreProcess::postProcess); the master needs none.
@@ -333,9 +377,13 @@ std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest
     Cbc_setParameter(model.get(), "zero", "off");
     Cbc_setParameter(model.get(), "feas", "off");
     Cbc_setParameter(model.get(), "timeMode", "elapsed");
+    // One thread and fixed seeds: the same master gives the same week.
+    Cbc_setParameter(model.get(), "randomCbcSeed", "1");
+    Cbc_setParameter(model.get(), "randomSeed", "1");
     Cbc_setLogLevel(model.get(), 0);
     const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
-    Cbc_setMaximumSeconds(model.get(), std::max(seconds * 0.9, 0.05));
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds, 0.01));
+    Cbc_setMaximumNodes(model.get(), kMostNodes);
     if (request.wholeCost)
         Cbc_setAllowableGap(model.get(), 0.99);
     else if (request.slack > 0)
@@ -347,8 +395,10 @@ std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest
         if (startColumn[person] >= 0)
             index.push_back(startColumn[person]);
     }
-    if (static_cast<int>(index.size()) == freeCount)
-        Cbc_setMIPStartI(model.get(), freeCount, index.data(), one.data());
+    if (static_cast<int>(index.size()) == freeCount) {
+        const std::vector<double> whole(index.size(), 1.0);
+        Cbc_setMIPStartI(model.get(), freeCount, index.data(), whole.data());
+    }
     Cbc_addCutCallback(model.get(), &StopWhenCancelled, "stop", &run);
     Cbc_solve(model.get());
     const double* best = Cbc_bestSolution(model.get());
@@ -359,13 +409,41 @@ std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest
         if (!free[static_cast<size_t>(owner[static_cast<size_t>(p_.choices[c].emp)])])
             found[c] = fixed[c];
     }
-    for (int j = 0; j < columns; ++j) {
+    for (size_t j = 0; j < keep.size(); ++j) {
         if (best[j] < 0.5)
             continue;
         for (const auto& [c, given] : keep[static_cast<size_t>(j)].shifts)
             found[static_cast<size_t>(c)] = given;
     }
     return found;
+}
+
+void Master::widen(std::vector<char>& free, size_t most) const {
+    const double* x = Clp_getColSolution(lp_);
+    const double* dual = Clp_getRowPrice(lp_);
+    std::vector<double> nearest(people_.size(), kInfinity);
+    const size_t columns = std::min(solvedColumns_, patterns_.size());
+    for (size_t j = 0; j < columns; ++j) {
+        const auto i = static_cast<size_t>(patterns_[j].person);
+        if (free[i] || x[j] > 1 - 1e-6)
+            continue;
+        double reduced = cost(patterns_[j]) - dual[i];
+        for (const auto& [c, given] : patterns_[j].shifts) {
+            reduced -= dual[people_.size() + HeadsRow(p_.choices[static_cast<size_t>(c)])];
+            if (leastHeads_ > 0)
+                reduced -= dual[headsRow_];
+        }
+        nearest[i] = std::min(nearest[i], reduced);
+    }
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t i = 0; i < people_.size(); ++i) {
+        if (!free[i] && nearest[i] < kInfinity)
+            order.emplace_back(nearest[i], i);
+    }
+    const size_t take = std::min(most, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(take), order.end());
+    for (size_t k = 0; k < take; ++k)
+        free[order[k].second] = 1;
 }
 
 std::vector<int> Master::personOf() const {

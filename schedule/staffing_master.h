@@ -66,6 +66,10 @@ public:
     double cost(const Pattern& pattern) const;
     double cost(const StaffingWeek& week) const;
 
+    // The first columns: each employee's pattern of week, and the empty one
+    // beside each who works in it. Their basis is the week itself, which a
+    // large relaxation reaches far sooner from there than from nothing.
+    void start(const StaffingWeek& week);
     // Adds patterns as columns of the relaxation.
     void add(std::vector<Pattern> patterns);
 
@@ -93,6 +97,11 @@ public:
     // answer, with that pattern's shifts in fixed; the others are free.
     std::vector<char> fractional(StaffingWeek& fixed) const;
 
+    // Frees beside those free the most employees whose next pattern the
+    // relaxation prices nearest to their own: those who can trade shifts
+    // with the undecided at least cost.
+    void widen(std::vector<char>& free, size_t most) const;
+
     // The best integer week over the patterns the request allows, in the
     // run's time; none when no week was found.
     std::optional<StaffingWeek> integer(SolverRun& run, const IntegerRequest& request);
@@ -111,6 +120,7 @@ private:
     int headsRow_ = 0;
     void* lp_ = nullptr;        // the relaxation, a Clp model
     size_t solvedColumns_ = 0;  // the columns the last solve saw
+    bool started_ = false;      // from the basis of a week
     Clock::duration slowest_{};
     std::vector<Pattern> patterns_;
 };

@@ -39,6 +39,9 @@ using namespace staffing;
 constexpr double kFairnessWeight = 0.05;
 // The relaxation counts as solved when its bound is this close.
 constexpr double kRelaxationGap = 1e-5;
+// The rounds of pricing a relaxation is given at most: work, not time, so
+// that a search that ends before its time limit ends the same every run.
+constexpr int kMostRounds = 40;
 
 // Runs work on a thread of its own, so that the caller keeps the screen
 // alive; keepGoing is asked from the calling thread several times a second.
@@ -73,6 +76,8 @@ bool RunAside(std::atomic<bool>& cancel, const std::function<void()>& work,
 // Of every pattern an undecided employee's limits allow, the integer master
 // first gives him this many at most, the cheapest at the relaxation's prices.
 constexpr size_t kCandidatesMost = 200;
+// The employees freed beside the undecided ones, to trade shifts with them.
+constexpr size_t kNeighbours = 400;
 // An integer master of everybody over this many patterns is quick to solve.
 constexpr size_t kSmallMaster = 20000;
 
@@ -154,21 +159,14 @@ struct Stage {
 };
 
 // The relaxation by column generation, from the patterns of week, until its
-// bound is proven or relaxUntil. False when it had no answer in the run's
-// time.
-bool Relax(Stage& stage, SolverRun& run, Clock::time_point relaxUntil, const StaffingWeek& week) {
+// bound is proven or kMostRounds have passed. False when it had no answer in
+// the run's time.
+bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
     const StaffingProblem& p = stage.p;
     const std::vector<Person>& people = stage.people;
     const Weights& w = stage.w;
     Master& master = stage.master;
-    {
-        std::vector<Pattern> first = PatternsOf(p, people, master.personOf(), week);
-        for (size_t i = 0; i < people.size(); ++i) {
-            if (!first[i].shifts.empty())
-                first.push_back(Pattern{static_cast<int>(i), 0, {}});
-        }
-        master.add(std::move(first));
-    }
+    master.start(week);
     stage.cost = master.cost(week);
     // The prices are smoothed: each round prices at a point between the
     // relaxation's prices and those of the best bound so far. The
@@ -181,7 +179,7 @@ bool Relax(Stage& stage, SolverRun& run, Clock::time_point relaxUntil, const Sta
     std::vector<double> person;
     std::vector<Pattern> best;
     std::vector<double> worth;
-    while (!run.stopped()) {
+    for (int round = 0; round < kMostRounds && !run.stopped(); ++round) {
         if (!master.solve(run.deadline))
             return false;
         master.prices(heads, person);
@@ -223,8 +221,6 @@ bool Relax(Stage& stage, SolverRun& run, Clock::time_point relaxUntil, const Sta
             break;
         if (stage.wholeCost && stage.proven(stage.cost))
             break;
-        if (Clock::now() >= relaxUntil)
-            break;
         master.add(std::move(found));
     }
     return true;
@@ -251,22 +247,24 @@ void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
     const double target = std::min(
         stage.cost, stage.wholeCost ? std::ceil(bound - 1e-6) : bound + kStaffingPayGap * std::abs(bound));
     const double slack = stage.wholeCost ? 0.0 : kMasterGap * std::abs(bound);
+    std::vector<char> wider = free;
+    master.widen(wider, kNeighbours);
     // In order of cost: the undecided employees among their cheapest
-    // patterns; everybody among the patterns found, while those are few;
-    // the undecided among all their patterns; everybody, in the time left.
-    enum class Try { Cheapest, Found, Every, Everybody };
-    for (const Try attempt : {Try::Cheapest, Try::Found, Try::Every, Try::Everybody}) {
+    // patterns; they and their nearest neighbours among the patterns found;
+    // everybody among the patterns found, while those are few; the
+    // undecided among all their patterns; everybody, in the time left.
+    enum class Try { Cheapest, Neighbours, Found, Every, Everybody };
+    for (const Try attempt : {Try::Cheapest, Try::Neighbours, Try::Found, Try::Every, Try::Everybody}) {
         if (stage.proven(stage.cost) || run.stopped())
             break;
         const bool all = attempt == Try::Found || attempt == Try::Everybody;
         if (attempt == Try::Found && master.columns() > kSmallMaster)
             continue;
-        if (attempt == Try::Everybody &&
-            (master.columns() <= kSmallMaster || Clock::now() + master.slowest() * 2 >= run.deadline))
+        if (attempt == Try::Everybody && master.columns() <= kSmallMaster)
             continue;
         IntegerRequest request;
         request.fixed = all ? &week : &fixed;
-        request.free = all ? &everybody : &free;
+        request.free = all ? &everybody : attempt == Try::Neighbours ? &wider : &free;
         request.start = &week;
         request.startCost = all ? stage.cost : target;
         request.wholeCost = stage.wholeCost;
@@ -282,9 +280,10 @@ void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
 // One stage: relax, round, decide. week is the best week known and is only
 // ever replaced by a better one.
 StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads,
-               bool wholeCost, SolverRun& run, Clock::time_point relaxUntil, StaffingWeek& week) {
+               bool wholeCost, SolverRun& run, StaffingWeek& week, double& bound) {
     Stage stage(p, people, w, leastHeads, wholeCost);
-    const bool relaxed = Relax(stage, run, relaxUntil, week);
+    const bool relaxed = Relax(stage, run, week);
+    bound = stage.bound;
     if (run.cancelled())
         return StageEnd::Cancelled;
     if (!relaxed || stage.bound == -kInfinity)
@@ -294,11 +293,6 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
     if (stage.proven(stage.cost) &&
         (wholeCost || stage.cost - stage.bound <= kMasterGap * std::max(1.0, std::abs(stage.cost))))
         return StageEnd::Optimal;
-    // The integer master begins with a solve of its own relaxation, which
-    // nothing stops: with less time left than that takes, the week stays.
-    if (Clock::now() + stage.master.slowest() * 2 >= run.deadline)
-        return stage.proven(stage.cost) ? StageEnd::Optimal : StageEnd::Stopped;
-
     Decide(stage, run, week);
     if (run.cancelled())
         return StageEnd::Cancelled;
@@ -318,6 +312,11 @@ StaffingScore Score(const StaffingProblem& p, const StaffingWeek& week) {
         s.longestWeek = std::max(s.longestWeek, worked[e]);
     }
     return s;
+}
+
+double StaffingCost(const StaffingProblem& p, const StaffingWeek& week) {
+    const StaffingScore s = Score(p, week);
+    return s.pay + kFairnessWeight * s.shortSlots;
 }
 
 bool Better(const StaffingScore& a, const StaffingScore& b) {
@@ -377,10 +376,7 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     StaffingResult result;
     result.week = start;
     result.week.resize(p.choices.size(), 0);
-    if (static_cast<int>(p.choices.size()) > limits.maxChoices) {
-        result.outcome = StaffingOutcome::TooBig;
-        return result;
-    }
+    result.headsBound = Score(p, result.week).heads;
     if (p.choices.empty())
         return result;
 
@@ -405,35 +401,41 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     SolverRun run{&cancel, begin + total};
     bool optimal = true;
     bool cancelled = false;
+    // Set once the clock cut a stage short; only then may another run of
+    // the same week end elsewhere.
+    bool timeCut = false;
+    // Most weeks already fill every head that some employee can take.
+    std::array<int, kWeekShifts> takers{};
+    for (const StaffingChoice& ch : p.choices)
+        ++takers[HeadsRow(ch)];
+    int most = 0;
+    for (size_t k = 0; k < takers.size(); ++k)
+        most += std::min(takers[k], std::max(p.heads[k], 0));
+    double payBound = -kInfinity;
     const auto work = [&] {
-        // Most weeks already fill every head that some employee can take.
-        std::array<int, kWeekShifts> takers{};
-        for (const StaffingChoice& ch : p.choices)
-            ++takers[HeadsRow(ch)];
-        int most = 0;
-        for (size_t k = 0; k < takers.size(); ++k)
-            most += std::min(takers[k], std::max(p.heads[k], 0));
         if (Score(p, week).heads < most) {
-            // The heads take up to 40 % of the time, their relaxation 60 %
-            // of that; what they leave goes on to the pay.
-            const Clock::time_point stageEnd = begin + total * 2 / 5;
-            SolverRun heads{&cancel, stageEnd};
-            const auto relaxUntil = Clock::now() + (stageEnd - Clock::now()) * 3 / 5;
-            const StageEnd end = Solve(p, people, Weights{0, 0, 1}, 0, true, heads, relaxUntil, week);
+            // The heads take up to 60 % of the time; what they leave goes
+            // on to the pay.
+            SolverRun heads{&cancel, begin + total * 3 / 5};
+            double bound = -kInfinity;
+            const StageEnd end = Solve(p, people, Weights{0, 0, 1}, 0, true, heads, week, bound);
             if (end == StageEnd::Cancelled) {
                 cancelled = true;
                 return;
             }
+            if (bound > -kInfinity)
+                most = std::min(most, static_cast<int>(std::floor(-bound + 1e-6)));
             optimal = end == StageEnd::Optimal;
+            timeCut = Clock::now() >= heads.deadline;
         }
-        const auto payUntil = Clock::now() + (run.deadline - Clock::now()) * 3 / 5;
         const StageEnd end = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false,
-                                   run, payUntil, week);
+                                   run, week, payBound);
         if (end == StageEnd::Cancelled) {
             cancelled = true;
             return;
         }
         optimal = optimal && end == StageEnd::Optimal;
+        timeCut = timeCut || Clock::now() >= run.deadline;
     };
     if (!RunAside(cancel, work, report) || cancelled) {
         result.week = greedy;
@@ -441,7 +443,23 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
         return result;
     }
     result.week = Better(Score(p, greedy), Score(p, week)) || !KeepsLimits(p, week) ? greedy : week;
-    result.outcome = optimal ? StaffingOutcome::Optimal : StaffingOutcome::TimeLimit;
+    result.outcome = optimal   ? StaffingOutcome::Optimal
+                     : timeCut ? StaffingOutcome::TimeLimit
+                               : StaffingOutcome::WorkLimit;
+    result.headsBound = std::max(most, Score(p, result.week).heads);
+    if (payBound > -kInfinity && Score(p, result.week).heads == Score(p, week).heads) {
+        // The stages leave out the employees without a choice; what they
+        // cost is the same in every week.
+        std::vector<char> chooses(p.staff.size(), 0);
+        for (const Person& person : people)
+            chooses[static_cast<size_t>(person.emp)] = 1;
+        double fixedCost = 0;
+        for (size_t e = 0; e < p.staff.size(); ++e) {
+            if (!chooses[e])
+                fixedCost += CostOf(p.staff[e], 0, Weights{1, kFairnessWeight, 0});
+        }
+        result.costBound = payBound + fixedCost;
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -50,6 +51,9 @@ struct StaffingScore {
 };
 StaffingScore Score(const StaffingProblem& problem, const StaffingWeek& week);
 bool Better(const StaffingScore& a, const StaffingScore& b);
+// What the solver makes least once the heads are filled: the pay, with a
+// small weight on the time below the employees' weekly minimums.
+double StaffingCost(const StaffingProblem& problem, const StaffingWeek& week);
 
 // True when the week keeps every limit of the problem: one shift a day, the
 // days, the week's hours (a cut only for the shift that fills them), the
@@ -57,28 +61,37 @@ bool Better(const StaffingScore& a, const StaffingScore& b);
 bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
 
 enum class StaffingOutcome {
-    // The most heads proven, and a pay proven within kStaffingPayGap of the
+    // The most heads proven, and a cost proven within kStaffingPayGap of the
     // least any week with those heads can have.
     Optimal,
-    TimeLimit,  // the best found in the time allowed
+    // The time limit ended the search before that proof.
+    TimeLimit,
+    // The search ended before its time limit, at the end of the work it is
+    // given (rounds of pricing, nodes of the integer search), without that
+    // proof.
+    WorkLimit,
     Cancelled,  // the caller stopped it; the week is the start
-    TooBig,     // more choices than the solver is given; the week is the start
 };
 
 struct StaffingResult {
     StaffingWeek week;
     StaffingOutcome outcome = StaffingOutcome::Optimal;
+    // The most heads any week can fill, as proven.
+    int headsBound = 0;
+    // The least cost (StaffingCost) any week of week's heads can have, as
+    // proven; none when nothing was.
+    std::optional<double> costBound;
 };
 
 inline constexpr double kStaffingPayGap = 0.01;
 
 struct StaffingLimits {
     double seconds = 5;
-    int maxChoices = 100000;
 };
 
 // The best week the solver finds, never worse than start (which must keep
-// the limits). keepGoing(percent) is called from this thread several times
+// the limits). Unless the time limit cut it short, the same problem and
+// start give the same week every run. keepGoing(percent) is called from this thread several times
 // a second while the solver works; returning false cancels.
 StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek& start,
                              const StaffingLimits& limits, const std::function<bool(int)>& keepGoing);

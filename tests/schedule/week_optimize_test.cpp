@@ -2,7 +2,9 @@
 
 #include "model/employee_file.h"
 #include "model/number_text.h"
+#include "model/schedule_file.h"
 #include "people/departments.h"
+#include "program/optimize_setting.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
@@ -10,6 +12,8 @@
 #include "support/workers.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <cmath>
 #include <random>
@@ -266,19 +270,13 @@ TEST_F(OptimizeTest, CancelOrDecliningKeepsTheWeekAsItWas) {
     EXPECT_FALSE(app.t.Dirty);
 }
 
-TEST(StaffingModel, AWeekTooBigOrOutOfTimeStaysAsItStarted) {
+TEST(StaffingModel, AWeekOutOfTimeStaysAsItStarted) {
     StaffingProblem p;
     p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
     p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
     p.heads.fill(1);
     const StaffingWeek start{16, 0};
     StaffingLimits limits;
-    limits.maxChoices = 1;
-    const StaffingResult r = SolveStaffing(p, start, limits, [](int) { return true; });
-    EXPECT_EQ(r.outcome, StaffingOutcome::TooBig);
-    EXPECT_EQ(r.week, start);
-
-    limits.maxChoices = 10;
     const StaffingResult solved = SolveStaffing(p, start, limits, [](int) { return true; });
     EXPECT_EQ(solved.outcome, StaffingOutcome::Optimal);
     EXPECT_EQ(solved.week, (StaffingWeek{16, 16}));
@@ -369,6 +367,61 @@ TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
         EXPECT_EQ(got.heads, best.heads) << "round " << round;
         EXPECT_NEAR(got.pay, best.pay, best.pay * 1e-3 + 1e-9) << "round " << round;
     }
+}
+
+// A week whose solve takes the relaxation, its rounding and the integer
+// master, on several threads: two runs of the same data and seed save the
+// same file, and say the same.
+TEST_F(OptimizeTest, TwoRunsOfOneWeekSaveTheSameFile) {
+    std::mt19937 rng(7);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Tables& t = app.t;
+    for (int d = 0; d < 7; ++d) {
+        SetShift(t, d, 0, 12, 28);
+        SetShift(t, d, 1, 28, 44);
+        SetShift(t, d, 2, 20, 36);
+    }
+    std::vector<EmployeeRecord> staff;
+    for (int i = 0; i < 600; ++i) {
+        const bool hourly = pick(0, 99) < 85;
+        EmployeeRecord r =
+            Worker(i + 1, "Worker", hourly ? pick(900, 3500) / 100.0F : pick(500, 1500) * 1.0F);
+        r.hourly = hourly ? kT : kFalse;
+        r.salaried = hourly ? kFalse : kT;
+        r.dept = static_cast<std::int16_t>(pick(0, 9) < 7 ? 0 : 1);
+        r.minWeekHours = static_cast<std::int16_t>(pick(0, 6) * 5);
+        r.maxWeekHours = static_cast<std::int16_t>(std::max<int>(r.minWeekHours, pick(12, 50)));
+        r.minDayHours = static_cast<std::int16_t>(pick(3, 6));
+        r.maxDayHours = static_cast<std::int16_t>(pick(6, 10));
+        r.maxDays = static_cast<std::int16_t>(pick(2, 6));
+        for (int d = 0; d < 7; ++d) {
+            const int from = pick(10, 30);
+            if (pick(0, 9) < 8)
+                Available(r, d, from, std::min(48, from + pick(10, 30)));
+        }
+        staff.push_back(r);
+    }
+    Store(staff);
+    for (QString& req : t.ShiftReq)
+        req = QString::number(pick(24, 90));
+    // No clock may end either run: the search ends where its work does.
+    ASSERT_TRUE(WriteOptimizeSeconds(app.settings, kOptimizeSecondsMost));
+
+    QByteArray saved[2];
+    QString said[2];
+    for (int run = 0; run < 2; ++run) {
+        app.prompts.answer(Msg::IdOk);
+        ASSERT_EQ(OptimizeSchedule(app.ctx, &said[run]), OptimizeEnd::Done);
+        const QString path = app.path(u"run%1.sch"_s.arg(run));
+        ASSERT_TRUE(WriteScheduleFile(t, path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        saved[run] = file.readAll();
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(said[0], said[1]);
+    EXPECT_TRUE(said[0].contains(u"Proven optimal: no week fills more heads, and the pay is within "_s))
+        << said[0].toStdString();
 }
 
 // Random businesses: the optimised week keeps every rule and never fills
