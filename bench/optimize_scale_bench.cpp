@@ -1,8 +1,9 @@
 // The optimizer on weeks made to be hard (bench/staffing_week.h), at the
 // default time limit, over several seeds. The counters: heads filled and
 // the most any week can fill (as proven), the heads automatic scheduling
-// filled, the pay, the proven gap between the week's cost and the least
-// any week of those heads can cost, and whether it was proven optimal.
+// filled, the pay, the proven gap of the week's cost above the least any
+// week of those heads can cost (-1 for none), whether it was proven
+// optimal, and the process's peak memory so far.
 
 #include "bench/staffing_week.h"
 #include "program/optimize_setting.h"
@@ -30,7 +31,7 @@ void BM_OptimizeScale(benchmark::State& state) {
     state.counters["heads"] = score.heads;
     state.counters["heads_bound"] = r.headsBound;
     state.counters["pay"] = score.pay;
-    state.counters["gap_%"] = r.costBound ? 100 * (1 - *r.costBound / StaffingCost(p, r.week)) : -1;
+    state.counters["gap_%"] = r.costBound ? 100 * (StaffingCost(p, r.week) / *r.costBound - 1) : -1;
     state.counters["optimal"] = r.outcome == StaffingOutcome::Optimal ? 1 : 0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

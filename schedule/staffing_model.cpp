@@ -94,10 +94,10 @@ std::vector<double> ChoiceValues(const StaffingProblem& p, const Weights& w, con
 // Every employee's best pattern at the given worth of each choice, on
 // several threads; worth[i] is that pattern's worth less its cost.
 void PriceAll(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
-              const std::vector<double>& value, std::vector<Pattern>& best, std::vector<double>& worth) {
+              const std::vector<double>& value, size_t most, std::vector<Pattern>& best,
+              std::vector<double>& worth) {
     const size_t n = people.size();
-    const size_t threads =
-        std::clamp<size_t>(std::min<size_t>(std::thread::hardware_concurrency(), n / 256 + 1), 1, 8);
+    const size_t threads = std::clamp<size_t>(std::min<size_t>(most, n / 256 + 1), 1, 8);
     best.resize(n);
     worth.assign(n, 0.0);
     const auto work = [&](size_t part) {
@@ -153,9 +153,11 @@ struct Stage {
     Weights w;
     int leastHeads = 0;
     bool wholeCost = false;
+    size_t threads = 1;  // for the pricing
     Master master;
     double bound = -kInfinity;
     double cost = 0;
+    HeadPrices prices{};  // those of the bound
 };
 
 // The relaxation by column generation, from the patterns of week, until its
@@ -194,13 +196,14 @@ bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
                 for (size_t k = 0; k < at.size(); ++k)
                     at[k] = kSmoothing * center[k] + (1 - kSmoothing) * heads[k];
             }
-            PriceAll(p, people, w, smooth ? ChoiceValues(p, w, at) : own, best, worth);
+            PriceAll(p, people, w, smooth ? ChoiceValues(p, w, at) : own, stage.threads, best, worth);
             double lagrangian = master.asked(at);
             for (double v : worth)
                 lagrangian -= v;
             if (lagrangian > stage.bound) {
                 stage.bound = lagrangian;
                 center = at;
+                stage.prices = at;
                 centered = true;
             }
             // What the relaxation would gain from each pattern, at its own prices.
@@ -280,10 +283,14 @@ void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
 // One stage: relax, round, decide. week is the best week known and is only
 // ever replaced by a better one.
 StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads,
-               bool wholeCost, SolverRun& run, StaffingWeek& week, double& bound) {
+               bool wholeCost, size_t threads, SolverRun& run, StaffingWeek& week, double& bound,
+               HeadPrices* prices = nullptr) {
     Stage stage(p, people, w, leastHeads, wholeCost);
+    stage.threads = threads;
     const bool relaxed = Relax(stage, run, week);
     bound = stage.bound;
+    if (prices)
+        *prices = stage.prices;
     if (run.cancelled())
         return StageEnd::Cancelled;
     if (!relaxed || stage.bound == -kInfinity)
@@ -371,6 +378,223 @@ bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
     return true;
 }
 
+namespace {
+
+// How the stages over one problem ended.
+struct Ending {
+    bool optimal = true;
+    bool cancelled = false;
+    // The clock cut a stage short; only then may another run of the same
+    // week end elsewhere.
+    bool timeCut = false;
+    int headsBound = 0;
+    double costBound = -kInfinity;  // of the stages' cost, over the people with a choice
+    HeadPrices prices{};            // the cost stage's, of its bound
+};
+
+// The most heads the choices allow, shift by shift.
+int MostHeads(const StaffingProblem& p) {
+    std::array<int, kWeekShifts> takers{};
+    for (const StaffingChoice& ch : p.choices)
+        ++takers[HeadsRow(ch)];
+    int most = 0;
+    for (size_t k = 0; k < takers.size(); ++k)
+        most += std::min(takers[k], std::max(p.heads[k], 0));
+    return most;
+}
+
+// Both stages over one problem: the most heads in up to 60 % of the time,
+// then, keeping them, the least cost. week is only ever replaced by a
+// better one.
+Ending SolveWhole(const StaffingProblem& p, StaffingWeek& week, const std::atomic<bool>& cancel,
+                  Clock::time_point deadline, size_t threads) {
+    Ending end;
+    const std::vector<Person> people = People(p);
+    end.headsBound = MostHeads(p);
+    const Clock::time_point begin = Clock::now();
+    if (Score(p, week).heads < end.headsBound) {
+        SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5};
+        double bound = -kInfinity;
+        const StageEnd stage = Solve(p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
+        if (stage == StageEnd::Cancelled) {
+            end.cancelled = true;
+            return end;
+        }
+        if (bound > -kInfinity)
+            end.headsBound = std::min(end.headsBound, static_cast<int>(std::floor(-bound + 1e-6)));
+        end.optimal = stage == StageEnd::Optimal;
+        end.timeCut = Clock::now() >= heads.deadline;
+    }
+    SolverRun run{&cancel, deadline};
+    const StageEnd stage = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false,
+                                 threads, run, week, end.costBound, &end.prices);
+    end.cancelled = stage == StageEnd::Cancelled;
+    end.optimal = end.optimal && stage == StageEnd::Optimal;
+    end.timeCut = end.timeCut || Clock::now() >= deadline;
+    return end;
+}
+
+// Over this many employees, the week is solved by groups of them.
+constexpr size_t kWholeMost = 6000;
+constexpr size_t kGroupSize = 2000;
+// Rounds of groups at most; they end sooner once a round changes nothing.
+constexpr int kMostPasses = 3;
+
+// A bound on the cost of every week that fills week's heads: the
+// Lagrangian one at the groups' prices of a head, on average, which each
+// group's relaxation found for heads much like the others'.
+double GroupsBound(const StaffingProblem& p, const StaffingWeek& week, const HeadPrices& prices) {
+    const Weights w{1, kFairnessWeight, 0};
+    const std::vector<Person> people = People(p);
+    std::vector<Pattern> best;
+    std::vector<double> worth;
+    PriceAll(p, people, w, ChoiceValues(p, w, prices),
+             std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8), best, worth);
+    double bound = prices[kWeekShifts] * Score(p, week).heads;
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        bound += prices[k] * std::max(p.heads[k], 0);
+    for (double v : worth)
+        bound -= v;
+    return bound;
+}
+
+// The stages' cost of a week: that of the employees with a choice.
+double ChoosersCost(const StaffingProblem& p, const StaffingWeek& week) {
+    std::vector<char> chooses(p.staff.size(), 0);
+    for (const StaffingChoice& ch : p.choices)
+        chooses[static_cast<size_t>(ch.emp)] = 1;
+    const std::vector<int> worked = WeekSlots(p, week);
+    double cost = 0;
+    for (size_t e = 0; e < p.staff.size(); ++e) {
+        if (chooses[e])
+            cost += CostOf(p.staff[e], worked[e], Weights{1, kFairnessWeight, 0});
+    }
+    return cost;
+}
+
+// One group's part of the week: its employees' choices, and of every
+// shift's heads its share.
+struct Group {
+    StaffingProblem p;
+    std::vector<size_t> choiceOf;  // the group's choice -> the week's
+    StaffingWeek week;
+};
+
+// A large week by groups of employees, each solved as a whole on a thread
+// of its own. Each group gets the heads its employees fill and a share of
+// those still open, by the employees it has who could take them; so the
+// groups never compete and their weeks together keep every limit. Each
+// round mixes the groups anew, so that heads move between them.
+Ending SolveByGroups(const StaffingProblem& p, StaffingWeek& week, const std::atomic<bool>& cancel,
+                     Clock::time_point deadline) {
+    Ending end;
+    end.optimal = false;
+    end.headsBound = MostHeads(p);
+    const size_t n = p.staff.size();
+    const size_t groups = (n + kGroupSize - 1) / kGroupSize;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    HeadPrices prices{};
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        if (cancel.load() || Clock::now() >= deadline)
+            break;
+        // Employee e's group: in the first round every groups-th employee;
+        // later rounds by blocks, which meet other employees.
+        const auto groupOf = [&](size_t e) {
+            return pass % 2 == 0 ? (e + static_cast<size_t>(pass)) % groups : e * groups / n;
+        };
+        std::vector<Group> parts(groups);
+        std::vector<std::vector<int>> staffIndex(groups);
+        std::vector<int> indexIn(n, -1);
+        for (size_t e = 0; e < n; ++e) {
+            const size_t g = groupOf(e);
+            indexIn[e] = static_cast<int>(parts[g].p.staff.size());
+            parts[g].p.staff.push_back(p.staff[e]);
+        }
+        std::vector<std::array<int, kWeekShifts>> filled(groups, std::array<int, kWeekShifts>{});
+        std::vector<std::array<int, kWeekShifts>> takers(groups, std::array<int, kWeekShifts>{});
+        std::array<int, kWeekShifts> open{};
+        for (size_t k = 0; k < kWeekShifts; ++k)
+            open[k] = std::max(p.heads[k], 0);
+        for (size_t c = 0; c < p.choices.size(); ++c) {
+            StaffingChoice ch = p.choices[c];
+            const auto e = static_cast<size_t>(ch.emp);
+            Group& part = parts[groupOf(e)];
+            ch.emp = indexIn[e];
+            part.p.choices.push_back(ch);
+            part.choiceOf.push_back(c);
+            part.week.push_back(week[c]);
+            ++takers[groupOf(e)][HeadsRow(ch)];
+            if (week[c] > 0) {
+                ++filled[groupOf(e)][HeadsRow(ch)];
+                --open[HeadsRow(ch)];
+            }
+        }
+        // The open heads by the largest remainder of each group's share of
+        // the takers.
+        for (size_t k = 0; k < kWeekShifts; ++k) {
+            int all = 0;
+            for (size_t g = 0; g < groups; ++g)
+                all += takers[g][k];
+            std::vector<std::pair<int, size_t>> rest;
+            int given = 0;
+            for (size_t g = 0; g < groups; ++g) {
+                const long long scaled = static_cast<long long>(std::max(open[k], 0)) * takers[g][k];
+                const int share = all > 0 ? static_cast<int>(scaled / all) : 0;
+                parts[g].p.heads[k] = filled[g][k] + share;
+                given += share;
+                rest.emplace_back(all > 0 ? -static_cast<int>(scaled % all) : 0, g);
+            }
+            std::sort(rest.begin(), rest.end());
+            for (size_t i = 0; given < std::max(open[k], 0) && i < rest.size(); ++i, ++given)
+                ++parts[rest[i].second].p.heads[k];
+        }
+        std::atomic<size_t> next{0};
+        std::vector<Ending> ends(groups);
+        const auto work = [&] {
+            for (size_t g = next++; g < groups; g = next++)
+                ends[g] = SolveWhole(parts[g].p, parts[g].week, cancel, deadline, 1);
+        };
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < std::min(threads, groups); ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool)
+            t.join();
+
+        StaffingWeek merged = week;
+        for (const Group& part : parts) {
+            for (size_t c = 0; c < part.choiceOf.size(); ++c)
+                merged[part.choiceOf[c]] = part.week[c];
+        }
+        for (const Ending& e : ends) {
+            end.cancelled = end.cancelled || e.cancelled;
+            end.timeCut = end.timeCut || e.timeCut;
+        }
+        if (end.cancelled)
+            return end;
+        for (size_t k = 0; k < kPriceRows; ++k) {
+            prices[k] = 0;
+            for (const Ending& e : ends)
+                prices[k] += e.prices[k] / static_cast<double>(groups);
+        }
+        if (!KeepsLimits(p, merged) || !Better(Score(p, merged), Score(p, week)))
+            break;
+        week = std::move(merged);
+        if (Score(p, week).heads == end.headsBound) {
+            end.costBound = std::max(end.costBound, GroupsBound(p, week, prices));
+            const double cost = ChoosersCost(p, week);
+            if (cost - end.costBound <= kStaffingPayGap * std::max(1.0, std::abs(cost))) {
+                end.optimal = true;
+                break;
+            }
+        }
+    }
+    end.timeCut = end.timeCut || Clock::now() >= deadline;
+    return end;
+}
+
+}  // namespace
+
 StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start,
                              const StaffingLimits& limits, const std::function<bool(int)>& keepGoing) {
     StaffingResult result;
@@ -396,69 +620,28 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
 
     const StaffingWeek greedy = result.week;
     StaffingWeek week = greedy;
-    const std::vector<Person> people = People(p);
     std::atomic<bool> cancel{false};
-    SolverRun run{&cancel, begin + total};
-    bool optimal = true;
-    bool cancelled = false;
-    // Set once the clock cut a stage short; only then may another run of
-    // the same week end elsewhere.
-    bool timeCut = false;
-    // Most weeks already fill every head that some employee can take.
-    std::array<int, kWeekShifts> takers{};
-    for (const StaffingChoice& ch : p.choices)
-        ++takers[HeadsRow(ch)];
-    int most = 0;
-    for (size_t k = 0; k < takers.size(); ++k)
-        most += std::min(takers[k], std::max(p.heads[k], 0));
-    double payBound = -kInfinity;
+    Ending end;
     const auto work = [&] {
-        if (Score(p, week).heads < most) {
-            // The heads take up to 60 % of the time; what they leave goes
-            // on to the pay.
-            SolverRun heads{&cancel, begin + total * 3 / 5};
-            double bound = -kInfinity;
-            const StageEnd end = Solve(p, people, Weights{0, 0, 1}, 0, true, heads, week, bound);
-            if (end == StageEnd::Cancelled) {
-                cancelled = true;
-                return;
-            }
-            if (bound > -kInfinity)
-                most = std::min(most, static_cast<int>(std::floor(-bound + 1e-6)));
-            optimal = end == StageEnd::Optimal;
-            timeCut = Clock::now() >= heads.deadline;
-        }
-        const StageEnd end = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false,
-                                   run, week, payBound);
-        if (end == StageEnd::Cancelled) {
-            cancelled = true;
-            return;
-        }
-        optimal = optimal && end == StageEnd::Optimal;
-        timeCut = timeCut || Clock::now() >= run.deadline;
+        end = p.staff.size() > kWholeMost
+                  ? SolveByGroups(p, week, cancel, begin + total)
+                  : SolveWhole(p, week, cancel, begin + total,
+                               std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     };
-    if (!RunAside(cancel, work, report) || cancelled) {
+    if (!RunAside(cancel, work, report) || end.cancelled) {
         result.week = greedy;
         result.outcome = StaffingOutcome::Cancelled;
         return result;
     }
     result.week = Better(Score(p, greedy), Score(p, week)) || !KeepsLimits(p, week) ? greedy : week;
-    result.outcome = optimal   ? StaffingOutcome::Optimal
-                     : timeCut ? StaffingOutcome::TimeLimit
-                               : StaffingOutcome::WorkLimit;
-    result.headsBound = std::max(most, Score(p, result.week).heads);
-    if (payBound > -kInfinity && Score(p, result.week).heads == Score(p, week).heads) {
+    result.outcome = end.optimal   ? StaffingOutcome::Optimal
+                     : end.timeCut ? StaffingOutcome::TimeLimit
+                                   : StaffingOutcome::WorkLimit;
+    result.headsBound = std::max(end.headsBound, Score(p, result.week).heads);
+    if (end.costBound > -kInfinity && Score(p, result.week).heads == Score(p, week).heads) {
         // The stages leave out the employees without a choice; what they
         // cost is the same in every week.
-        std::vector<char> chooses(p.staff.size(), 0);
-        for (const Person& person : people)
-            chooses[static_cast<size_t>(person.emp)] = 1;
-        double fixedCost = 0;
-        for (size_t e = 0; e < p.staff.size(); ++e) {
-            if (!chooses[e])
-                fixedCost += CostOf(p.staff[e], 0, Weights{1, kFairnessWeight, 0});
-        }
-        result.costBound = payBound + fixedCost;
+        result.costBound = end.costBound + StaffingCost(p, result.week) - ChoosersCost(p, result.week);
     }
     return result;
 }
