@@ -375,7 +375,59 @@ bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
         if (heads[k] > std::max(p.heads[k], 0))
             return false;
     }
-    return true;
+    return WithinRules(p, week) == week;
+}
+
+StaffingWeek WithinRules(const StaffingProblem& p, StaffingWeek week) {
+    const StaffingRules& rules = p.rules;
+    if (rules.minRestSlots <= 0 && rules.maxDaysInRow <= 0)
+        return week;
+    const size_t n = p.staff.size();
+    // Each employee's shift of each day, if one.
+    std::vector<std::array<int, 7>> on(n);
+    for (auto& days : on)
+        days.fill(-1);
+    for (size_t c = 0; c < week.size() && c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        if (week[c] > 0 && on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] < 0)
+            on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] = static_cast<int>(c);
+    }
+    for (size_t e = 0; e < n; ++e) {
+        int run = std::max(p.staff[e].daysBefore, 0);
+        int previous = -1;  // the shift of the day before, if one
+        bool dropped = false;
+        for (size_t d = 0; d < 7; ++d) {
+            const int c = on[e][d];
+            if (c < 0) {
+                run = 0;
+                previous = -1;
+                continue;
+            }
+            const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+            const bool tooClose = previous >= 0 && rules.minRestSlots > 0 &&
+                                  ch.weekStart() - p.choices[static_cast<size_t>(previous)].weekEnd(
+                                                       week[static_cast<size_t>(previous)]) <
+                                      rules.minRestSlots;
+            const bool tooMany = rules.maxDaysInRow > 0 && run + 1 > rules.maxDaysInRow;
+            if (tooClose || tooMany) {
+                week[static_cast<size_t>(c)] = 0;
+                on[e][d] = -1;
+                dropped = true;
+                run = 0;
+                previous = -1;
+                continue;
+            }
+            ++run;
+            previous = c;
+        }
+        if (!dropped)
+            continue;
+        for (int c : on[e]) {
+            if (c >= 0 && week[static_cast<size_t>(c)] != p.choices[static_cast<size_t>(c)].length)
+                week[static_cast<size_t>(c)] = 0;
+        }
+    }
+    return week;
 }
 
 namespace {
@@ -503,6 +555,8 @@ Ending SolveByGroups(const StaffingProblem& p, StaffingWeek& week, const std::at
             return pass % 2 == 0 ? (e + static_cast<size_t>(pass)) % groups : e * groups / n;
         };
         std::vector<Group> parts(groups);
+        for (Group& part : parts)
+            part.p.rules = p.rules;
         std::vector<std::vector<int>> staffIndex(groups);
         std::vector<int> indexIn(n, -1);
         for (size_t e = 0; e < n; ++e) {
@@ -598,8 +652,10 @@ Ending SolveByGroups(const StaffingProblem& p, StaffingWeek& week, const std::at
 StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start,
                              const StaffingLimits& limits, const std::function<bool(int)>& keepGoing) {
     StaffingResult result;
+    // Automatic scheduling knows nothing of the rules.
     result.week = start;
     result.week.resize(p.choices.size(), 0);
+    result.week = WithinRules(p, std::move(result.week));
     result.headsBound = Score(p, result.week).heads;
     if (p.choices.empty())
         return result;

@@ -21,6 +21,13 @@ struct StaffingChoice {
     // Shortest length the week's hours may cut it to (the employee's minimum
     // for a day); 0 when it can never be cut.
     int minCut = 0;
+
+    // Where it starts and, given that many half hours, ends in the week,
+    // counted from Sunday's midnight.
+    int weekStart() const { return day * kDaySlots + start; }
+    int weekEnd(int given) const { return weekStart() + given; }
+
+    static constexpr int kDaySlots = 48;
 };
 
 struct StaffingEmployee {
@@ -29,6 +36,21 @@ struct StaffingEmployee {
     int minWeekSlots = 0;  // min. hours per week, in half hours
     double wage = 0;       // never negative
     bool hourly = false;
+    // Days in a row worked at the end of the previous week, up to its
+    // Saturday; they count towards StaffingRules::maxDaysInRow.
+    int daysBefore = 0;
+};
+
+// Labour rules that bind an employee's shifts to one another. Zero is no
+// rule, which is what every week has unless the rules are set.
+struct StaffingRules {
+    // Half hours of rest at least between the end of a shift and the start
+    // of the same employee's shift the next day (across midnight). Shifts
+    // further apart have a free day between them, rest enough for any rule
+    // of a day or less, which is the most this takes.
+    int minRestSlots = 0;
+    // Days worked in a row at most, counting daysBefore.
+    int maxDaysInRow = 0;
 };
 
 struct StaffingProblem {
@@ -36,6 +58,7 @@ struct StaffingProblem {
     std::vector<StaffingChoice> choices;
     // The most heads day d and shift s can take, at d * 3 + s.
     std::array<int, kWeekShifts> heads{};
+    StaffingRules rules;
 };
 
 // A week: for every choice, the half hours given (0 = not given).
@@ -57,8 +80,13 @@ double StaffingCost(const StaffingProblem& problem, const StaffingWeek& week);
 
 // True when the week keeps every limit of the problem: one shift a day, the
 // days, the week's hours (a cut only for the shift that fills them), the
-// heads of each day and shift.
+// heads of each day and shift, and the rules.
 bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
+
+// The week without the shifts that break the rules: of two shifts too close,
+// the later one; of too many days in a row, the days beyond; and a cut shift
+// whose employee lost another, since it no longer fills his week.
+StaffingWeek WithinRules(const StaffingProblem& problem, StaffingWeek week);
 
 enum class StaffingOutcome {
     // The most heads proven, and a cost proven within kStaffingPayGap of the

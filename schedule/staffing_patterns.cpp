@@ -63,6 +63,11 @@ std::vector<Person> People(const StaffingProblem& p) {
         person.weekSlots = std::clamp(emp.weekSlots, 0, std::min(most, kLongestWeek));
         // Only a week that would run over its hours is cut.
         person.canCut = cuttable && most > emp.weekSlots;
+        const StaffingRules& rules = p.rules;
+        const int before = std::max(emp.daysBefore, 0);
+        const bool dayRule = rules.maxDaysInRow > 0 && rules.maxDaysInRow < before + 7;
+        person.ruled = rules.minRestSlots > 0 || dayRule;
+        person.runs = dayRule ? rules.maxDaysInRow + 1 : 1;
     }
     return people;
 }
@@ -89,12 +94,29 @@ bool EveryPattern(const StaffingProblem& p, const Person& person, int index, std
     pattern.person = index;
     bool within = true;
     std::array<bool, 7> used{};
+    StaffingProblem one;
+    if (person.ruled) {
+        one.staff = {p.staff[static_cast<size_t>(person.emp)]};
+        one.rules = p.rules;
+    }
     const auto add = [&](Pattern&& made) {
         if (out.size() >= kEveryPatternMost) {
             within = false;
             return;
         }
         std::sort(made.shifts.begin(), made.shifts.end());
+        if (person.ruled) {
+            // The pattern as a week of one employee, checked as every week is.
+            one.choices.clear();
+            StaffingWeek week;
+            for (const auto& [c, given] : made.shifts) {
+                one.choices.push_back(p.choices[static_cast<size_t>(c)]);
+                one.choices.back().emp = 0;
+                week.push_back(given);
+            }
+            if (WithinRules(one, week) != week)
+                return;
+        }
         out.push_back(std::move(made));
     };
     const auto visit = [&](auto&& self, int day) -> void {
@@ -147,6 +169,8 @@ bool EveryPattern(const StaffingProblem& p, const Person& person, int index, std
 // worth less its cost.
 double Pricer::best(const StaffingProblem& p, const Person& person, const double* value, const Weights& w,
                     Pattern& out) {
+    if (person.ruled)
+        return ruled(p, person, value, w, out);
     const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
     whole(p, person, value, -1, states_);
     const State* top = nullptr;
@@ -263,6 +287,145 @@ void Pricer::unpack(const StaffingProblem& p, const Person& person, const State&
         const int length = p.choices[static_cast<size_t>(c)].length;
         out.shifts.emplace_back(c, length);
         out.slots += length;
+    }
+}
+
+double Pricer::ruled(const StaffingProblem& p, const Person& person, const double* value, const Weights& w,
+                     Pattern& out) {
+    const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
+    const auto unpack = [&](const RuledState& s, int cutDay, int cutLength) {
+        out.shifts.clear();
+        out.slots = 0;
+        for (int d = 0; d < 7; ++d) {
+            const auto o = static_cast<int>((s.pick >> (3 * d)) & 7U);
+            if (o == 0)
+                continue;
+            const int c = person.byDay[static_cast<size_t>(d)][static_cast<size_t>(o - 1)];
+            const int given = d == cutDay ? cutLength : p.choices[static_cast<size_t>(c)].length;
+            out.shifts.emplace_back(c, given);
+            out.slots += given;
+        }
+    };
+    ruledStates(p, person, value, -1, 0, ruledOut_);
+    const RuledState* top = nullptr;
+    double topValue = -kInfinity;
+    for (const RuledState& s : ruledOut_) {
+        const double v = s.value - CostOf(emp, s.slots, w);
+        if (v > topValue) {
+            topValue = v;
+            top = &s;
+        }
+    }
+    unpack(*top, -1, 0);
+    if (!person.canCut)
+        return topValue;
+
+    // A cut shift fills the week to its hours; its length, and so the rest
+    // after it, is known only once the other days are.
+    const int full = emp.weekSlots;
+    const double fullCost = CostOf(emp, full, w);
+    const int rest = p.rules.minRestSlots;
+    for (int d = 0; d < 7; ++d) {
+        const std::vector<int>& options = person.byDay[static_cast<size_t>(d)];
+        for (size_t o = 0; o < options.size(); ++o) {
+            const StaffingChoice& ch = p.choices[static_cast<size_t>(options[o])];
+            if (ch.minCut <= 0 || ch.minCut >= ch.length)
+                continue;
+            ruledStates(p, person, value, d, static_cast<int>(o), ruledOut_);
+            for (const RuledState& s : ruledOut_) {
+                const int left = full - s.slots;
+                if (left < ch.minCut || left >= ch.length)
+                    continue;
+                if (s.after > 0 && rest > 0) {
+                    const StaffingChoice& next = p.choices[static_cast<size_t>(
+                        person.byDay[static_cast<size_t>(d + 1)][static_cast<size_t>(s.after - 1)])];
+                    if (next.weekStart() - ch.weekEnd(left) < rest)
+                        continue;
+                }
+                const double v = s.value - fullCost;
+                if (v > topValue) {
+                    topValue = v;
+                    unpack(s, d, left);
+                }
+            }
+        }
+    }
+    return topValue;
+}
+
+void Pricer::ruledStates(const StaffingProblem& p, const Person& person, const double* value, int cutDay,
+                         int cutOption, std::vector<RuledState>& out) {
+    const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
+    const int rest = p.rules.minRestSlots;
+    const int width = person.weekSlots + 1;
+    const auto cellOf = [&](const RuledState& s) {
+        return (((static_cast<size_t>(s.count) * static_cast<size_t>(width) + static_cast<size_t>(s.slots)) *
+                     static_cast<size_t>(person.runs) +
+                 static_cast<size_t>(s.run)) *
+                    (kOpenCut + 1) +
+                static_cast<size_t>(s.last)) *
+                   4 +
+               static_cast<size_t>(s.after);
+    };
+    const size_t cells = static_cast<size_t>(person.maxDays + 1) * static_cast<size_t>(width) *
+                         static_cast<size_t>(person.runs) * (kOpenCut + 1) * 4;
+    // index_ is all -1 between calls.
+    if (index_.size() < cells)
+        index_.resize(cells, -1);
+    const auto keep = [&](const RuledState& grown) {
+        int& at = index_[cellOf(grown)];
+        if (at < 0) {
+            at = static_cast<int>(ruledNext_.size());
+            ruledNext_.push_back(grown);
+        } else if (ruledNext_[static_cast<size_t>(at)].value < grown.value) {
+            ruledNext_[static_cast<size_t>(at)] = grown;
+        }
+    };
+    const bool dayRule = person.runs > 1;
+    RuledState first;
+    first.run = dayRule ? std::min(std::max(emp.daysBefore, 0), person.runs - 1) : 0;
+    out.assign(1, first);
+    for (int d = 0; d < 7; ++d) {
+        const std::vector<int>& options = person.byDay[static_cast<size_t>(d)];
+        ruledNext_.clear();
+        for (const RuledState& s : out) {
+            if (d != cutDay) {
+                RuledState off = s;
+                off.run = 0;
+                off.last = 0;
+                keep(off);
+            }
+            if (s.count >= person.maxDays || (dayRule && s.run + 1 >= person.runs))
+                continue;
+            for (size_t o = 0; o < options.size(); ++o) {
+                if (d == cutDay && static_cast<int>(o) != cutOption)
+                    continue;
+                const int c = options[o];
+                const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+                const int slots = s.slots + (d == cutDay ? 0 : ch.length);
+                if (slots > person.weekSlots)
+                    continue;
+                if (rest > 0 && s.last > 0 && s.last != kOpenCut) {
+                    const StaffingChoice& before = p.choices[static_cast<size_t>(
+                        person.byDay[static_cast<size_t>(d - 1)][static_cast<size_t>(s.last - 1)])];
+                    if (ch.weekStart() - before.weekEnd(before.length) < rest)
+                        continue;
+                }
+                RuledState grown = s;
+                ++grown.count;
+                grown.slots = slots;
+                grown.run = dayRule ? s.run + 1 : 0;
+                grown.last = d == cutDay ? kOpenCut : static_cast<int>(o) + 1;
+                if (s.last == kOpenCut)
+                    grown.after = static_cast<int>(o) + 1;
+                grown.value += value[c];
+                grown.pick |= static_cast<std::uint32_t>(o + 1) << (3 * d);
+                keep(grown);
+            }
+        }
+        for (const RuledState& s : ruledNext_)
+            index_[cellOf(s)] = -1;
+        std::swap(out, ruledNext_);
     }
 }
 

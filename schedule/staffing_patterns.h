@@ -46,6 +46,10 @@ struct Person {
     int weekSlots = 0;                      // the week's half hours, at most the longest week
     int maxDays = 0;
     bool canCut = false;  // a shift may be cut to fill the week
+    // The problem's rules bind his shifts to one another; then runs is the
+    // most days in a row he may still work, plus one (1 for no such rule).
+    bool ruled = false;
+    int runs = 1;
 };
 
 // The employees who have a choice, in the order of their first one.
@@ -80,6 +84,28 @@ public:
                 Pattern& out);
 
 private:
+    // A state of the week under the rules: besides the shifts and half hours
+    // so far, the days in a row, the option of the day before (for the rest
+    // after it), and where a cut shift's length is left open, the option of
+    // the day after it.
+    struct RuledState {
+        int count = 0;
+        int slots = 0;
+        int run = 0;
+        int last = 0;   // 0 off, else the option + 1, kOpenCut for the cut shift
+        int after = 0;  // 0 off, else the option + 1
+        double value = 0;
+        std::uint32_t pick = 0;
+    };
+    static constexpr int kOpenCut = 4;
+
+    double ruled(const StaffingProblem& p, const Person& person, const double* value, const Weights& w,
+                 Pattern& out);
+    void ruledStates(const StaffingProblem& p, const Person& person, const double* value, int cutDay,
+                     int cutOption, std::vector<RuledState>& out);
+    std::vector<RuledState> ruledOut_;
+    std::vector<RuledState> ruledNext_;
+
     struct State {
         int count = 0;
         int slots = 0;

@@ -39,24 +39,33 @@ double BestWorthByHand(const StaffingProblem& p, const std::vector<double>& valu
 }
 
 // The pricing's dynamic program against every week, on tiny employees with
-// cut shifts, pay with overtime, salaries and prices of both signs.
+// cut shifts, pay with overtime, salaries and prices of both signs; from
+// round 300 on under the rules of rest and of days in a row too.
 TEST(StaffingPricing, TheBestPatternIsTheBestOfEveryWeek) {
     std::mt19937 rng(424242);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Pricer pricer;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         StaffingProblem p;
         p.staff.push_back(StaffingEmployee{pick(4, 100), pick(0, 4), pick(0, 40),
                                            static_cast<double>(pick(0, 30)), pick(0, 3) != 0});
-        const int days = pick(1, 3);
+        const bool ruled = round >= 300;
+        if (ruled) {
+            p.staff[0].daysBefore = pick(0, 4);
+            p.rules.minRestSlots = pick(0, 1) ? pick(1, 40) : 0;
+            p.rules.maxDaysInRow = pick(0, 1) ? pick(1, 4) : 0;
+        }
+        // Under the rules, days that follow one another and shifts late
+        // enough to come near the next day's.
+        const int days = ruled ? pick(2, 4) : pick(1, 3);
         for (int d = 0; d < days; ++d) {
             for (int s = 0; s < kShiftsADay; ++s) {
                 if (pick(0, 2) == 0)
                     continue;
                 const int length = pick(2, 16);
                 const int minCut = pick(0, 1) ? pick(1, length) : 0;
-                p.choices.push_back(
-                    StaffingChoice{0, d, s, 10 + s * 10, length, minCut == length ? 0 : minCut});
+                const int start = ruled ? pick(0, 48 - length) : 10 + s * 10;
+                p.choices.push_back(StaffingChoice{0, d, s, start, length, minCut == length ? 0 : minCut});
             }
         }
         if (p.choices.empty())

@@ -288,6 +288,66 @@ TEST(StaffingModel, AWeekOutOfTimeStaysAsItStarted) {
     EXPECT_EQ(late.week, start);
 }
 
+// The labour rules at their boundaries, on one employee. Rest: a late
+// shift (7:00p-11:00p, or 3:00p-7:00p when his 12 hours cut it) and the
+// next morning's 7:00a-3:00p; only one of them can be cut.
+TEST(StaffingModel, RestBetweenShiftsHoldsAcrossMidnightAndACutShiftEndsSooner) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{24, 2, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 1, 30, 16, 8}, StaffingChoice{0, 1, 0, 14, 16, 8}};
+    p.heads[1] = 1;
+    p.heads[3] = 1;
+    const struct {
+        int rest;
+        int heads;
+        StaffingWeek week;  // when only one week has those heads
+    } cases[] = {
+        {0, 2, {}},
+        {16, 2, {}},       // 11:00p to 7:00a is 8 hours
+        {24, 2, {8, 16}},  // only after the cut one
+        {25, 1, {}},
+    };
+    for (const auto& c : cases) {
+        p.rules.minRestSlots = c.rest;
+        const StaffingResult r =
+            SolveStaffing(p, StaffingWeek(2, 0), StaffingLimits{}, [](int) { return true; });
+        EXPECT_EQ(r.outcome, StaffingOutcome::Optimal) << "rest " << c.rest;
+        EXPECT_TRUE(KeepsLimits(p, r.week)) << "rest " << c.rest;
+        EXPECT_EQ(Score(p, r.week).heads, c.heads) << "rest " << c.rest;
+        if (!c.week.empty())
+            EXPECT_EQ(r.week, c.week) << "rest " << c.rest;
+    }
+}
+
+// Days in a row, with those worked at the end of the week before: a week
+// that breaks the rule (automatic scheduling's, say) is mended first.
+TEST(StaffingModel, DaysInARowCountTheDaysBeforeTheWeek) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{7 * 16, 7, 0, 10, true}};
+    for (int d = 0; d < 7; ++d) {
+        p.choices.push_back(StaffingChoice{0, d, 0, 14, 16, 0});
+        p.heads[static_cast<size_t>(d * kShiftsADay)] = 1;
+    }
+    const StaffingWeek everyDay(7, 16);
+    const struct {
+        int most;
+        int before;
+        int heads;
+    } cases[] = {{0, 5, 7}, {7, 0, 7}, {7, 1, 6}, {3, 0, 6}, {3, 1, 5}, {3, 3, 5}, {1, 0, 4}};
+    for (const auto& c : cases) {
+        p.rules.maxDaysInRow = c.most;
+        p.staff[0].daysBefore = c.before;
+        const StaffingResult r = SolveStaffing(p, everyDay, StaffingLimits{}, [](int) { return true; });
+        EXPECT_EQ(r.outcome, StaffingOutcome::Optimal) << c.most << " after " << c.before;
+        EXPECT_TRUE(KeepsLimits(p, r.week)) << c.most << " after " << c.before;
+        EXPECT_EQ(Score(p, r.week).heads, c.heads) << c.most << " after " << c.before;
+    }
+    p.rules.maxDaysInRow = 3;
+    p.staff[0].daysBefore = 0;
+    EXPECT_FALSE(KeepsLimits(p, everyDay));
+    EXPECT_EQ(WithinRules(p, everyDay), (StaffingWeek{16, 16, 16, 0, 16, 16, 16}));
+}
+
 // Every week of a few employees, tried one by one: the best by heads, then
 // pay, then fairness.
 StaffingWeek BestByHand(const StaffingProblem& p) {
@@ -333,15 +393,19 @@ StaffingWeek BestByHand(const StaffingProblem& p) {
     return best;
 }
 
+// From round 40 on, under the labour rules too.
 TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
     std::mt19937 rng(1220);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 80; ++round) {
         StaffingProblem p;
+        if (round >= 40)
+            p.rules = StaffingRules{pick(0, 1) * pick(8, 30), pick(0, 1) * pick(1, 2)};
         const int n = pick(2, 4);
         for (int e = 0; e < n; ++e) {
             p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20),
-                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0});
+                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0,
+                                               round >= 40 ? pick(0, 2) : 0});
             if (!p.staff.back().hourly)
                 p.staff.back().wage *= 30;
             for (int d = 0; d < 3; ++d) {
