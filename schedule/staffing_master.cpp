@@ -118,7 +118,6 @@ void Master::start(const StaffingWeek& week) {
 // Clp measures its limit in processor time, which a busy machine stretches,
 // so it is given the work in steps and the clock is looked at between them.
 bool Master::solve(Clock::time_point deadline) {
-    const Clock::time_point begin = Clock::now();
     constexpr int kStep = 500;
     Clp_setMaximumIterations(lp_, kStep);
     bool first = solvedColumns_ == 0;
@@ -138,7 +137,6 @@ bool Master::solve(Clock::time_point deadline) {
         if (Clp_status(lp_) != 3)
             break;
     }
-    slowest_ = std::max(slowest_, Clock::now() - begin);
     return Clp_isProvenOptimal(lp_) != 0;
 }
 

@@ -77,8 +77,6 @@ public:
     bool solve(Clock::time_point deadline);
 
     size_t columns() const { return patterns_.size(); }
-    // The longest one solve of the relaxation took.
-    Clock::duration slowest() const { return slowest_; }
     double value() const;
 
     // The relaxation's prices: of a head in each day and shift, of the
@@ -121,7 +119,6 @@ private:
     void* lp_ = nullptr;        // the relaxation, a Clp model
     size_t solvedColumns_ = 0;  // the columns the last solve saw
     bool started_ = false;      // from the basis of a week
-    Clock::duration slowest_{};
     std::vector<Pattern> patterns_;
 };
 

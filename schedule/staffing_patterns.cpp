@@ -338,7 +338,7 @@ double Pricer::ruled(const StaffingProblem& p, const Person& person, const doubl
                     continue;
                 if (s.after > 0 && rest > 0) {
                     const StaffingChoice& next = p.choices[static_cast<size_t>(
-                        person.byDay[static_cast<size_t>(d + 1)][static_cast<size_t>(s.after - 1)])];
+                        person.byDay[static_cast<size_t>(d) + 1][static_cast<size_t>(s.after - 1)])];
                     if (next.weekStart() - ch.weekEnd(left) < rest)
                         continue;
                 }
@@ -407,7 +407,7 @@ void Pricer::ruledStates(const StaffingProblem& p, const Person& person, const d
                     continue;
                 if (rest > 0 && s.last > 0 && s.last != kOpenCut) {
                     const StaffingChoice& before = p.choices[static_cast<size_t>(
-                        person.byDay[static_cast<size_t>(d - 1)][static_cast<size_t>(s.last - 1)])];
+                        person.byDay[static_cast<size_t>(d) - 1][static_cast<size_t>(s.last - 1)])];
                     if (ch.weekStart() - before.weekEnd(before.length) < rest)
                         continue;
                 }
