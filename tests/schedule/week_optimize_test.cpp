@@ -348,6 +348,45 @@ TEST(StaffingModel, DaysInARowCountTheDaysBeforeTheWeek) {
     EXPECT_EQ(WithinRules(p, everyDay), (StaffingWeek{16, 16, 16, 0, 16, 16, 16}));
 }
 
+// What the end of a search says: proven optimal, or what ended it and how
+// far from the best the week may be; a gap is never shown smaller than it is.
+TEST(StaffingModel, TheEndSaysWhatWasProven) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{16, 1, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}};
+    p.heads[0] = 1;
+    const StaffingWeek week{16};  // pay 80
+    const struct {
+        StaffingOutcome outcome;
+        int headsBound;
+        std::optional<double> costBound;
+        const char* said;
+    } cases[] = {
+        {StaffingOutcome::Optimal, 1, 80.0,
+         "Proven optimal: no week fills more heads, and the pay is within 0.1 % of the best possible."},
+        {StaffingOutcome::TimeLimit, 1, 79.68,  // 0.4016 % above the bound: shown as 0.5
+         "The time limit of 5 s ended the search: no week fills more heads, and the pay is within 0.5 % of "
+         "the best possible; a longer one (Program Settings) may find a better week."},
+        {StaffingOutcome::TimeLimit, 3, std::nullopt,
+         "The time limit of 5 s ended the search: another week may fill up to 2 more heads; a longer one "
+         "(Program Settings) may find a better week."},
+        {StaffingOutcome::WorkLimit, 2, std::nullopt,
+         "The search used all the work it is given before this week was proven the best: another week may "
+         "fill 1 more head."},
+        {StaffingOutcome::WorkLimit, 1, std::nullopt,
+         "The search used all the work it is given before this week was proven the best: no week fills more "
+         "heads; the pay was not yet compared with the best possible."},
+    };
+    for (const auto& c : cases) {
+        StaffingResult r;
+        r.week = week;
+        r.outcome = c.outcome;
+        r.headsBound = c.headsBound;
+        r.costBound = c.costBound;
+        EXPECT_EQ(OptimizeNote(p, r, 5, QLocale::c()), QString::fromUtf8(c.said));
+    }
+}
+
 // Every week of a few employees, tried one by one: the best by heads, then
 // pay, then fairness.
 StaffingWeek BestByHand(const StaffingProblem& p) {
