@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace qv::staffing {
@@ -29,9 +30,47 @@ void StopWhenCancelled(void* /*solver*/, void* cuts, void* data) {
     OsiCuts_addRowCut(cuts, 1, &col, &one, 'G', 2);
 }
 
+// The master problem over Clp and CBC.
+class ClpMaster final : public Master {
+public:
+    ClpMaster(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads);
+    ~ClpMaster() override;
+    ClpMaster(const ClpMaster&) = delete;
+    ClpMaster& operator=(const ClpMaster&) = delete;
+    double cost(const Pattern& pattern) const override;
+    double cost(const StaffingWeek& week) const override;
+    void start(const StaffingWeek& week) override;
+    void add(std::vector<Pattern> patterns) override;
+    bool solve(Clock::time_point deadline) override;
+    size_t columns() const override { return patterns_.size(); }
+    double value() const override;
+    void prices(HeadPrices& heads, std::vector<double>& person) const override;
+    double asked(const HeadPrices& heads) const override;
+    StaffingWeek rounded() const override;
+    std::vector<char> fractional(StaffingWeek& fixed) const override;
+    void widen(std::vector<char>& free, size_t most) const override;
+    std::optional<StaffingWeek> integer(SolverRun& run, const IntegerRequest& request) override;
+    std::vector<int> personOf() const override;
+
+private:
+    std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start,
+                                    double startCost, size_t each) const;
+    void column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const;
+    const StaffingProblem& p_;
+    const std::vector<Person>& people_;
+    Weights w_;
+    int leastHeads_ = 0;  // the heads row's least, 0 for none
+    int headsRow_ = 0;
+    void* lp_ = nullptr;        // the relaxation, a Clp model
+    size_t solvedColumns_ = 0;  // the columns the last solve saw
+    bool started_ = false;      // from the basis of a week
+    std::vector<Pattern> patterns_;
+};
+
 }  // namespace
 
-Master::Master(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads)
+ClpMaster::ClpMaster(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
+                        int leastHeads)
     : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
     headsRow_ = static_cast<int>(people.size()) + kWeekShifts;
     const int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
@@ -52,17 +91,17 @@ Master::Master(const StaffingProblem& p, const std::vector<Person>& people, cons
                     upper.data());
     Clp_setOptimizationDirection(lp_, 1);
 }
-Master::~Master() {
+ClpMaster::~ClpMaster() {
     Clp_deleteModel(lp_);
 }
 
-double Master::cost(const Pattern& pattern) const {
+double ClpMaster::cost(const Pattern& pattern) const {
     const StaffingEmployee& emp =
         p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)];
     return CostOf(emp, pattern.slots, w_) - w_.head * static_cast<double>(pattern.shifts.size());
 }
 
-double Master::cost(const StaffingWeek& week) const {
+double ClpMaster::cost(const StaffingWeek& week) const {
     double total = 0;
     for (const Pattern& pattern : PatternsOf(p_, people_, personOf(), week))
         total += cost(pattern);
@@ -70,7 +109,7 @@ double Master::cost(const StaffingWeek& week) const {
 }
 
 // Adds patterns as columns of the relaxation.
-void Master::add(std::vector<Pattern> patterns) {
+void ClpMaster::add(std::vector<Pattern> patterns) {
     std::vector<double> lower(patterns.size(), 0.0);
     // No upper bound: the employee's row keeps it at one, and a bound would
     // let a column sit at it with its employee's price left free.
@@ -90,7 +129,7 @@ void Master::add(std::vector<Pattern> patterns) {
         patterns_.push_back(std::move(pattern));
 }
 
-void Master::start(const StaffingWeek& week) {
+void ClpMaster::start(const StaffingWeek& week) {
     const size_t n = people_.size();
     std::vector<Pattern> first = PatternsOf(p_, people_, personOf(), week);
     for (size_t i = 0; i < n; ++i) {
@@ -117,7 +156,7 @@ void Master::start(const StaffingWeek& week) {
 // Solves the relaxation; false when it has no answer by the deadline.
 // Clp measures its limit in processor time, which a busy machine stretches,
 // so it is given the work in steps and the clock is looked at between them.
-bool Master::solve(Clock::time_point deadline) {
+bool ClpMaster::solve(Clock::time_point deadline) {
     constexpr int kStep = 500;
     Clp_setMaximumIterations(lp_, kStep);
     bool first = solvedColumns_ == 0;
@@ -140,13 +179,13 @@ bool Master::solve(Clock::time_point deadline) {
     return Clp_isProvenOptimal(lp_) != 0;
 }
 
-double Master::value() const {
+double ClpMaster::value() const {
     return Clp_getObjValue(lp_);
 }
 
 // The relaxation's prices: of a head in each day and shift (21), of the
 // heads row (0 without one), and of each employee's row.
-void Master::prices(HeadPrices& heads, std::vector<double>& person) const {
+void ClpMaster::prices(HeadPrices& heads, std::vector<double>& person) const {
     const double* dual = Clp_getRowPrice(lp_);
     for (size_t k = 0; k < kWeekShifts; ++k)
         heads[k] = dual[people_.size() + k];
@@ -156,7 +195,7 @@ void Master::prices(HeadPrices& heads, std::vector<double>& person) const {
 
 // What the rows of the heads ask for, against their prices: the part of
 // the Lagrangian bound that is no employee's.
-double Master::asked(const HeadPrices& heads) const {
+double ClpMaster::asked(const HeadPrices& heads) const {
     double sum = 0;
     for (size_t k = 0; k < kWeekShifts; ++k)
         sum += heads[k] * std::max(p_.heads[k], 0);
@@ -166,7 +205,7 @@ double Master::asked(const HeadPrices& heads) const {
 // The relaxation's answer made whole: each employee, the surest first,
 // takes the pattern of the largest share that still fits the heads left.
 // Often the answer is whole already.
-StaffingWeek Master::rounded() const {
+StaffingWeek ClpMaster::rounded() const {
     const double* x = Clp_getColSolution(lp_);
     std::vector<std::vector<std::pair<double, int>>> shares(people_.size());
     const size_t columns = std::min(solvedColumns_, patterns_.size());
@@ -214,8 +253,8 @@ StaffingWeek Master::rounded() const {
 // (when those are not too many), else those found. Patterns whose reduced cost takes the
 // relaxation's value beyond startCost cannot be in a week of that cost
 // and are left out; the start's are always in.
-std::vector<Pattern> Master::candidates(const std::vector<char>& free, const StaffingWeek& start,
-                                        double startCost, size_t each) const {
+std::vector<Pattern> ClpMaster::candidates(const std::vector<char>& free, const StaffingWeek& start,
+                                           double startCost, size_t each) const {
     const double* dual = Clp_getRowPrice(lp_);
     const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
     if (room < 0)
@@ -271,7 +310,7 @@ std::vector<Pattern> Master::candidates(const std::vector<char>& free, const Sta
 
 // The employees whose share of one pattern is whole in the relaxation's
 // answer, with that pattern's shifts in fixed; the others are free.
-std::vector<char> Master::fractional(StaffingWeek& fixed) const {
+std::vector<char> ClpMaster::fractional(StaffingWeek& fixed) const {
     const double* x = Clp_getColSolution(lp_);
     std::vector<char> free(people_.size(), 1);
     fixed.assign(p_.choices.size(), 0);
@@ -287,7 +326,7 @@ std::vector<char> Master::fractional(StaffingWeek& fixed) const {
     return free;
 }
 
-std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest& request) {
+std::optional<StaffingWeek> ClpMaster::integer(SolverRun& run, const IntegerRequest& request) {
     const StaffingWeek& fixed = *request.fixed;
     const std::vector<char>& free = *request.free;
     const StaffingWeek& start = *request.start;
@@ -416,7 +455,7 @@ std::optional<StaffingWeek> Master::integer(SolverRun& run, const IntegerRequest
     return found;
 }
 
-void Master::widen(std::vector<char>& free, size_t most) const {
+void ClpMaster::widen(std::vector<char>& free, size_t most) const {
     const double* x = Clp_getColSolution(lp_);
     const double* dual = Clp_getRowPrice(lp_);
     std::vector<double> nearest(people_.size(), kInfinity);
@@ -444,14 +483,14 @@ void Master::widen(std::vector<char>& free, size_t most) const {
         free[order[k].second] = 1;
 }
 
-std::vector<int> Master::personOf() const {
+std::vector<int> ClpMaster::personOf() const {
     std::vector<int> of(p_.staff.size(), -1);
     for (size_t i = 0; i < people_.size(); ++i)
         of[static_cast<size_t>(people_[i].emp)] = static_cast<int>(i);
     return of;
 }
 
-void Master::column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const {
+void ClpMaster::column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const {
     rows.push_back(pattern.person);
     values.push_back(1);
     for (const auto& [c, given] : pattern.shifts) {
@@ -466,3 +505,10 @@ void Master::column(const Pattern& pattern, std::vector<int>& rows, std::vector<
 }
 
 }  // namespace qv::staffing
+
+extern "C" [[gnu::visibility("default")]] qv::staffing::Master* QuorvantNewMaster(
+    const qv::StaffingProblem& p, const std::vector<qv::staffing::Person>& people,
+    const qv::staffing::Weights& w, int leastHeads) {
+    return new qv::staffing::ClpMaster(p, people, w, leastHeads);
+}
+static_assert(std::is_same_v<decltype(&QuorvantNewMaster), qv::staffing::NewMaster>);

@@ -56,70 +56,63 @@ struct IntegerRequest {
     double slack = 0;
 };
 
+// The master problem of one stage, as the stages use it. Its one
+// implementation is in the solver module (staffing_module.h), the only code
+// that links COIN-OR, so that a program that never optimizes never maps it.
 class Master {
 public:
-    Master(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads);
-    ~Master();
-    Master(const Master&) = delete;
-    Master& operator=(const Master&) = delete;
+    virtual ~Master() = default;
 
-    double cost(const Pattern& pattern) const;
-    double cost(const StaffingWeek& week) const;
+    virtual double cost(const Pattern& pattern) const = 0;
+    virtual double cost(const StaffingWeek& week) const = 0;
 
     // The first columns: each employee's pattern of week, and the empty one
     // beside each who works in it. Their basis is the week itself, which a
     // large relaxation reaches far sooner from there than from nothing.
-    void start(const StaffingWeek& week);
+    virtual void start(const StaffingWeek& week) = 0;
     // Adds patterns as columns of the relaxation.
-    void add(std::vector<Pattern> patterns);
+    virtual void add(std::vector<Pattern> patterns) = 0;
 
     // Solves the relaxation; false when it has no answer by the deadline.
-    bool solve(Clock::time_point deadline);
+    virtual bool solve(Clock::time_point deadline) = 0;
 
-    size_t columns() const { return patterns_.size(); }
-    double value() const;
+    virtual size_t columns() const = 0;
+    virtual double value() const = 0;
 
     // The relaxation's prices: of a head in each day and shift, of the
     // heads row (0 without one), and of each employee's row.
-    void prices(HeadPrices& heads, std::vector<double>& person) const;
+    virtual void prices(HeadPrices& heads, std::vector<double>& person) const = 0;
 
     // What the rows of the heads ask for, against their prices: the part of
     // the Lagrangian bound that is no employee's.
-    double asked(const HeadPrices& heads) const;
+    virtual double asked(const HeadPrices& heads) const = 0;
 
     // The relaxation's answer made whole: each employee, the surest first,
     // takes the pattern of the largest share that still fits the heads left.
-    StaffingWeek rounded() const;
+    virtual StaffingWeek rounded() const = 0;
 
     // The employees whose share of one pattern is whole in the relaxation's
     // answer, with that pattern's shifts in fixed; the others are free.
-    std::vector<char> fractional(StaffingWeek& fixed) const;
+    virtual std::vector<char> fractional(StaffingWeek& fixed) const = 0;
 
     // Frees beside those free the most employees whose next pattern the
     // relaxation prices nearest to their own: those who can trade shifts
     // with the undecided at least cost.
-    void widen(std::vector<char>& free, size_t most) const;
+    virtual void widen(std::vector<char>& free, size_t most) const = 0;
 
     // The best integer week over the patterns the request allows, in the
     // run's time; none when no week was found.
-    std::optional<StaffingWeek> integer(SolverRun& run, const IntegerRequest& request);
+    virtual std::optional<StaffingWeek> integer(SolverRun& run, const IntegerRequest& request) = 0;
 
-    std::vector<int> personOf() const;
-
-private:
-    std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start,
-                                    double startCost, size_t each) const;
-    void column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const;
-
-    const StaffingProblem& p_;
-    const std::vector<Person>& people_;
-    Weights w_;
-    int leastHeads_ = 0;  // the heads row's least, 0 for none
-    int headsRow_ = 0;
-    void* lp_ = nullptr;        // the relaxation, a Clp model
-    size_t solvedColumns_ = 0;  // the columns the last solve saw
-    bool started_ = false;      // from the basis of a week
-    std::vector<Pattern> patterns_;
+    virtual std::vector<int> personOf() const = 0;
 };
+
+// How the module makes a master problem: for the stage's people and
+// weights, with a row of the least heads when leastHeads > 0. The caller
+// owns the answer; problem and people outlive it.
+using NewMaster = Master* (*)(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
+                              int leastHeads);
+// The module's one symbol: its NewMaster, of C linkage.
+inline constexpr char kNewMasterSymbol[] = "QuorvantNewMaster";
 
 }  // namespace qv::staffing

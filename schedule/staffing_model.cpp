@@ -1,6 +1,7 @@
 #include "schedule/staffing_model.h"
 
 #include "schedule/staffing_master.h"
+#include "schedule/staffing_module.h"
 #include "schedule/staffing_patterns.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -120,14 +122,14 @@ enum class StageEnd { Optimal, Stopped, Cancelled };
 // One stage of the solve: what it weighs, its master problem, and the best
 // bound and week known so far.
 struct Stage {
-    Stage(const StaffingProblem& problem, const std::vector<Person>& staff, const Weights& weights, int least,
-          bool whole)
+    Stage(NewMaster newMaster, const StaffingProblem& problem, const std::vector<Person>& staff,
+          const Weights& weights, int least, bool whole)
         : p(problem),
           people(staff),
           w(weights),
           leastHeads(least),
           wholeCost(whole),
-          master(problem, staff, weights, least) {}
+          master(newMaster(problem, staff, weights, least)) {}
 
     // The cost is proven: whole counts once the bound is less than one
     // away, pay within kStaffingPayGap.
@@ -139,7 +141,7 @@ struct Stage {
     // A week that keeps the limits and the heads replaces the best one
     // when it costs less.
     bool offer(StaffingWeek& found, StaffingWeek& week) {
-        const double value = master.cost(found);
+        const double value = master->cost(found);
         if (!KeepsLimits(p, found) || Score(p, found).heads < std::max(leastHeads, 0) ||
             value >= cost - 1e-9 * std::max(1.0, std::abs(cost)))
             return false;
@@ -154,7 +156,7 @@ struct Stage {
     int leastHeads = 0;
     bool wholeCost = false;
     size_t threads = 1;  // for the pricing
-    Master master;
+    std::unique_ptr<Master> master;
     double bound = -kInfinity;
     double cost = 0;
     HeadPrices prices{};  // those of the bound
@@ -167,7 +169,7 @@ bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
     const StaffingProblem& p = stage.p;
     const std::vector<Person>& people = stage.people;
     const Weights& w = stage.w;
-    Master& master = stage.master;
+    Master& master = *stage.master;
     master.start(week);
     stage.cost = master.cost(week);
     // The prices are smoothed: each round prices at a point between the
@@ -231,7 +233,7 @@ bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
 
 // A rounded relaxation is often as good as a week gets.
 void Round(Stage& stage, StaffingWeek& week) {
-    StaffingWeek whole = stage.master.rounded();
+    StaffingWeek whole = stage.master->rounded();
     stage.offer(whole, week);
 }
 
@@ -239,7 +241,7 @@ void Round(Stage& stage, StaffingWeek& week) {
 // (no more than it has rows of heads, at a vertex) while the others keep
 // their patterns, and everybody when that does not prove the week.
 void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
-    Master& master = stage.master;
+    Master& master = *stage.master;
     StaffingWeek fixed;
     const std::vector<char> free = master.fractional(fixed);
     const std::vector<char> everybody(stage.people.size(), 1);
@@ -282,10 +284,10 @@ void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
 
 // One stage: relax, round, decide. week is the best week known and is only
 // ever replaced by a better one.
-StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w, int leastHeads,
-               bool wholeCost, size_t threads, SolverRun& run, StaffingWeek& week, double& bound,
-               HeadPrices* prices = nullptr) {
-    Stage stage(p, people, w, leastHeads, wholeCost);
+StageEnd Solve(NewMaster newMaster, const StaffingProblem& p, const std::vector<Person>& people,
+               const Weights& w, int leastHeads, bool wholeCost, size_t threads, SolverRun& run,
+               StaffingWeek& week, double& bound, HeadPrices* prices = nullptr) {
+    Stage stage(newMaster, p, people, w, leastHeads, wholeCost);
     stage.threads = threads;
     const bool relaxed = Relax(stage, run, week);
     bound = stage.bound;
@@ -303,7 +305,7 @@ StageEnd Solve(const StaffingProblem& p, const std::vector<Person>& people, cons
     Decide(stage, run, week);
     if (run.cancelled())
         return StageEnd::Cancelled;
-    return stage.proven(stage.master.cost(week)) ? StageEnd::Optimal : StageEnd::Stopped;
+    return stage.proven(stage.master->cost(week)) ? StageEnd::Optimal : StageEnd::Stopped;
 }
 
 }  // namespace
@@ -378,58 +380,6 @@ bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
     return WithinRules(p, week) == week;
 }
 
-StaffingWeek WithinRules(const StaffingProblem& p, StaffingWeek week) {
-    const StaffingRules& rules = p.rules;
-    if (rules.minRestSlots <= 0 && rules.maxDaysInRow <= 0)
-        return week;
-    const size_t n = p.staff.size();
-    // Each employee's shift of each day, if one.
-    std::vector<std::array<int, 7>> on(n);
-    for (auto& days : on)
-        days.fill(-1);
-    for (size_t c = 0; c < week.size() && c < p.choices.size(); ++c) {
-        const StaffingChoice& ch = p.choices[c];
-        if (week[c] > 0 && on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] < 0)
-            on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] = static_cast<int>(c);
-    }
-    for (size_t e = 0; e < n; ++e) {
-        int run = std::max(p.staff[e].daysBefore, 0);
-        int previous = -1;  // the shift of the day before, if one
-        bool dropped = false;
-        for (size_t d = 0; d < 7; ++d) {
-            const int c = on[e][d];
-            if (c < 0) {
-                run = 0;
-                previous = -1;
-                continue;
-            }
-            const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
-            const bool tooClose = previous >= 0 && rules.minRestSlots > 0 &&
-                                  ch.weekStart() - p.choices[static_cast<size_t>(previous)].weekEnd(
-                                                       week[static_cast<size_t>(previous)]) <
-                                      rules.minRestSlots;
-            const bool tooMany = rules.maxDaysInRow > 0 && run + 1 > rules.maxDaysInRow;
-            if (tooClose || tooMany) {
-                week[static_cast<size_t>(c)] = 0;
-                on[e][d] = -1;
-                dropped = true;
-                run = 0;
-                previous = -1;
-                continue;
-            }
-            ++run;
-            previous = c;
-        }
-        if (!dropped)
-            continue;
-        for (int c : on[e]) {
-            if (c >= 0 && week[static_cast<size_t>(c)] != p.choices[static_cast<size_t>(c)].length)
-                week[static_cast<size_t>(c)] = 0;
-        }
-    }
-    return week;
-}
-
 namespace {
 
 // How the stages over one problem ended.
@@ -458,8 +408,8 @@ int MostHeads(const StaffingProblem& p) {
 // Both stages over one problem: the most heads in up to 60 % of the time,
 // then, keeping them, the least cost. week is only ever replaced by a
 // better one.
-Ending SolveWhole(const StaffingProblem& p, StaffingWeek& week, const std::atomic<bool>& cancel,
-                  Clock::time_point deadline, size_t threads) {
+Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& week,
+                  const std::atomic<bool>& cancel, Clock::time_point deadline, size_t threads) {
     Ending end;
     const std::vector<Person> people = People(p);
     end.headsBound = MostHeads(p);
@@ -467,7 +417,8 @@ Ending SolveWhole(const StaffingProblem& p, StaffingWeek& week, const std::atomi
     if (Score(p, week).heads < end.headsBound) {
         SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5};
         double bound = -kInfinity;
-        const StageEnd stage = Solve(p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
+        const StageEnd stage =
+            Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
         if (stage == StageEnd::Cancelled) {
             end.cancelled = true;
             return end;
@@ -478,8 +429,8 @@ Ending SolveWhole(const StaffingProblem& p, StaffingWeek& week, const std::atomi
         end.timeCut = Clock::now() >= heads.deadline;
     }
     SolverRun run{&cancel, deadline};
-    const StageEnd stage = Solve(p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads, false,
-                                 threads, run, week, end.costBound, &end.prices);
+    const StageEnd stage = Solve(newMaster, p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads,
+                                 false, threads, run, week, end.costBound, &end.prices);
     end.cancelled = stage == StageEnd::Cancelled;
     end.optimal = end.optimal && stage == StageEnd::Optimal;
     end.timeCut = end.timeCut || Clock::now() >= deadline;
@@ -537,8 +488,8 @@ struct Group {
 // those still open, by the employees it has who could take them; so the
 // groups never compete and their weeks together keep every limit. Each
 // round mixes the groups anew, so that heads move between them.
-Ending SolveByGroups(const StaffingProblem& p, StaffingWeek& week, const std::atomic<bool>& cancel,
-                     Clock::time_point deadline) {
+Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& week,
+                     const std::atomic<bool>& cancel, Clock::time_point deadline) {
     Ending end;
     end.optimal = false;
     end.headsBound = MostHeads(p);
@@ -606,7 +557,7 @@ Ending SolveByGroups(const StaffingProblem& p, StaffingWeek& week, const std::at
         std::vector<Ending> ends(groups);
         const auto work = [&] {
             for (size_t g = next++; g < groups; g = next++)
-                ends[g] = SolveWhole(parts[g].p, parts[g].week, cancel, deadline, 1);
+                ends[g] = SolveWhole(newMaster, parts[g].p, parts[g].week, cancel, deadline, 1);
         };
         std::vector<std::thread> pool;
         for (size_t t = 1; t < std::min(threads, groups); ++t)
@@ -659,6 +610,12 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     result.headsBound = Score(p, result.week).heads;
     if (p.choices.empty())
         return result;
+    const SolverModule module = LoadSolverModule(limits.module);
+    if (!module.newMaster) {
+        result.outcome = StaffingOutcome::NoSolver;
+        result.problem = module.problem;
+        return result;
+    }
 
     const Clock::time_point begin = Clock::now();
     const auto total = std::chrono::duration_cast<Clock::duration>(
@@ -680,8 +637,8 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     Ending end;
     const auto work = [&] {
         end = p.staff.size() > kWholeMost
-                  ? SolveByGroups(p, week, cancel, begin + total)
-                  : SolveWhole(p, week, cancel, begin + total,
+                  ? SolveByGroups(module.newMaster, p, week, cancel, begin + total)
+                  : SolveWhole(module.newMaster, p, week, cancel, begin + total,
                                std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     };
     if (!RunAside(cancel, work, report) || end.cancelled) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -99,6 +100,7 @@ enum class StaffingOutcome {
     // proof.
     WorkLimit,
     Cancelled,  // the caller stopped it; the week is the start
+    NoSolver,   // the solver module cannot be loaded (problem says why); the week is the start
 };
 
 struct StaffingResult {
@@ -109,12 +111,15 @@ struct StaffingResult {
     // The least cost (StaffingCost) any week of week's heads can have, as
     // proven; none when nothing was.
     std::optional<double> costBound;
+    std::string problem;  // with NoSolver: the module's file and the system's reason
 };
 
 inline constexpr double kStaffingPayGap = 0.01;
 
 struct StaffingLimits {
     double seconds = 5;
+    // The solver module's file; empty for the one beside the program.
+    std::string module;
 };
 
 // The best week the solver finds, never worse than start (which must keep

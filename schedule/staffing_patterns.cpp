@@ -4,7 +4,61 @@
 #include <functional>
 #include <utility>
 
-namespace qv::staffing {
+namespace qv {
+
+StaffingWeek WithinRules(const StaffingProblem& p, StaffingWeek week) {
+    const StaffingRules& rules = p.rules;
+    if (rules.minRestSlots <= 0 && rules.maxDaysInRow <= 0)
+        return week;
+    const size_t n = p.staff.size();
+    // Each employee's shift of each day, if one.
+    std::vector<std::array<int, 7>> on(n);
+    for (auto& days : on)
+        days.fill(-1);
+    for (size_t c = 0; c < week.size() && c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        if (week[c] > 0 && on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] < 0)
+            on[static_cast<size_t>(ch.emp)][static_cast<size_t>(ch.day)] = static_cast<int>(c);
+    }
+    for (size_t e = 0; e < n; ++e) {
+        int run = std::max(p.staff[e].daysBefore, 0);
+        int previous = -1;  // the shift of the day before, if one
+        bool dropped = false;
+        for (size_t d = 0; d < 7; ++d) {
+            const int c = on[e][d];
+            if (c < 0) {
+                run = 0;
+                previous = -1;
+                continue;
+            }
+            const StaffingChoice& ch = p.choices[static_cast<size_t>(c)];
+            const bool tooClose = previous >= 0 && rules.minRestSlots > 0 &&
+                                  ch.weekStart() - p.choices[static_cast<size_t>(previous)].weekEnd(
+                                                       week[static_cast<size_t>(previous)]) <
+                                      rules.minRestSlots;
+            const bool tooMany = rules.maxDaysInRow > 0 && run + 1 > rules.maxDaysInRow;
+            if (tooClose || tooMany) {
+                week[static_cast<size_t>(c)] = 0;
+                on[e][d] = -1;
+                dropped = true;
+                run = 0;
+                previous = -1;
+                continue;
+            }
+            ++run;
+            previous = c;
+        }
+        if (!dropped)
+            continue;
+        for (int c : on[e]) {
+            if (c >= 0 && week[static_cast<size_t>(c)] != p.choices[static_cast<size_t>(c)].length)
+                week[static_cast<size_t>(c)] = 0;
+        }
+    }
+    return week;
+}
+
+namespace staffing {
 
 double PayOf(const StaffingEmployee& e, int worked) {
     const double h = worked * 0.5;
@@ -429,4 +483,5 @@ void Pricer::ruledStates(const StaffingProblem& p, const Person& person, const d
     }
 }
 
-}  // namespace qv::staffing
+}  // namespace staffing
+}  // namespace qv

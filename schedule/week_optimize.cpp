@@ -182,6 +182,12 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
     TakeWeek(ctx, t, grid, totals);
     if (!read)
         ctx.prompts.messageBox(read.error().message(), Msg::Exclamation);
+    if (result.outcome == StaffingOutcome::NoSolver)
+        ctx.prompts.messageBox(
+            QStringLiteral("Optimize Schedule cannot load its solver (%1). The week has been "
+                           "scheduled automatically instead.")
+                .arg(QString::fromStdString(result.problem)),
+            Msg::Exclamation, QStringLiteral("Quorvant"));
     const QString note =
         OptimizeNote(problem, result, OptimizeSeconds(ctx.settings), ctx.regional.numberLocale());
     const QString shown = ShowShortage(ctx, note);
@@ -223,6 +229,7 @@ QString OptimizeNote(const StaffingProblem& problem, const StaffingResult& resul
                        "best: ") +
                    proof + QLatin1Char('.');
         case StaffingOutcome::Cancelled:
+        case StaffingOutcome::NoSolver:
             break;
     }
     return {};

@@ -387,6 +387,22 @@ TEST(StaffingModel, TheEndSaysWhatWasProven) {
     }
 }
 
+// Without its solver module the optimizer changes nothing and says which
+// file it could not load, and why.
+TEST(StaffingModel, AMissingSolverModuleIsNamed) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
+    p.heads.fill(1);
+    const StaffingWeek start{16, 0};
+    StaffingLimits limits;
+    limits.module = "no-such-solver.so";
+    const StaffingResult r = SolveStaffing(p, start, limits, [](int) { return true; });
+    EXPECT_EQ(r.outcome, StaffingOutcome::NoSolver);
+    EXPECT_EQ(r.week, start);
+    EXPECT_NE(r.problem.find("no-such-solver.so"), std::string::npos) << r.problem;
+}
+
 // Every week of a few employees, tried one by one: the best by heads, then
 // pay, then fairness.
 StaffingWeek BestByHand(const StaffingProblem& p) {
