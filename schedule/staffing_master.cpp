@@ -2,6 +2,10 @@
 
 #include <Cbc_C_Interface.h>
 #include <Clp_C_Interface.h>
+#include <CbcModel.hpp>
+#include <CglCutGenerator.hpp>
+#include <OsiClpSolverInterface.hpp>
+#include <OsiCuts.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -67,10 +71,128 @@ private:
     std::vector<Pattern> patterns_;
 };
 
+// An integer master as CBC takes it, column by column.
+struct IntegerModel {
+    int columns = 0;
+    int rows = 0;
+    const std::vector<CoinBigIndex>& starts;
+    const std::vector<int>& index;
+    const std::vector<double>& values;
+    const std::vector<double>& lower;
+    const std::vector<double>& upper;
+    const std::vector<double>& objective;
+    const std::vector<double>& rowLower;
+    const std::vector<double>& rowUpper;
+    size_t integers = 0;         // the first columns are whole
+    std::vector<int> startWith;  // columns at one of a week to start from, or none
+};
+
+// CBC's search through its C interface, with its cuts and heuristics. The
+// interface reads its parameters through state every search of the process
+// shares, so only one such search runs at a time.
+std::vector<double> Search(const IntegerModel& m, const SolverRun& run, double gap, bool fraction) {
+    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), &Cbc_deleteModel);
+    Cbc_loadProblem(model.get(), m.columns, m.rows, m.starts.data(), m.index.data(), m.values.data(),
+                    m.lower.data(), m.upper.data(), m.objective.data(), m.rowLower.data(), m.rowUpper.data());
+    for (size_t j = 0; j < m.integers; ++j)
+        Cbc_setInteger(model.get(), static_cast<int>(j));
+    Cbc_setObjSense(model.get(), 1);
+    // CBC 2.10's preprocessing can crash when it maps a solution back
+    // (CglPreProcess::postProcess); the master needs none.
+    Cbc_setParameter(model.get(), "preprocess", "off");
+    Cbc_setParameter(model.get(), "passC", "1");
+    Cbc_setParameter(model.get(), "zero", "off");
+    Cbc_setParameter(model.get(), "feas", "off");
+    Cbc_setParameter(model.get(), "timeMode", "elapsed");
+    // One thread and fixed seeds: the same master gives the same week.
+    Cbc_setParameter(model.get(), "randomCbcSeed", "1");
+    Cbc_setParameter(model.get(), "randomSeed", "1");
+    Cbc_setLogLevel(model.get(), 0);
+    const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
+    Cbc_setMaximumSeconds(model.get(), std::max(seconds, 0.01));
+    Cbc_setMaximumNodes(model.get(), kMostNodes);
+    if (fraction)
+        Cbc_setAllowableFractionGap(model.get(), gap);
+    else
+        Cbc_setAllowableGap(model.get(), gap);
+    if (!m.startWith.empty()) {
+        const std::vector<double> whole(m.startWith.size(), 1.0);
+        Cbc_setMIPStartI(model.get(), static_cast<int>(m.startWith.size()), m.startWith.data(), whole.data());
+    }
+    Cbc_addCutCallback(model.get(), &StopWhenCancelled, "stop", const_cast<SolverRun*>(&run));
+    Cbc_solve(model.get());
+    const double* best = Cbc_bestSolution(model.get());
+    if (!best)
+        return {};
+    return std::vector<double>(best, best + m.columns);
+}
+
+// Ends a search of CBC's C++ interface as StopWhenCancelled does.
+class StopWhenStopped final : public CglCutGenerator {
+public:
+    explicit StopWhenStopped(const SolverRun& run) : run_(&run) {}
+    void generateCuts(const OsiSolverInterface& /*solver*/, OsiCuts& cuts,
+                      const CglTreeInfo /*info*/ = CglTreeInfo()) override {
+        if (!run_->stopped())
+            return;
+        const int col = 0;
+        const double one = 1;
+        OsiRowCut cut;
+        cut.setRow(1, &col, &one);
+        cut.setLb(2);
+        cut.setUb(COIN_DBL_MAX);
+        cuts.insert(cut);
+    }
+    CglCutGenerator* clone() const override { return new StopWhenStopped(*this); }
+
+private:
+    const SolverRun* run_;
+};
+
+// CBC's branch and bound itself, which keeps all its state in its model, for
+// searches that run beside others: no cuts and few heuristics, enough for
+// the masters of groups, which the relaxation leaves nearly whole.
+std::vector<double> SearchAlongside(const IntegerModel& m, const SolverRun& run, double gap, bool fraction) {
+    OsiClpSolverInterface solver;
+    solver.messageHandler()->setLogLevel(0);
+    solver.loadProblem(m.columns, m.rows, m.starts.data(), m.index.data(), m.values.data(), m.lower.data(),
+                       m.upper.data(), m.objective.data(), m.rowLower.data(), m.rowUpper.data());
+    for (size_t j = 0; j < m.integers; ++j)
+        solver.setInteger(static_cast<int>(j));
+    CbcModel model(solver);
+    model.setLogLevel(0);
+    model.messageHandler()->setLogLevel(0);
+    model.setUseElapsedTime(true);
+    const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
+    model.setMaximumSeconds(std::max(seconds, 0.01));
+    model.setMaximumNodes(kMostNodes);
+    model.setRandomSeed(1);
+    if (fraction)
+        model.setAllowableFractionGap(gap);
+    else
+        model.setAllowableGap(gap);
+    if (!m.startWith.empty()) {
+        std::vector<double> x(static_cast<size_t>(m.columns), 0.0);
+        double value = 0;
+        for (int j : m.startWith) {
+            x[static_cast<size_t>(j)] = 1;
+            value += m.objective[static_cast<size_t>(j)];
+        }
+        model.setBestSolution(x.data(), m.columns, value, true);
+    }
+    StopWhenStopped stop(run);
+    model.addCutGenerator(&stop, 1, "stop");
+    model.branchAndBound();
+    const double* best = model.bestSolution();
+    if (!best)
+        return {};
+    return std::vector<double>(best, best + m.columns);
+}
+
 }  // namespace
 
 ClpMaster::ClpMaster(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
-                        int leastHeads)
+                     int leastHeads)
     : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
     headsRow_ = static_cast<int>(people.size()) + kWeekShifts;
     const int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
@@ -401,44 +523,31 @@ std::optional<StaffingWeek> ClpMaster::integer(SolverRun& run, const IntegerRequ
     std::vector<double> one(static_cast<size_t>(columns), 1.0);
     if (leastHeads_ > 0)
         one.back() = kInfinity;
-    std::unique_ptr<Cbc_Model, void (*)(Cbc_Model*)> model(Cbc_newModel(), &Cbc_deleteModel);
-    Cbc_loadProblem(model.get(), columns, static_cast<int>(lower.size()), starts.data(), rows.data(),
-                    values.data(), zero.data(), one.data(), objective.data(), lower.data(), upper.data());
-    for (size_t j = 0; j < keep.size(); ++j)
-        Cbc_setInteger(model.get(), static_cast<int>(j));
-    Cbc_setObjSense(model.get(), 1);
-    // CBC 2.10's preprocessing can crash when it maps a solution back
-    // (CglPreProcess::postProcess); the master needs none.
-    Cbc_setParameter(model.get(), "preprocess", "off");
-    Cbc_setParameter(model.get(), "passC", "1");
-    Cbc_setParameter(model.get(), "zero", "off");
-    Cbc_setParameter(model.get(), "feas", "off");
-    Cbc_setParameter(model.get(), "timeMode", "elapsed");
-    // One thread and fixed seeds: the same master gives the same week.
-    Cbc_setParameter(model.get(), "randomCbcSeed", "1");
-    Cbc_setParameter(model.get(), "randomSeed", "1");
-    Cbc_setLogLevel(model.get(), 0);
-    const double seconds = std::chrono::duration<double>(run.deadline - Clock::now()).count();
-    Cbc_setMaximumSeconds(model.get(), std::max(seconds, 0.01));
-    Cbc_setMaximumNodes(model.get(), kMostNodes);
-    if (request.wholeCost)
-        Cbc_setAllowableGap(model.get(), 0.99);
-    else if (request.slack > 0)
-        Cbc_setAllowableGap(model.get(), request.slack);
-    else
-        Cbc_setAllowableFractionGap(model.get(), kMasterGap);
     std::vector<int> index;
     for (size_t person = 0; person < people_.size(); ++person) {
         if (startColumn[person] >= 0)
             index.push_back(startColumn[person]);
     }
-    if (static_cast<int>(index.size()) == freeCount) {
-        const std::vector<double> whole(index.size(), 1.0);
-        Cbc_setMIPStartI(model.get(), freeCount, index.data(), whole.data());
+    const IntegerModel integerModel{
+        columns,     static_cast<int>(lower.size()),
+        starts,      rows,
+        values,      zero,
+        one,         objective,
+        lower,       upper,
+        keep.size(), static_cast<int>(index.size()) == freeCount ? index : std::vector<int>{}};
+    double gap = 0;
+    bool fraction = false;
+    if (request.wholeCost) {
+        gap = 0.99;
+    } else if (request.slack > 0) {
+        gap = request.slack;
+    } else {
+        gap = kMasterGap;
+        fraction = true;
     }
-    Cbc_addCutCallback(model.get(), &StopWhenCancelled, "stop", &run);
-    Cbc_solve(model.get());
-    const double* best = Cbc_bestSolution(model.get());
+    const std::vector<double> solution = run.shared ? SearchAlongside(integerModel, run, gap, fraction)
+                                                    : Search(integerModel, run, gap, fraction);
+    const double* best = solution.empty() ? nullptr : solution.data();
     if (!best || run.cancelled())
         return std::nullopt;
     StaffingWeek found(p_.choices.size(), 0);

@@ -31,6 +31,9 @@ inline constexpr double kMasterGap = 1e-3;
 struct SolverRun {
     const std::atomic<bool>* cancel = nullptr;
     Clock::time_point deadline;
+    // Other runs go on at once in this process (then CBC's C interface,
+    // which keeps state of the process's, is not used).
+    bool shared = false;
 
     bool cancelled() const { return cancel->load(); }
     bool stopped() const { return cancelled() || Clock::now() >= deadline; }

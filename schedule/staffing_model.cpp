@@ -409,13 +409,14 @@ int MostHeads(const StaffingProblem& p) {
 // then, keeping them, the least cost. week is only ever replaced by a
 // better one.
 Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& week,
-                  const std::atomic<bool>& cancel, Clock::time_point deadline, size_t threads) {
+                  const std::atomic<bool>& cancel, Clock::time_point deadline, size_t threads,
+                  bool shared = false) {
     Ending end;
     const std::vector<Person> people = People(p);
     end.headsBound = MostHeads(p);
     const Clock::time_point begin = Clock::now();
     if (Score(p, week).heads < end.headsBound) {
-        SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5};
+        SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5, shared};
         double bound = -kInfinity;
         const StageEnd stage =
             Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
@@ -428,7 +429,7 @@ Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& w
         end.optimal = stage == StageEnd::Optimal;
         end.timeCut = Clock::now() >= heads.deadline;
     }
-    SolverRun run{&cancel, deadline};
+    SolverRun run{&cancel, deadline, shared};
     const StageEnd stage = Solve(newMaster, p, people, Weights{1, kFairnessWeight, 0}, Score(p, week).heads,
                                  false, threads, run, week, end.costBound, &end.prices);
     end.cancelled = stage == StageEnd::Cancelled;
@@ -553,11 +554,14 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
             for (size_t i = 0; given < std::max(open[k], 0) && i < rest.size(); ++i, ++given)
                 ++parts[rest[i].second].p.heads[k];
         }
+        // The groups leave a little of the time to putting their weeks
+        // together and bounding the whole.
+        const Clock::time_point groupsUntil = deadline - (deadline - Clock::now()) / 20;
         std::atomic<size_t> next{0};
         std::vector<Ending> ends(groups);
         const auto work = [&] {
             for (size_t g = next++; g < groups; g = next++)
-                ends[g] = SolveWhole(newMaster, parts[g].p, parts[g].week, cancel, deadline, 1);
+                ends[g] = SolveWhole(newMaster, parts[g].p, parts[g].week, cancel, groupsUntil, 1, true);
         };
         std::vector<std::thread> pool;
         for (size_t t = 1; t < std::min(threads, groups); ++t)
