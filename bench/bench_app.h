@@ -17,7 +17,7 @@ struct TempFolder {
 // folder and the Windows folder, so a benchmark never touches the user's
 // settings or data. Benchmarks derive from it and add their own week.
 struct BenchApp : TempFolder, Headless {
-    BenchApp() : Headless(MakeEnv(dir)) {
+    explicit BenchApp(RandomSource* random = nullptr) : Headless(MakeEnv(dir), nullptr, random) {
         if (!dir.isValid())
             std::abort();
         t.DatFile = dir.filePath(QStringLiteral("quorvant.dat"));

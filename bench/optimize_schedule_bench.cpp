@@ -137,7 +137,6 @@ void BM_OptimizeStaffingTimeLimit(benchmark::State& state) {
     const Start start(state);
     StaffingLimits limits;
     limits.seconds = kOptimizeSecondsDefault;
-    limits.maxChoices = std::numeric_limits<int>::max();
     double over = 0;
     int reports = 0;
     for (auto _ : state) {

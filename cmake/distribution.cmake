@@ -9,7 +9,7 @@ file(CONFIGURE OUTPUT ${QV_STAMP} CONTENT
 target_sources(quorvant PRIVATE ${QV_STAMP})
 target_sources(quorset PRIVATE ${QV_STAMP} ${CMAKE_CURRENT_SOURCE_DIR}/setup/setup.qrc)
 
-# build/distribution: quorset, the first-stage script "setup" and the five
+# build/distribution: quorset, the first-stage script "setup" and the six
 # compressed files; build/package-data: the data files expanded, for the package.
 set(QV_DIST_DIR ${CMAKE_CURRENT_BINARY_DIR}/distribution)
 set(QV_PACKAGE_DATA ${CMAKE_CURRENT_BINARY_DIR}/package-data)
@@ -18,13 +18,14 @@ add_custom_command(OUTPUT ${QV_DIST_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${QV_DIST_DIR} ${QV_PACKAGE_DATA}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_DIST_DIR}/stripped
   COMMAND ${CMAKE_STRIP} -o ${QV_DIST_DIR}/stripped/quorvant $<TARGET_FILE:quorvant>
+  COMMAND ${CMAKE_STRIP} -o ${QV_DIST_DIR}/stripped/quorvant-solver.so $<TARGET_FILE:quorvant_solver>
   COMMAND ${CMAKE_STRIP} -o ${QV_DIST_DIR}/quorset $<TARGET_FILE:quorset>
   COMMAND $<TARGET_FILE:make_distribution> ${QV_DIST_DIR} ${QV_PACKAGE_DATA} ${QV_DIST_DIR}/stripped/quorvant
-          ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvant.hlp
+          ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvant.hlp ${QV_DIST_DIR}/stripped/quorvant-solver.so
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${QV_DIST_DIR}/stripped
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/packaging/setup ${QV_DIST_DIR}/setup
   COMMAND ${CMAKE_COMMAND} -E touch ${QV_DIST_STAMP}
-  DEPENDS quorvant quorset make_distribution ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvant.hlp
+  DEPENDS quorvant quorvant_solver quorset make_distribution ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvant.hlp
           ${CMAKE_CURRENT_SOURCE_DIR}/packaging/setup
   COMMENT "Making the distribution folder"
   VERBATIM)
@@ -36,6 +37,7 @@ add_custom_target(distribution ALL DEPENDS ${QV_DIST_STAMP})
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_MESSAGE NEVER)
 install(TARGETS quorvant quorset RUNTIME DESTINATION lib/quorvant)
+install(TARGETS quorvant_solver LIBRARY DESTINATION lib/quorvant)
 install(PROGRAMS packaging/quorvant-launcher DESTINATION bin RENAME quorvant)
 install(FILES data/quorvant.hlp ${QV_PACKAGE_DATA}/quorvant.cfg ${QV_PACKAGE_DATA}/quorvant.dat
               ${QV_PACKAGE_DATA}/quorvant.ini
@@ -83,7 +85,7 @@ add_custom_command(OUTPUT ${QV_DEB_STAMP}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${QV_STAGING}/usr --strip
   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_CURRENT_BINARY_DIR}/CPackConfig.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${QV_DEB_STAMP}
-  DEPENDS quorvant quorset distribution ${QV_CHANGELOG} ${QV_MANPAGE} packaging/quorvant-launcher packaging/quorvant.desktop
+  DEPENDS quorvant quorvant_solver quorset distribution ${QV_CHANGELOG} ${QV_MANPAGE} packaging/quorvant-launcher packaging/quorvant.desktop
           packaging/copyright resources/icons/quorvant.svg data/quorvant.hlp
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   COMMENT "Making the Debian package"

@@ -323,6 +323,15 @@ std::optional<std::pair<int, int>> KeepRules(const Tables& t, const WeekRules& w
 
 void ApplyRulesToProblem(StaffingProblem& p, const Tables& t, const WeekRules& w) {
     const LabourRules& r = w.rules;
+    // The rules that bind one day to the next go to the solver itself; the
+    // rest of the week before is kept by DropRuleBreaks afterwards.
+    if (r.on(Rule::MinRest))
+        p.rules.minRestSlots = RestSlots(r);
+    if (r.on(Rule::MaxDaysInRow)) {
+        p.rules.maxDaysInRow = static_cast<int>(std::lround(r[Rule::MaxDaysInRow].value));
+        for (size_t e = 0; e < p.staff.size() && e < t.SchedEmp.size(); ++e)
+            p.staff[e].daysBefore = w.tail(t.SchedEmp[e].empId).daysInRow;
+    }
     if (!r.on(Rule::MaxDayHours) && !r.minorsOn() && w.daysOff.empty())
         return;
     std::erase_if(p.choices, [&](StaffingChoice& c) {

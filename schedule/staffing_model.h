@@ -1,7 +1,11 @@
 #pragma once
 
+#include "model/week_shifts.h"
+
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -18,6 +22,13 @@ struct StaffingChoice {
     // Shortest length the week's hours may cut it to (the employee's minimum
     // for a day); 0 when it can never be cut.
     int minCut = 0;
+
+    // Where it starts and, given that many half hours, ends in the week,
+    // counted from Sunday's midnight.
+    int weekStart() const { return day * kDaySlots + start; }
+    int weekEnd(int given) const { return weekStart() + given; }
+
+    static constexpr int kDaySlots = 48;
 };
 
 struct StaffingEmployee {
@@ -26,13 +37,29 @@ struct StaffingEmployee {
     int minWeekSlots = 0;  // min. hours per week, in half hours
     double wage = 0;       // never negative
     bool hourly = false;
+    // Days in a row worked at the end of the previous week, up to its
+    // Saturday; they count towards StaffingRules::maxDaysInRow.
+    int daysBefore = 0;
+};
+
+// Labour rules that bind an employee's shifts to one another. Zero is no
+// rule, which is what every week has unless the rules are set.
+struct StaffingRules {
+    // Half hours of rest at least between the end of a shift and the start
+    // of the same employee's shift the next day (across midnight). Shifts
+    // further apart have a free day between them, rest enough for any rule
+    // of a day or less, which is the most this takes.
+    int minRestSlots = 0;
+    // Days worked in a row at most, counting daysBefore.
+    int maxDaysInRow = 0;
 };
 
 struct StaffingProblem {
     std::vector<StaffingEmployee> staff;
     std::vector<StaffingChoice> choices;
     // The most heads day d and shift s can take, at d * 3 + s.
-    std::array<int, 21> heads{};
+    std::array<int, kWeekShifts> heads{};
+    StaffingRules rules;
 };
 
 // A week: for every choice, the half hours given (0 = not given).
@@ -48,35 +75,56 @@ struct StaffingScore {
 };
 StaffingScore Score(const StaffingProblem& problem, const StaffingWeek& week);
 bool Better(const StaffingScore& a, const StaffingScore& b);
+// What the solver makes least once the heads are filled: the pay, with a
+// small weight on the time below the employees' weekly minimums.
+double StaffingCost(const StaffingProblem& problem, const StaffingWeek& week);
 
 // True when the week keeps every limit of the problem: one shift a day, the
 // days, the week's hours (a cut only for the shift that fills them), the
-// heads of each day and shift.
+// heads of each day and shift, and the rules.
 bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
 
+// The week without the shifts that break the rules: of two shifts too close,
+// the later one; of too many days in a row, the days beyond; and a cut shift
+// whose employee lost another, since it no longer fills his week.
+StaffingWeek WithinRules(const StaffingProblem& problem, StaffingWeek week);
+
 enum class StaffingOutcome {
-    // The most heads proven, and a pay proven within kStaffingPayGap of the
+    // The most heads proven, and a cost proven within kStaffingPayGap of the
     // least any week with those heads can have.
     Optimal,
-    TimeLimit,  // the best found in the time allowed
+    // The time limit ended the search before that proof.
+    TimeLimit,
+    // The search ended before its time limit, at the end of the work it is
+    // given (rounds of pricing, nodes of the integer search), without that
+    // proof.
+    WorkLimit,
     Cancelled,  // the caller stopped it; the week is the start
-    TooBig,     // more choices than the solver is given; the week is the start
+    NoSolver,   // the solver module cannot be loaded (problem says why); the week is the start
 };
 
 struct StaffingResult {
     StaffingWeek week;
     StaffingOutcome outcome = StaffingOutcome::Optimal;
+    // The most heads any week can fill, as proven.
+    int headsBound = 0;
+    // The least cost (StaffingCost) any week of week's heads can have, as
+    // proven; none when nothing was.
+    std::optional<double> costBound;
+    std::string problem;  // with NoSolver: the module's file and the system's reason
 };
 
 inline constexpr double kStaffingPayGap = 0.01;
 
 struct StaffingLimits {
     double seconds = 5;
-    int maxChoices = 100000;
+    // The solver module's file; empty for the one beside the program.
+    std::string module;
 };
 
 // The best week the solver finds, never worse than start (which must keep
-// the limits). keepGoing(percent) is called from this thread several times
+// the limits). Unless the time limit cut it short, the same problem and
+// start give the same week every run. keepGoing(percent) is called from this thread several times
 // a second while the solver works; returning false cancels.
 StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek& start,
                              const StaffingLimits& limits, const std::function<bool(int)>& keepGoing);

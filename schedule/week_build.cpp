@@ -5,6 +5,7 @@
 #include "model/format.h"
 #include "model/number_text.h"
 #include "model/tables.h"
+#include "model/week_shifts.h"
 #include "program/context.h"
 #include "program/data_lock.h"
 #include "program/prompts.h"
@@ -333,8 +334,8 @@ void ShowWeek(Context& ctx) {
 }
 
 void LoadShiftRequirements(Context& ctx, int dept) {
-    for (int k = 0; k < 21; ++k) {
-        const QString key = QStringLiteral("ShiftReq") + NumberForm(dept * 21 + k + 1);
+    for (int k = 0; k < kWeekShifts; ++k) {
+        const QString key = QStringLiteral("ShiftReq") + NumberForm(dept * kWeekShifts + k + 1);
         ctx.t.ShiftReq[static_cast<size_t>(k)] = ctx.settings.ReadINIString(key, QStringLiteral("1"));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/tables.h"
+#include "model/week_shifts.h"
 
 #include <QString>
 
@@ -32,7 +33,7 @@ struct WeekRow {
 struct WeekState {
     QString weekStart;
     std::int16_t dept = 0;
-    std::array<QString, 21> shiftReq;
+    std::array<QString, kWeekShifts> shiftReq;
     std::vector<WeekRow> rows;
     // The week was filled automatically: its shortage is marked and summed up.
     bool shortMarked = false;

@@ -166,10 +166,9 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
         &rules.week);
     FindMinors(rules.week, t);
     StaffingResult result;
-    size_t choices = 0;
+    StaffingProblem problem;
     if (!cancelled) {
-        const StaffingProblem problem = WeekProblem(t, &rules.week);
-        choices = problem.choices.size();
+        problem = WeekProblem(t, &rules.week);
         StaffingLimits limits;
         limits.seconds = OptimizeSeconds(ctx.settings);
         result = SolveStaffing(problem, WeekOfTables(t, problem), limits, [&status](int percent) {
@@ -192,24 +191,57 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
     TakeWeek(ctx, t, grid, totals);
     if (!read)
         ctx.prompts.messageBox(read.error().message(), Msg::Exclamation);
-    if (result.outcome == StaffingOutcome::TooBig)
+    if (result.outcome == StaffingOutcome::NoSolver)
         ctx.prompts.messageBox(
-            QStringLiteral("This week has too many possible shifts to optimize (%1; the most is "
-                           "%2). It has been scheduled automatically instead.")
-                .arg(ctx.regional.plainNumber(static_cast<float>(choices)),
-                     ctx.regional.plainNumber(static_cast<float>(StaffingLimits{}.maxChoices))),
-            Msg::Information, QStringLiteral("Quorvant"));
-    QString note;
-    if (result.outcome == StaffingOutcome::TimeLimit)
-        note = QStringLiteral(
-                   "The time limit of %1 s ended the search before this week was proven the best; "
-                   "a longer one (Program Settings) may find a better week.")
-                   .arg(OptimizeSeconds(ctx.settings));
+            QStringLiteral("Optimize Schedule cannot load its solver (%1). The week has been "
+                           "scheduled automatically instead.")
+                .arg(QString::fromStdString(result.problem)),
+            Msg::Exclamation, QStringLiteral("Quorvant"));
+    const QString note =
+        OptimizeNote(problem, result, OptimizeSeconds(ctx.settings), ctx.regional.numberLocale());
     const QString shown = ShowShortage(ctx, note);
     if (summary)
         *summary = shown;
     status.setBusy(false);
     return OptimizeEnd::Done;
+}
+
+QString OptimizeNote(const StaffingProblem& problem, const StaffingResult& result, int seconds,
+                     const QLocale& numbers) {
+    const int heads = Score(problem, result.week).heads;
+    QString proof;
+    if (result.headsBound > heads) {
+        const int more = result.headsBound - heads;
+        proof = more == 1 ? QStringLiteral("another week may fill 1 more head")
+                          : QStringLiteral("another week may fill up to %1 more heads").arg(more);
+    } else if (result.costBound && *result.costBound > 0) {
+        // Against the bound, which no week's pay is below, and rounded up:
+        // the gap shown is never smaller than the gap proven.
+        const double cost = StaffingCost(problem, result.week);
+        const double gap = std::max(0.0, (cost - *result.costBound) / *result.costBound * 100);
+        const double shown = std::max(0.1, std::ceil(gap * 10 - 1e-9) / 10);
+        proof = QStringLiteral("no week fills more heads, and the pay is within %1 % of the best possible")
+                    .arg(numbers.toString(shown, 'f', 1));
+    } else {
+        proof =
+            QStringLiteral("no week fills more heads; the pay was not yet compared with the best possible");
+    }
+    switch (result.outcome) {
+        case StaffingOutcome::Optimal:
+            return QStringLiteral("Proven optimal: ") + proof + QLatin1Char('.');
+        case StaffingOutcome::TimeLimit:
+            return QStringLiteral("The time limit of %1 s ended the search: ").arg(seconds) + proof +
+                   QStringLiteral("; a longer one (Program Settings) may find a better week.");
+        case StaffingOutcome::WorkLimit:
+            return QStringLiteral(
+                       "The search used all the work it is given before this week was proven the "
+                       "best: ") +
+                   proof + QLatin1Char('.');
+        case StaffingOutcome::Cancelled:
+        case StaffingOutcome::NoSolver:
+            break;
+    }
+    return {};
 }
 
 QString ShowShortage(Context& ctx, const QString& note) {

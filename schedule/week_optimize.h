@@ -3,6 +3,7 @@
 #include "program/optimize_setting.h"
 #include "schedule/staffing_model.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace qv {
@@ -31,6 +32,12 @@ enum class OptimizeEnd {
 // When Done, summary (if given) has what the status panel sums up, on one
 // line.
 OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary = nullptr);
+
+// What the solver's result proves, in a sentence for the status panel and
+// the command line: proven optimal; or what ended the search, and how far
+// from the best the week may be.
+QString OptimizeNote(const StaffingProblem& problem, const StaffingResult& result, int seconds,
+                     const QLocale& numbers);
 
 // After the week was filled: from now on the coverage row marks what is
 // short and the status panel sums it up (ShortageSummary), after every

@@ -24,7 +24,8 @@ inline constexpr qint64 kEstimatedTotal = 1000000;
 
 // One file of the distribution. The Qt runtime, which the old distribution
 // carried as further files for the system folder, comes from the system's
-// own packages, so the distribution holds the program and its data only.
+// own packages, so the distribution holds the program, the optimizer's
+// solver module beside it, and its data.
 struct DistributionFile {
     enum class Target { Destination, Windows };
     const char* source;
@@ -34,8 +35,9 @@ struct DistributionFile {
     bool program;        // the program itself, not part of a user's data step
 };
 
-inline constexpr std::array<DistributionFile, 5> kDistribution{{
+inline constexpr std::array<DistributionFile, 6> kDistribution{{
     {"quorvant.ex_", "quorvant", DistributionFile::Target::Destination, false, true},
+    {"quorvant-solver.s_", "quorvant-solver.so", DistributionFile::Target::Destination, false, true},
     {"quorvant.hl_", "quorvant.hlp", DistributionFile::Target::Destination, false, false},
     {"quorvant.cf_", "quorvant.cfg", DistributionFile::Target::Destination, true, false},
     {"quorvant.da_", "quorvant.dat", DistributionFile::Target::Destination, true, false},

@@ -1,7 +1,7 @@
-// make_distribution <distribution-folder> <package-data-folder> <program> <help-file>
+// make_distribution <distribution-folder> <package-data-folder> <program> <help-file> <solver-module>
 //
 // Writes the setup program's compressed files into the distribution folder:
-// the program, its help file and the starting data (a configuration with one
+// the program, its solver module, its help file and the starting data (a configuration with one
 // department and no employees, an empty employee file, the settings file).
 // The starting data also goes, expanded, into the package-data folder, from
 // which the Debian package gives each user a data folder of their own.
@@ -46,10 +46,10 @@ bool Pack(const QString& source, const QString& installedName, const QString& fo
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 5)
+    if (args.size() != 6)
         return Fail(
             QStringLiteral("usage: make_distribution <distribution-folder> <package-data-folder> "
-                           "<program> <help-file>"));
+                           "<program> <help-file> <solver-module>"));
     const QString dist = QFileInfo(args[1]).absoluteFilePath();
     const QString data = QFileInfo(args[2]).absoluteFilePath();
     for (const QString& folder : {dist, data}) {
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     const std::pair<QString, QString> files[] = {
         {args[3], QStringLiteral("quorvant.exe")},
         {args[4], QStringLiteral("quorvant.hlp")},
+        {args[5], QStringLiteral("quorvant-solver.so")},
         {d.filePath(QStringLiteral("quorvant.cfg")), QStringLiteral("quorvant.cfg")},
         {d.filePath(QStringLiteral("quorvant.dat")), QStringLiteral("quorvant.dat")},
         {d.filePath(QStringLiteral("quorvant.ini")), QStringLiteral("quorvant.ini")},

@@ -2,7 +2,9 @@
 
 #include "model/employee_file.h"
 #include "model/number_text.h"
+#include "model/schedule_file.h"
 #include "people/departments.h"
+#include "program/optimize_setting.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
@@ -10,6 +12,8 @@
 #include "support/workers.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <cmath>
 #include <random>
@@ -266,19 +270,13 @@ TEST_F(OptimizeTest, CancelOrDecliningKeepsTheWeekAsItWas) {
     EXPECT_FALSE(app.t.Dirty);
 }
 
-TEST(StaffingModel, AWeekTooBigOrOutOfTimeStaysAsItStarted) {
+TEST(StaffingModel, AWeekOutOfTimeStaysAsItStarted) {
     StaffingProblem p;
     p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
     p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
     p.heads.fill(1);
     const StaffingWeek start{16, 0};
     StaffingLimits limits;
-    limits.maxChoices = 1;
-    const StaffingResult r = SolveStaffing(p, start, limits, [](int) { return true; });
-    EXPECT_EQ(r.outcome, StaffingOutcome::TooBig);
-    EXPECT_EQ(r.week, start);
-
-    limits.maxChoices = 10;
     const StaffingResult solved = SolveStaffing(p, start, limits, [](int) { return true; });
     EXPECT_EQ(solved.outcome, StaffingOutcome::Optimal);
     EXPECT_EQ(solved.week, (StaffingWeek{16, 16}));
@@ -288,6 +286,121 @@ TEST(StaffingModel, AWeekTooBigOrOutOfTimeStaysAsItStarted) {
     const StaffingResult late = SolveStaffing(p, start, limits, [](int) { return true; });
     EXPECT_EQ(late.outcome, StaffingOutcome::TimeLimit);
     EXPECT_EQ(late.week, start);
+}
+
+// The labour rules at their boundaries, on one employee. Rest: a late
+// shift (7:00p-11:00p, or 3:00p-7:00p when his 12 hours cut it) and the
+// next morning's 7:00a-3:00p; only one of them can be cut.
+TEST(StaffingModel, RestBetweenShiftsHoldsAcrossMidnightAndACutShiftEndsSooner) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{24, 2, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 1, 30, 16, 8}, StaffingChoice{0, 1, 0, 14, 16, 8}};
+    p.heads[1] = 1;
+    p.heads[3] = 1;
+    const struct {
+        int rest;
+        int heads;
+        StaffingWeek week;  // when only one week has those heads
+    } cases[] = {
+        {0, 2, {}},
+        {16, 2, {}},       // 11:00p to 7:00a is 8 hours
+        {24, 2, {8, 16}},  // only after the cut one
+        {25, 1, {}},
+    };
+    for (const auto& c : cases) {
+        p.rules.minRestSlots = c.rest;
+        const StaffingResult r =
+            SolveStaffing(p, StaffingWeek(2, 0), StaffingLimits{}, [](int) { return true; });
+        EXPECT_EQ(r.outcome, StaffingOutcome::Optimal) << "rest " << c.rest;
+        EXPECT_TRUE(KeepsLimits(p, r.week)) << "rest " << c.rest;
+        EXPECT_EQ(Score(p, r.week).heads, c.heads) << "rest " << c.rest;
+        if (!c.week.empty())
+            EXPECT_EQ(r.week, c.week) << "rest " << c.rest;
+    }
+}
+
+// Days in a row, with those worked at the end of the week before: a week
+// that breaks the rule (automatic scheduling's, say) is mended first.
+TEST(StaffingModel, DaysInARowCountTheDaysBeforeTheWeek) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{7 * 16, 7, 0, 10, true}};
+    for (int d = 0; d < 7; ++d) {
+        p.choices.push_back(StaffingChoice{0, d, 0, 14, 16, 0});
+        p.heads[static_cast<size_t>(d * kShiftsADay)] = 1;
+    }
+    const StaffingWeek everyDay(7, 16);
+    const struct {
+        int most;
+        int before;
+        int heads;
+    } cases[] = {{0, 5, 7}, {7, 0, 7}, {7, 1, 6}, {3, 0, 6}, {3, 1, 5}, {3, 3, 5}, {1, 0, 4}};
+    for (const auto& c : cases) {
+        p.rules.maxDaysInRow = c.most;
+        p.staff[0].daysBefore = c.before;
+        const StaffingResult r = SolveStaffing(p, everyDay, StaffingLimits{}, [](int) { return true; });
+        EXPECT_EQ(r.outcome, StaffingOutcome::Optimal) << c.most << " after " << c.before;
+        EXPECT_TRUE(KeepsLimits(p, r.week)) << c.most << " after " << c.before;
+        EXPECT_EQ(Score(p, r.week).heads, c.heads) << c.most << " after " << c.before;
+    }
+    p.rules.maxDaysInRow = 3;
+    p.staff[0].daysBefore = 0;
+    EXPECT_FALSE(KeepsLimits(p, everyDay));
+    EXPECT_EQ(WithinRules(p, everyDay), (StaffingWeek{16, 16, 16, 0, 16, 16, 16}));
+}
+
+// What the end of a search says: proven optimal, or what ended it and how
+// far from the best the week may be; a gap is never shown smaller than it is.
+TEST(StaffingModel, TheEndSaysWhatWasProven) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{16, 1, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}};
+    p.heads[0] = 1;
+    const StaffingWeek week{16};  // pay 80
+    const struct {
+        StaffingOutcome outcome;
+        int headsBound;
+        std::optional<double> costBound;
+        const char* said;
+    } cases[] = {
+        {StaffingOutcome::Optimal, 1, 80.0,
+         "Proven optimal: no week fills more heads, and the pay is within 0.1 % of the best possible."},
+        {StaffingOutcome::TimeLimit, 1, 79.68,  // 0.4016 % above the bound: shown as 0.5
+         "The time limit of 5 s ended the search: no week fills more heads, and the pay is within 0.5 % of "
+         "the best possible; a longer one (Program Settings) may find a better week."},
+        {StaffingOutcome::TimeLimit, 3, std::nullopt,
+         "The time limit of 5 s ended the search: another week may fill up to 2 more heads; a longer one "
+         "(Program Settings) may find a better week."},
+        {StaffingOutcome::WorkLimit, 2, std::nullopt,
+         "The search used all the work it is given before this week was proven the best: another week may "
+         "fill 1 more head."},
+        {StaffingOutcome::WorkLimit, 1, std::nullopt,
+         "The search used all the work it is given before this week was proven the best: no week fills more "
+         "heads; the pay was not yet compared with the best possible."},
+    };
+    for (const auto& c : cases) {
+        StaffingResult r;
+        r.week = week;
+        r.outcome = c.outcome;
+        r.headsBound = c.headsBound;
+        r.costBound = c.costBound;
+        EXPECT_EQ(OptimizeNote(p, r, 5, QLocale::c()), QString::fromUtf8(c.said));
+    }
+}
+
+// Without its solver module the optimizer changes nothing and says which
+// file it could not load, and why.
+TEST(StaffingModel, AMissingSolverModuleIsNamed) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{0, 1, 0, 14, 16, 0}};
+    p.heads.fill(1);
+    const StaffingWeek start{16, 0};
+    StaffingLimits limits;
+    limits.module = "no-such-solver.so";
+    const StaffingResult r = SolveStaffing(p, start, limits, [](int) { return true; });
+    EXPECT_EQ(r.outcome, StaffingOutcome::NoSolver);
+    EXPECT_EQ(r.week, start);
+    EXPECT_NE(r.problem.find("no-such-solver.so"), std::string::npos) << r.problem;
 }
 
 // Every week of a few employees, tried one by one: the best by heads, then
@@ -335,15 +448,19 @@ StaffingWeek BestByHand(const StaffingProblem& p) {
     return best;
 }
 
+// From round 40 on, under the labour rules too.
 TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
     std::mt19937 rng(1220);
     const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 80; ++round) {
         StaffingProblem p;
+        if (round >= 40)
+            p.rules = StaffingRules{pick(0, 1) * pick(8, 30), pick(0, 1) * pick(1, 2)};
         const int n = pick(2, 4);
         for (int e = 0; e < n; ++e) {
             p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20),
-                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0});
+                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0,
+                                               round >= 40 ? pick(0, 2) : 0});
             if (!p.staff.back().hourly)
                 p.staff.back().wage *= 30;
             for (int d = 0; d < 3; ++d) {
@@ -369,6 +486,61 @@ TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
         EXPECT_EQ(got.heads, best.heads) << "round " << round;
         EXPECT_NEAR(got.pay, best.pay, best.pay * 1e-3 + 1e-9) << "round " << round;
     }
+}
+
+// A week whose solve takes the relaxation, its rounding and the integer
+// master, on several threads: two runs of the same data and seed save the
+// same file, and say the same.
+TEST_F(OptimizeTest, TwoRunsOfOneWeekSaveTheSameFile) {
+    std::mt19937 rng(7);
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Tables& t = app.t;
+    for (int d = 0; d < 7; ++d) {
+        SetShift(t, d, 0, 12, 28);
+        SetShift(t, d, 1, 28, 44);
+        SetShift(t, d, 2, 20, 36);
+    }
+    std::vector<EmployeeRecord> staff;
+    for (int i = 0; i < 600; ++i) {
+        const bool hourly = pick(0, 99) < 85;
+        EmployeeRecord r =
+            Worker(i + 1, "Worker", hourly ? pick(900, 3500) / 100.0F : pick(500, 1500) * 1.0F);
+        r.hourly = hourly ? kT : kFalse;
+        r.salaried = hourly ? kFalse : kT;
+        r.dept = static_cast<std::int16_t>(pick(0, 9) < 7 ? 0 : 1);
+        r.minWeekHours = static_cast<std::int16_t>(pick(0, 6) * 5);
+        r.maxWeekHours = static_cast<std::int16_t>(std::max<int>(r.minWeekHours, pick(12, 50)));
+        r.minDayHours = static_cast<std::int16_t>(pick(3, 6));
+        r.maxDayHours = static_cast<std::int16_t>(pick(6, 10));
+        r.maxDays = static_cast<std::int16_t>(pick(2, 6));
+        for (int d = 0; d < 7; ++d) {
+            const int from = pick(10, 30);
+            if (pick(0, 9) < 8)
+                Available(r, d, from, std::min(48, from + pick(10, 30)));
+        }
+        staff.push_back(r);
+    }
+    Store(staff);
+    for (QString& req : t.ShiftReq)
+        req = QString::number(pick(24, 90));
+    // No clock may end either run: the search ends where its work does.
+    ASSERT_TRUE(WriteOptimizeSeconds(app.settings, kOptimizeSecondsMost));
+
+    QByteArray saved[2];
+    QString said[2];
+    for (int run = 0; run < 2; ++run) {
+        app.prompts.answer(Msg::IdOk);
+        ASSERT_EQ(OptimizeSchedule(app.ctx, &said[run]), OptimizeEnd::Done);
+        const QString path = app.path(u"run%1.sch"_s.arg(run));
+        ASSERT_TRUE(WriteScheduleFile(t, path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        saved[run] = file.readAll();
+    }
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(said[0], said[1]);
+    EXPECT_TRUE(said[0].contains(u"Proven optimal: no week fills more heads, and the pay is within "_s))
+        << said[0].toStdString();
 }
 
 // Random businesses: the optimised week keeps every rule and never fills

@@ -62,8 +62,8 @@ void ExpectStarts(const QString& program, QProcessEnvironment env, const QString
 
 TEST(Distribution, InstallsAndStarts) {
     const QString dist = kBuild + QStringLiteral("/distribution");
-    for (const char* name :
-         {"setup", "quorset", "quorvant.ex_", "quorvant.hl_", "quorvant.cf_", "quorvant.da_", "quorvant.in_"})
+    for (const char* name : {"setup", "quorset", "quorvant.ex_", "quorvant-solver.s_", "quorvant.hl_",
+                             "quorvant.cf_", "quorvant.da_", "quorvant.in_"})
         ASSERT_TRUE(QFileInfo(dist + u'/' + QLatin1String(name)).isFile()) << name;
 
     QTemporaryDir dir;
@@ -125,10 +125,10 @@ TEST(DebianPackage, ContentsAndControl) {
     ASSERT_EQ(contents.code, 0);
     for (const char* file :
          {"./usr/bin/quorvant", "./usr/lib/quorvant/quorvant", "./usr/lib/quorvant/quorset",
-          "./usr/share/applications/quorvant.desktop", "./usr/share/icons/hicolor/scalable/apps/quorvant.svg",
-          "./usr/share/quorvant/quorvant.hlp", "./usr/share/quorvant/quorvant.cfg",
-          "./usr/share/quorvant/quorvant.dat", "./usr/share/quorvant/quorvant.ini",
-          "./usr/share/doc/quorvant/copyright"})
+          "./usr/lib/quorvant/quorvant-solver.so", "./usr/share/applications/quorvant.desktop",
+          "./usr/share/icons/hicolor/scalable/apps/quorvant.svg", "./usr/share/quorvant/quorvant.hlp",
+          "./usr/share/quorvant/quorvant.cfg", "./usr/share/quorvant/quorvant.dat",
+          "./usr/share/quorvant/quorvant.ini", "./usr/share/doc/quorvant/copyright"})
         EXPECT_TRUE(contents.output.contains(QLatin1String(file) + u'\n')) << file;
     // Everything belongs to root, nothing else lies outside /usr.
     for (const QString& line : contents.output.split(u'\n', Qt::SkipEmptyParts)) {

@@ -24,6 +24,7 @@ struct Flow : SetupMachine {
     Flow() {
         Pack(QStringLiteral("quorvant.exe"), Stamped("1.0.0"));
         Pack(QStringLiteral("quorvant.hlp"), "help");
+        Pack(QStringLiteral("quorvant-solver.so"), "solver");
         Pack(QStringLiteral("quorvant.cfg"), QByteArray(128, 'c'));
         Pack(QStringLiteral("quorvant.dat"), {});
         Pack(QStringLiteral("quorvant.ini"), "[Quorvant]\r\nDept 1=Main\r\n");

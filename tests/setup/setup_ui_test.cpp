@@ -127,7 +127,8 @@ TEST(SetupScreenUi, WholeFlowThroughTheWindows) {
     SetupMachine m;
     m.disks.set(m.root, 50000000, 1);
     m.Pack(QStringLiteral("quorvant.exe"), Stamped("1.0.0"));
-    for (const char* name : {"quorvant.hlp", "quorvant.cfg", "quorvant.dat", "quorvant.ini"})
+    for (const char* name :
+         {"quorvant-solver.so", "quorvant.hlp", "quorvant.cfg", "quorvant.dat", "quorvant.ini"})
         m.Pack(QLatin1String(name), "x");
     QProcessEnvironment env = m.env;
     env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
