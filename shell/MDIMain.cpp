@@ -108,7 +108,14 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     move(at);
 }
 
-MDIMain::~MDIMain() = default;
+MDIMain::~MDIMain() {
+    // The dock is hidden as the window's children go, after this window has
+    // stopped being an MDIMain: nothing of it may hear that any more.
+    if (warnings_)
+        warnings_->disconnect();
+    if (QAction* shown = action(QStringLiteral("mnuWarnings")))
+        shown->disconnect();
+}
 
 void MDIMain::buildMenus() {
     for (const MenuDef& def : MainMenus()) {
@@ -167,12 +174,10 @@ void MDIMain::buildWarnings() {
         if (on)
             warnings_->list()->setFocus();
     });
-    // Hidden behind a minimized window is still shown. The dock reports its
-    // hiding while the window is being destroyed too: only the dock itself
-    // and the action are asked then, never this window's own members.
-    connect(warnings_, &QDockWidget::visibilityChanged, shown, [dock = warnings_, shown] {
-        if (!dock->window()->isMinimized())
-            shown->setChecked(dock->isVisible());
+    connect(warnings_, &QDockWidget::visibilityChanged, shown, [this, shown] {
+        // Hidden behind a minimized window is still shown.
+        if (!isMinimized())
+            shown->setChecked(warnings_->isVisible());
     });
     connect(warnings_, &WarningsPanel::goToCell, this, [this](int row, int col) {
         if (!schedule_)
