@@ -8,7 +8,7 @@
 #include "schedule/time_change.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
-#include "support/small_business.h"
+#include "support/small_business_commands.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +21,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-class CheckCommandTest : public ::testing::Test {
+class CheckCommandTest : public test::SmallBusinessCommands {
 protected:
-    CheckCommandTest() { test::WriteSmallBusiness(app); }
-
-    int run(const QStringList& args) {
-        out.clear();
-        err.clear();
-        QTextStream o(&out);
-        QTextStream e(&err);
-        return RunInvocation(ParseCommandLine(args), app.env, o, e);
-    }
-
     // A new week of Sales from sunday, every employee given the same shift
     // (start and end slots) on each of days, saved by the windows' routines.
     void Week(const QString& file, const QString& sunday, std::initializer_list<int> days, int start,
@@ -59,9 +49,6 @@ protected:
         lines.sort();  // the rows are in the week's random order
         return lines;
     }
-
-    test::TestApp app;
-    QString out, err;
 };
 
 TEST_F(CheckCommandTest, RulesAreSetShownAndRefusedWithTheFormTheyNeed) {

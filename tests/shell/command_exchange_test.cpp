@@ -1,7 +1,7 @@
 #include "model/config_file.h"
 #include "model/employee_file.h"
 #include "shell/command_line.h"
-#include "support/small_business.h"
+#include "support/small_business_commands.h"
 #include "support/test_app.h"
 
 #include <QDir>
@@ -17,18 +17,8 @@ using namespace Qt::StringLiterals;
 
 // `quorvant import employees` and `quorvant export --payroll` over a data
 // folder of three employees in Sales.
-class ExchangeCommandTest : public ::testing::Test {
+class ExchangeCommandTest : public test::SmallBusinessCommands {
 protected:
-    ExchangeCommandTest() { test::WriteSmallBusiness(app); }
-
-    int run(const QStringList& args) {
-        out.clear();
-        err.clear();
-        QTextStream o(&out);
-        QTextStream e(&err);
-        return RunInvocation(ParseCommandLine(args), app.env, o, e);
-    }
-
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = app.path(name);
         QFile f(path);
@@ -46,9 +36,6 @@ protected:
         const auto v = ConfigFile(app.t.CfgFile).read(CfgRec::EmpCount);
         return v ? v->toInt16() : -1;
     }
-
-    test::TestApp app;
-    QString out, err;
 };
 
 TEST_F(ExchangeCommandTest, ImportChecksEveryRowAndWritesAllOrNone) {

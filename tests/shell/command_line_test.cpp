@@ -7,7 +7,7 @@
 #include "schedule/time_change.h"
 #include "shell/command.h"
 #include "shell/startup.h"
-#include "support/small_business.h"
+#include "support/small_business_commands.h"
 #include "support/stopped_write.h"
 #include "support/test_app.h"
 
@@ -109,18 +109,8 @@ TEST(ParseCommandLine, ACommandThatReadsItsOwnArgumentsGetsThemUntouched) {
 }
 
 // A data folder of three employees; each command runs as `quorvant ...` would.
-class CommandLineTest : public ::testing::Test {
+class CommandLineTest : public test::SmallBusinessCommands {
 protected:
-    CommandLineTest() { test::WriteSmallBusiness(app); }
-
-    int run(const QStringList& args) {
-        out.clear();
-        err.clear();
-        QTextStream o(&out);
-        QTextStream e(&err);
-        return RunInvocation(ParseCommandLine(args), app.env, o, e);
-    }
-
     // The week as the windows' own routines open it, in a run of its own.
     QString OpenedInTheWindows(const QString& file) {
         auto later = test::TestApp::Restart(app);
@@ -136,9 +126,6 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    test::TestApp app;
-    QString out, err;
 };
 
 // The window's warnings, in words after the week: every employee above 40

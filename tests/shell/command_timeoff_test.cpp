@@ -4,7 +4,7 @@
 #include "schedule/file_commands.h"
 #include "schedule/grid_window.h"
 #include "shell/startup.h"
-#include "support/small_business.h"
+#include "support/small_business_commands.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // The small business's data folder (employees 1 to 3); each command runs as
 // `quorvant ...` would.
-class TimeOffCommandTest : public ::testing::Test {
+class TimeOffCommandTest : public test::SmallBusinessCommands {
 protected:
-    TimeOffCommandTest() { test::WriteSmallBusiness(app); }
-
-    int run(const QStringList& args) {
-        out.clear();
-        err.clear();
-        QTextStream o(&out);
-        QTextStream e(&err);
-        return RunInvocation(ParseCommandLine(args), app.env, o, e);
-    }
-
     // The week of file as the windows open it.
     std::unique_ptr<test::TestApp> Opened(const QString& file) {
         auto later = test::TestApp::Restart(app);
@@ -42,9 +32,6 @@ protected:
         EXPECT_TRUE(later->t.WeekOpen);
         return later;
     }
-
-    test::TestApp app;
-    QString out, err;
 };
 
 TEST_F(TimeOffCommandTest, TimeOffAddedThereIsKeptFreeByANewFilledWeek) {
