@@ -53,7 +53,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             newSchedule(fromToolbar);
             break;
         case Command::Open:
-            OpenSchedule(ctx_, QStringLiteral("none"));
+            // Read beside the window, as the week named at start is: a large
+            // week never holds the screen up, and Cancel stays in reach.
+            OpenScheduleAside(ctx_, QStringLiteral("none"));
             break;
         case Command::Save:
             SaveSchedule(ctx_);
