@@ -97,7 +97,7 @@ void OpenRecentFile(Context& ctx, int entry) {
             ctx.recent.RemoveRecentFile(path);
         return;
     }
-    OpenSchedule(ctx, path);
+    (void)OpenScheduleAside(ctx, path);  // a Cancel leaves the week as it was
 }
 
 void RunCalculator(Context& ctx) {
