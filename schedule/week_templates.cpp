@@ -6,12 +6,14 @@
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/database.h"
+#include "program/prompts.h"
 #include "program/status_panel.h"
 #include "schedule/calc.h"
 #include "schedule/labour_rules.h"
 #include "schedule/week_build.h"
 #include "schedule/week_time_off.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -436,6 +438,45 @@ QString TemplateRunSummary(const TemplateRun& run, const Tables& t, QChar lineBr
         lines << (run.weeks.empty() ? QStringLiteral("Cancelled before any week was made.")
                                     : QStringLiteral("Cancelled: only the weeks above were made."));
     return lines.join(lineBreak);
+}
+
+AskOverwrite AskOverwriteByPrompts(Prompts& prompts) {
+    return [&prompts](const QString& file) {
+        const int answer = prompts.messageBox(
+            QStringLiteral("%1 already exists.\rReplace it? No keeps it and goes on with the next week.")
+                .arg(QDir::toNativeSeparators(file)),
+            Msg::YesNoCancel + Msg::Question + Msg::DefaultButton2, QStringLiteral("Apply Template"));
+        return answer == Msg::IdYes  ? Overwrite::Replace
+               : answer == Msg::IdNo ? Overwrite::Keep
+                                     : Overwrite::Stop;
+    };
+}
+
+bool SaveWeekAsTemplate(Context& ctx, const QString& name) {
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx, true);
+    if (!db) {
+        ShowError(ctx.prompts, db.error());
+        return false;
+    }
+    const std::vector<TemplateShift> shifts = ShiftsOfWeek(ctx.t);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const Result<QStringList> names = TemplateNames(**db);
+    if (!names) {
+        ShowError(ctx.prompts, names.error());
+        return false;
+    }
+    const bool taken = names->contains(name.trimmed(), Qt::CaseInsensitive);
+    if (taken &&
+        ctx.prompts.messageBox(
+            QStringLiteral("A template named \"%1\" already exists.\rReplace it?").arg(name.trimmed()),
+            Msg::YesNo + Msg::Question + Msg::DefaultButton2,
+            QStringLiteral("Save as Template")) != Msg::IdYes)
+        return false;
+    if (Status saved = SaveTemplate(**db, name, shifts, taken, now); !saved) {
+        ShowError(ctx.prompts, saved.error());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qv

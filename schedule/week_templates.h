@@ -104,4 +104,14 @@ TemplateRun ApplyTemplate(Context& ctx, const TemplatePlan& plan, const AskOverw
 // its employee, day and reason; last, how the run ended.
 QString TemplateRunSummary(const TemplateRun& run, const Tables& t, QChar lineBreak = u'\n');
 
+class Prompts;
+// Asks about each week file there already: Yes replaces it, No keeps it,
+// Cancel stops the run.
+AskOverwrite AskOverwriteByPrompts(Prompts& prompts);
+
+// Save as Template: the open week's shifts under name; a name in use is
+// replaced only when the user agrees. False when nothing was saved (the
+// reason told, or the user declined).
+bool SaveWeekAsTemplate(Context& ctx, const QString& name);
+
 }  // namespace qv
