@@ -8,8 +8,11 @@
 #include "program/database.h"
 #include "program/prompts.h"
 #include "program/status_panel.h"
+#include "schedule/archived_employees.h"
 #include "schedule/calc.h"
+#include "schedule/file_commands.h"
 #include "schedule/labour_rules.h"
+#include "schedule/time_off.h"
 #include "schedule/week_build.h"
 #include "schedule/week_time_off.h"
 
@@ -307,9 +310,21 @@ TemplateRun ApplyTemplate(Context& ctx, const TemplatePlan& plan, const AskOverw
         if (!IsNoEmployee(work.EmpTable[i]))
             onFile.insert(work.EmpTable[i].empId);
     }
-    Context wctx{work,          ctx.grid,   ctx.commands, ctx.prompts,   ctx.status,
-                 ctx.clipboard, ctx.random, ctx.settings, ctx.platform,  ctx.regional,
-                 ctx.recent,    ctx.totals, ctx.lock,     ctx.writeSteps};
+    // One database for the whole run: the archived employees and the rules
+    // as they are when it starts, each week's days off and week before.
+    Result<std::unordered_set<int>> archived = ArchivedEmployees(**db);
+    if (!archived) {
+        run.error = archived.error();
+        return run;
+    }
+    work.ArchivedIds = std::move(archived).value();
+    Result<LabourRules> labourRules = ReadLabourRules(**db);
+    if (!labourRules) {
+        run.error = labourRules.error();
+        return run;
+    }
+    const bool keepRules = AnyRuleOn(*labourRules);
+    const bool chained = labourRules->on(Rule::MinRest) || labourRules->on(Rule::MaxDaysInRow);
     const QString deptName = work.deptName(plan.dept);
 
     const BusyPointer busy(ctx.status);
@@ -317,6 +332,7 @@ TemplateRun ApplyTemplate(Context& ctx, const TemplatePlan& plan, const AskOverw
     ctx.status.setCancellable(true);
     ctx.status.setProgressVisible(true);
     ctx.status.setProgress(0);
+    std::vector<int> ids;
     for (int w = 0; w < plan.weeks; ++w) {
         if (ctx.status.cancelRequested()) {
             run.cancelled = true;
@@ -330,27 +346,45 @@ TemplateRun ApplyTemplate(Context& ctx, const TemplatePlan& plan, const AskOverw
         work.SchedDept = static_cast<std::int16_t>(plan.dept);
         work.SchedEmpCount = work.EmpCount;
         ResetWeekArrays(work);
-        if (Status archived = LoadArchivedEmployees(wctx); !archived) {
-            run.error = archived.error();
-            break;
-        }
         OrderEmployees(work, ctx.random);
         if (const auto n = static_cast<size_t>(std::max(work.SchedEmpCount, 0)); n < work.Sched.size()) {
             work.EmpHours.resize(n);
             work.EmpDays.resize(n);
             work.Sched.resize(n);
         }
-        if (Status off = LoadWeekDaysOff(wctx); !off) {
+        ids.clear();
+        for (int e = 0; e < work.SchedEmpCount && e < static_cast<int>(work.SchedEmp.size()); ++e)
+            ids.push_back(work.SchedEmp[static_cast<size_t>(e)].empId);
+        Result<DaysOffById> off = DaysOffInWeek(**db, week.sunday, ids);
+        if (!off) {
             run.error = off.error();
             break;
         }
+        work.DaysOff = std::move(off).value();
         FillAvailability(work);
-        const LoadedRules rules = LoadWeekRules(wctx);
-        if (rules.problem) {
-            run.error = *rules.problem;
-            break;
+
+        LoadedRules rules;
+        if (keepRules) {
+            WeekRules& r = rules.week;
+            r.rules = *labourRules;
+            r.sunday = week.sunday;
+            for (const auto& [id, days] : work.DaysOff) {
+                std::array<bool, 7> dayOff{};
+                for (size_t d = 0; d < dayOff.size(); ++d)
+                    dayOff[d] = days[d].has_value();
+                r.daysOff[static_cast<std::int16_t>(id)] = dayOff;
+            }
+            FindMinors(r, work);
+            const Result<QString> before = chained
+                                               ? WeekFileOf(**db, WeekKey{deptName, week.sunday.addDays(-7)})
+                                               : Result<QString>(QString());
+            if (before && !before->isEmpty()) {
+                if (auto tails = TailsOfWeekFile(ScheduleDiskPath(ctx, *before), week.sunday.addDays(-7))) {
+                    r.prior = std::move(*tails);
+                    r.priorKnown = true;
+                }
+            }
         }
-        const bool keepRules = AnyRuleOn(rules.week.rules);
 
         std::unordered_map<std::int16_t, int> rowOfId;
         rowOfId.reserve(work.SchedEmp.size());
