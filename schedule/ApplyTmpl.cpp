@@ -143,7 +143,10 @@ ApplyTmpl::ApplyTmpl(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
     browse->setObjectName(QStringLiteral("Command3"));
     folderRow->addWidget(folder_);
     folderRow->addWidget(browse);
-    form->addRow(QStringLiteral("F&older:"), folderRow);
+    folder_->setMinimumWidth(folder_->fontMetrics().horizontalAdvance(u'M') * 30);
+    auto* folderLabel = new QLabel(QStringLiteral("F&older:"), this);
+    folderLabel->setBuddy(folder_);
+    form->addRow(folderLabel, folderRow);
     layout->addLayout(form);
     connect(browse, &QPushButton::clicked, this, [this] {
         if (const auto chosen = ctx_.prompts.chooseFolder(

@@ -459,7 +459,10 @@ QString TemplateRunSummary(const TemplateRun& run, const Tables& t, QChar lineBr
             lines << QStringLiteral("Week of %1: %2 exists and was kept.").arg(date, file);
             continue;
         }
-        lines << QStringLiteral("Week of %1: %2, %3 shifts").arg(date, file).arg(week.placed);
+        lines << QStringLiteral("Week of %1: %2, %3 shift%4")
+                     .arg(date, file)
+                     .arg(week.placed)
+                     .arg(week.placed == 1 ? QString() : QStringLiteral("s"));
         for (const DroppedShift& d : week.dropped) {
             lines << QStringLiteral("  dropped: %1 on %2, %3")
                          .arg(NameOf(t, d.empId), QLatin1String(kDays[static_cast<size_t>(d.day)]),

@@ -91,7 +91,7 @@ TEST_F(TemplatesUi, ApplyMakesTheWeeksAndShowsWhatCameOfThem) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(
         summary,
-        u"Week of 01/03/27: Sales 2027-01-03.sch, 1 shifts\nWeek of 01/10/27: Sales 2027-01-10.sch, 1 shifts"_s);
+        u"Week of 01/03/27: Sales 2027-01-03.sch, 1 shift\nWeek of 01/10/27: Sales 2027-01-10.sch, 1 shift"_s);
     EXPECT_EQ(QDir(out).entryList(QDir::Files),
               (QStringList{u"Sales 2027-01-03.sch"_s, u"Sales 2027-01-10.sch"_s}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
