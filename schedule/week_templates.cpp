@@ -497,12 +497,8 @@ bool SaveWeekAsTemplate(Context& ctx, const QString& name) {
     }
     const std::vector<TemplateShift> shifts = ShiftsOfWeek(ctx.t);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const Result<QStringList> names = TemplateNames(**db);
-    if (!names) {
-        ShowError(ctx.prompts, names.error());
-        return false;
-    }
-    const bool taken = names->contains(name.trimmed(), Qt::CaseInsensitive);
+    // Asked the database, so that "in use" means what its comparison of names means.
+    const bool taken = ReadTemplate(**db, name).ok();
     if (taken &&
         ctx.prompts.messageBox(
             QStringLiteral("A template named \"%1\" already exists.\rReplace it?").arg(name.trimmed()),
