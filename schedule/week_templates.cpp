@@ -65,13 +65,27 @@ Status WriteShifts(Database& db, QSqlDatabase& tx, qint64 id, const std::vector<
     return {};
 }
 
-QString NameOf(const Tables& t, std::int16_t id) {
-    for (const EmployeeRecord& e : t.EmpTable) {
-        if (e.empId == id && !IsNoEmployee(e))
-            return DisplayName(e).trimmed();
+// The names the summary gives, looked up once: a season's summary may name
+// many thousands of shifts.
+class Names {
+public:
+    explicit Names(const Tables& t) : t_(t) {}
+    QString operator()(std::int16_t id) {
+        if (index_.empty()) {
+            for (size_t i = 0; i < t_.EmpTable.size(); ++i) {
+                if (!IsNoEmployee(t_.EmpTable[i]))
+                    index_.try_emplace(t_.EmpTable[i].empId, i);
+            }
+        }
+        const auto found = index_.find(id);
+        return found == index_.end() ? QStringLiteral("Employee %1").arg(id)
+                                     : DisplayName(t_.EmpTable[found->second]).trimmed();
     }
-    return QStringLiteral("Employee %1").arg(id);
-}
+
+private:
+    const Tables& t_;
+    std::unordered_map<std::int16_t, size_t> index_;
+};
 
 bool AnyRuleOn(const LabourRules& rules) {
     return std::any_of(rules.rules.begin(), rules.rules.end(), [](const RuleSetting& r) { return r.on; });
@@ -452,6 +466,7 @@ TemplateRun ApplyTemplate(Context& ctx, const TemplatePlan& plan, const AskOverw
 
 QString TemplateRunSummary(const TemplateRun& run, const Tables& t, QChar lineBreak) {
     QStringList lines;
+    Names nameOf(t);
     for (const AppliedWeek& week : run.weeks) {
         const QString date = week.sunday.toString(QStringLiteral("MM/dd/yy"));
         const QString file = QFileInfo(week.file).fileName();
@@ -465,7 +480,7 @@ QString TemplateRunSummary(const TemplateRun& run, const Tables& t, QChar lineBr
                      .arg(week.placed == 1 ? QString() : QStringLiteral("s"));
         for (const DroppedShift& d : week.dropped) {
             lines << QStringLiteral("  dropped: %1 on %2, %3")
-                         .arg(NameOf(t, d.empId), QLatin1String(kDays[static_cast<size_t>(d.day)]),
+                         .arg(nameOf(d.empId), QLatin1String(kDays[static_cast<size_t>(d.day)]),
                               DropReasonText(d.reason));
         }
     }
