@@ -49,6 +49,8 @@ enum class Command {
     ExportPayroll,
     ImportEmp,
     TimeOff,
+    SaveTemplate,
+    ApplyTemplate,
     Count_
 };
 

@@ -109,9 +109,28 @@ Status ToPreferences(QSqlDatabase& db, const Fail& fail) {
                   fail);
 }
 
+// 5: named week templates, their shifts by employee id and day (0 is
+// Sunday) in slots; names are unique without regard to case.
+Status ToWeekTemplates(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE week_templates ("
+                   " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                   " saved_ms INTEGER NOT NULL)",
+                   "CREATE TABLE template_shifts ("
+                   " template_id INTEGER NOT NULL,"
+                   " employee_id INTEGER NOT NULL,"
+                   " day INTEGER NOT NULL CHECK (day BETWEEN 0 AND 6),"
+                   " start_slot INTEGER NOT NULL,"
+                   " end_slot INTEGER NOT NULL,"
+                   " PRIMARY KEY (template_id, employee_id, day))"},
+                  fail);
+}
+
 // Migration i brings a database of version i to version i + 1.
 using Migration = Status (*)(QSqlDatabase&, const Fail&);
-constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive, ToLabourRules, ToPreferences};
+constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive, ToLabourRules, ToPreferences,
+                                     ToWeekTemplates};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 QString Native(const QString& file) {

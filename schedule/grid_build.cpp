@@ -369,7 +369,7 @@ void EnableScheduleCommands(Context& ctx) {
                       Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
                       Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp, Command::NextWeek,
                       Command::ExportCsv, Command::ExportIcs, Command::OptimizeSched, Command::EmpSchedules,
-                      Command::PublishWeek})
+                      Command::PublishWeek, Command::SaveTemplate})
         ctx.commands.setEnabled(c, true);
     UpdateEditCommands(ctx);
 }

@@ -20,6 +20,7 @@
 #include "reports/printouts.h"
 #include "reports/week_export.h"
 #include "reports/week_publish.h"
+#include "schedule/ApplyTmpl.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
@@ -125,6 +126,14 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::TimeOff:
             ShowTimeOff(ctx_, std::nullopt, window_);
             break;
+        case Command::SaveTemplate:
+            SaveAsTemplate(ctx_, window_);
+            break;
+        case Command::ApplyTemplate: {
+            ApplyTmpl dialog(ctx_, window_);
+            dialog.exec();
+            break;
+        }
         case Command::NextWeek:
             if (const auto copy = CopyToNextWeek(ctx_))
                 ctx_.prompts.messageBox(NextWeekMessage(*copy), Msg::OkOnly | Msg::Information);

@@ -25,9 +25,9 @@ namespace qv {
 const std::vector<CommandSpec>& Commands() {
     // A command of its own file joins with its row here.
     static const std::vector<CommandSpec> commands = {
-        ShowCommand(),  NewCommand(),   AutoscheduleCommand(), ExportCommand(), ImportSpec(),
-        PrintCommand(), PublishSpec(),  GraphCommand(),        TimeOffSpec(),   ArchiveSpec(),
-        RestoreSpec(),  CheckCommand(), RulesCommand(),
+        ShowCommand(),  NewCommand(),   AutoscheduleCommand(), ExportCommand(),   ImportSpec(),
+        PrintCommand(), PublishSpec(),  GraphCommand(),        TimeOffSpec(),     ArchiveSpec(),
+        RestoreSpec(),  CheckCommand(), RulesCommand(),        TemplateCommand(),
     };
     return commands;
 }

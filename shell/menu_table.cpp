@@ -70,6 +70,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuAutoSched", "&Auto Schedule", C::AutoSched, 61, "Ctrl+A"),
                       Item("mnuOptimize", "&Optimize Schedule", C::OptimizeSched, 61, "Ctrl+Shift+A"),
                       Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek),
+                      Item("mnuSaveTemplate", "Save as &Template...", C::SaveTemplate, 130),
+                      Item("mnuApplyTemplate", "Apply Template...", C::ApplyTemplate, 130),
                       Item("mnuWarnings", "&Warnings", C::Count_, 0, "Ctrl+Shift+W"),
                       Item("mnuTimeOff", "Time Off...", C::TimeOff), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
