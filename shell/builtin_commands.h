@@ -11,5 +11,6 @@ CommandSpec AutoscheduleCommand();
 CommandSpec ExportCommand();
 CommandSpec PrintCommand();
 CommandSpec GraphCommand();
+CommandSpec SalesCommand();
 
 }  // namespace qv

@@ -1,0 +1,261 @@
+#include "schedule/sales.h"
+
+#include "model/regional.h"
+#include "model/tables.h"
+#include "program/context.h"
+#include "program/database.h"
+#include "schedule/calc.h"
+#include "schedule/labour_rules.h"
+
+#include <QFileInfo>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// Far above any shop's day, far below where a double loses its cents.
+constexpr double kMostSales = 1e12;
+
+QString IsoDay(QDate day) {
+    return day.toString(Qt::ISODate);
+}
+
+Status WriteDay(Database& db, QSqlDatabase& tx, const QString& dept, QDate day,
+                std::optional<double> amount) {
+    QSqlQuery q(tx);
+    const bool ok = amount
+                        ? q.prepare(QStringLiteral(
+                              "INSERT OR REPLACE INTO expected_sales (dept, day, amount) VALUES (?, ?, ?)"))
+                        : q.prepare(QStringLiteral("DELETE FROM expected_sales WHERE dept = ? AND day = ?"));
+    if (!ok)
+        return db.failure(q.lastError());
+    q.bindValue(0, dept);
+    q.bindValue(1, IsoDay(day));
+    if (amount)
+        q.bindValue(2, *amount);
+    if (!q.exec())
+        return db.failure(q.lastError());
+    return {};
+}
+
+Status CheckDay(QDate day) {
+    if (!day.isValid())
+        return Error{QStringLiteral("The date is not valid."), QStringLiteral("Type it as MM/DD/YY.")};
+    return {};
+}
+
+}  // namespace
+
+Result<double> ParseSalesAmount(const QString& text, const QLocale& locale) {
+    QString s = text.trimmed();
+    const auto notAmount = [&] {
+        return Error{QStringLiteral("\"%1\" is not an amount of sales.").arg(text.trimmed()),
+                     QStringLiteral("Type an amount such as %1.").arg(locale.toString(1250.5, 'f', 2))};
+    };
+    if (s.isEmpty())
+        return notAmount();
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        s = s.mid(1, s.size() - 2).trimmed();
+    }
+    if (const QString symbol = locale.currencySymbol(); !symbol.isEmpty())
+        s.remove(symbol);
+    s.remove(QChar(u'\u00A0'));
+    s.remove(QChar(u'\u202F'));
+    s.remove(QLatin1Char(' '));
+    bool ok = false;
+    const double v = locale.toDouble(s, &ok);
+    if (!ok || s.isEmpty() || !std::isfinite(v))
+        return notAmount();
+    if (negative || v < 0 || s.startsWith(locale.negativeSign()))
+        return Error{QStringLiteral("Expected sales cannot be negative."),
+                     QStringLiteral("Type an amount of 0 or more.")};
+    if (v > kMostSales)
+        return Error{
+            QStringLiteral("Expected sales of %1 are more than this program can count.").arg(text.trimmed()),
+            QStringLiteral("Type an amount of at most %1.").arg(locale.toString(kMostSales, 'f', 0))};
+    if (const qsizetype point = s.lastIndexOf(locale.decimalPoint()); point >= 0) {
+        qsizetype digits = 0;
+        for (qsizetype i = point + locale.decimalPoint().size(); i < s.size() && s[i].isDigit(); ++i)
+            ++digits;
+        if (digits > 2)
+            return Error{QStringLiteral("Expected sales have at most two decimals."),
+                         QStringLiteral("Type the amount to the cent.")};
+    }
+    return v;
+}
+
+Status SetExpectedSales(Database& db, const QString& dept, QDate day, std::optional<double> amount) {
+    if (Status valid = CheckDay(day); !valid)
+        return valid;
+    return db.transaction([&](QSqlDatabase& tx) { return WriteDay(db, tx, dept, day, amount); });
+}
+
+Status SetWeekSales(Database& db, const QString& dept, QDate sunday, const WeekSales& sales) {
+    if (Status valid = CheckDay(sunday); !valid)
+        return valid;
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        for (int d = 0; d < 7; ++d) {
+            if (Status done = WriteDay(db, tx, dept, sunday.addDays(d), sales[static_cast<size_t>(d)]); !done)
+                return done;
+        }
+        return {};
+    });
+}
+
+Result<WeekSales> ReadWeekSales(Database& db, const QString& dept, QDate sunday) {
+    if (Status valid = CheckDay(sunday); !valid)
+        return valid.error();
+    QSqlDatabase c = db.connection();
+    QSqlQuery q(c);
+    if (!q.prepare(
+            QStringLiteral("SELECT day, amount FROM expected_sales WHERE dept = ? AND day BETWEEN ? AND ?")))
+        return db.failure(q.lastError());
+    q.bindValue(0, dept);
+    q.bindValue(1, IsoDay(sunday));
+    q.bindValue(2, IsoDay(sunday.addDays(6)));
+    if (!q.exec())
+        return db.failure(q.lastError());
+    WeekSales sales;
+    while (q.next()) {
+        const qint64 d = sunday.daysTo(QDate::fromString(q.value(0).toString(), Qt::ISODate));
+        if (d >= 0 && d < 7)
+            sales[static_cast<size_t>(d)] = q.value(1).toDouble();
+    }
+    return sales;
+}
+
+Result<std::vector<DaySales>> ListSales(Database& db, const QString& dept) {
+    QSqlDatabase c = db.connection();
+    QSqlQuery q(c);
+    if (!q.prepare(QStringLiteral("SELECT day, amount FROM expected_sales WHERE dept = ? ORDER BY day")))
+        return db.failure(q.lastError());
+    q.bindValue(0, dept);
+    if (!q.exec())
+        return db.failure(q.lastError());
+    std::vector<DaySales> days;
+    while (q.next())
+        days.push_back({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
+    return days;
+}
+
+Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> percent) {
+    if (percent && !(*percent > 0 && *percent <= kMostTargetPercent))
+        return Error{
+            QStringLiteral("A target labour percentage is above 0 and at most %1.").arg(kMostTargetPercent),
+            QString()};
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        QSqlQuery q(tx);
+        const bool ok = percent ? q.prepare(QStringLiteral(
+                                      "INSERT OR REPLACE INTO labour_targets (dept, percent) VALUES (?, ?)"))
+                                : q.prepare(QStringLiteral("DELETE FROM labour_targets WHERE dept = ?"));
+        if (!ok)
+            return db.failure(q.lastError());
+        q.bindValue(0, dept);
+        if (percent)
+            q.bindValue(1, *percent);
+        if (!q.exec())
+            return db.failure(q.lastError());
+        return {};
+    });
+}
+
+Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept) {
+    QSqlDatabase c = db.connection();
+    QSqlQuery q(c);
+    if (!q.prepare(QStringLiteral("SELECT percent FROM labour_targets WHERE dept = ?")))
+        return db.failure(q.lastError());
+    q.bindValue(0, dept);
+    if (!q.exec())
+        return db.failure(q.lastError());
+    return q.next() ? std::optional<double>(q.value(0).toDouble()) : std::nullopt;
+}
+
+bool LabourFigures::over(std::optional<double> percent) const {
+    // Compared as shown, to a tenth: a week shown at the target is not above it.
+    return percent && target && std::round(*percent * 10) > std::round(*target * 10);
+}
+
+LabourFigures WeekLabour(const Tables& t, const WeekSales& sales, std::optional<double> target) {
+    LabourFigures f;
+    f.sales = sales;
+    f.target = target;
+    const size_t n = std::min({static_cast<size_t>(std::max(t.SchedEmpCount, 0)), t.SchedEmp.size(),
+                               t.EmpHours.size(), t.Sched.size()});
+    for (size_t e = 0; e < n; ++e) {
+        const WeekCells& week = t.Sched[e];
+        std::array<double, 7> hours{};
+        double total = 0;
+        for (size_t d = 0; d < 7; ++d) {
+            if (week[d].flag != 0)
+                hours[d] = ShiftLength(week[d].start, week[d].end);
+            total += hours[d];
+        }
+        if (!(total > 0))
+            continue;
+        const double pay = Pay(t.EmpHours[e], t.SchedEmp[e]);
+        for (size_t d = 0; d < 7; ++d)
+            f.dayPay[d] += pay * hours[d] / total;
+    }
+    for (size_t d = 0; d < 7; ++d) {
+        if (!sales[d] || !(*sales[d] > 0))
+            continue;
+        f.dayPercent[d] = f.dayPay[d] / *sales[d] * 100;
+        f.comparedPay += f.dayPay[d];
+        f.comparedSales += *sales[d];
+    }
+    if (f.comparedSales > 0)
+        f.weekPercent = f.comparedPay / f.comparedSales * 100;
+    return f;
+}
+
+Result<WeekSalesPlan> LoadWeekSales(const Context& ctx) {
+    WeekSalesPlan plan;
+    const std::optional<WeekKey> key = KeyOfWeek(ctx.t);
+    const QString file = DatabaseFile(ctx);
+    if (!key || file.isEmpty() || !QFileInfo::exists(file))
+        return plan;
+    Result<std::unique_ptr<Database>> db = Database::Open(file);
+    if (!db)
+        return db.error();
+    Result<WeekSales> sales = ReadWeekSales(**db, key->dept, key->sunday);
+    if (!sales)
+        return sales.error();
+    Result<std::optional<double>> target = ReadLabourTarget(**db, key->dept);
+    if (!target)
+        return target.error();
+    plan.sales = *sales;
+    plan.target = *target;
+    return plan;
+}
+
+LabourFigures OpenWeekLabour(const Context& ctx) {
+    const Result<WeekSalesPlan> plan = LoadWeekSales(ctx);
+    return plan ? WeekLabour(ctx.t, plan->sales, plan->target) : WeekLabour(ctx.t, {}, std::nullopt);
+}
+
+QString LabourPercentText(std::optional<double> percent, const Regional& regional) {
+    if (!percent)
+        return QStringLiteral("not known");
+    return regional.plainNumber(static_cast<float>(std::round(*percent * 10) / 10)) + QLatin1Char('%');
+}
+
+QString AboveTargetNote(std::optional<double> percent, std::optional<double> target,
+                        const Regional& regional) {
+    LabourFigures f;
+    f.target = target;
+    if (!f.over(percent))
+        return {};
+    return QStringLiteral("Labour %1, above the target of %2")
+        .arg(LabourPercentText(percent, regional), LabourPercentText(target, regional));
+}
+
+}  // namespace qv
