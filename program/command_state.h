@@ -49,6 +49,7 @@ enum class Command {
     ExportPayroll,
     ImportEmp,
     TimeOff,
+    ExpSales,
     Count_
 };
 

@@ -6,6 +6,7 @@
 #include "program/database.h"
 #include "schedule/calc.h"
 #include "schedule/labour_rules.h"
+#include "schedule/week_time_off.h"
 
 #include <QFileInfo>
 
@@ -240,6 +241,58 @@ Result<WeekSalesPlan> LoadWeekSales(const Context& ctx) {
 LabourFigures OpenWeekLabour(const Context& ctx) {
     const Result<WeekSalesPlan> plan = LoadWeekSales(ctx);
     return plan ? WeekLabour(ctx.t, plan->sales, plan->target) : WeekLabour(ctx.t, {}, std::nullopt);
+}
+
+namespace {
+
+Result<WeekKey> OpenWeekKey(const Context& ctx) {
+    const std::optional<WeekKey> key = ctx.t.WeekOpen ? KeyOfWeek(ctx.t) : std::nullopt;
+    if (!key)
+        return Error{QStringLiteral("Expected sales need an open week with a valid starting date."),
+                     QString()};
+    return *key;
+}
+
+}  // namespace
+
+Result<std::array<QString, 7>> WeekSalesTexts(const Context& ctx) {
+    const Result<WeekKey> key = OpenWeekKey(ctx);
+    if (!key)
+        return key.error();
+    const Result<WeekSalesPlan> plan = LoadWeekSales(ctx);
+    if (!plan)
+        return plan.error();
+    std::array<QString, 7> texts;
+    for (size_t d = 0; d < 7; ++d) {
+        if (const auto& a = plan->sales[d])
+            texts[d] = ctx.regional.moneyLocale().toString(*a, 'f', 2);
+    }
+    return texts;
+}
+
+Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* badDay) {
+    const Result<WeekKey> key = OpenWeekKey(ctx);
+    if (!key)
+        return key.error();
+    WeekSales sales;
+    for (size_t d = 0; d < 7; ++d) {
+        if (texts[d].trimmed().isEmpty())
+            continue;
+        const Result<double> amount = ParseSalesAmount(texts[d], ctx.regional.moneyLocale());
+        if (!amount) {
+            if (badDay)
+                *badDay = static_cast<int>(d);
+            const QDate day = key->sunday.addDays(static_cast<qint64>(d));
+            return Error{QLocale::c().dayName(day.dayOfWeek()) + QLatin1Char(' ') +
+                             ctx.regional.shortDate(day) + QStringLiteral(": ") + amount.error().what,
+                         amount.error().reason};
+        }
+        sales[d] = *amount;
+    }
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx, true);
+    if (!db)
+        return db.error();
+    return SetWeekSales(**db, key->dept, key->sunday, sales);
 }
 
 QString LabourPercentText(std::optional<double> percent, const Regional& regional) {

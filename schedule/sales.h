@@ -76,6 +76,14 @@ Result<WeekSalesPlan> LoadWeekSales(const Context& ctx);
 // database that cannot be read leaves them not known.
 LabourFigures OpenWeekLabour(const Context& ctx);
 
+// The Expected Sales dialog of the open week: its seven amounts as texts
+// in the regional form (empty where not known), and OK, which keeps the
+// seven at once. Refused, with nothing kept: no open week with a valid date
+// and department, or a text that is no amount (the error names the day,
+// badDay its index).
+Result<std::array<QString, 7>> WeekSalesTexts(const Context& ctx);
+Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* badDay = nullptr);
+
 // "31.5%", or "not known" for a percentage without sales.
 QString LabourPercentText(std::optional<double> percent, const Regional& regional);
 // "Labour 31.5%, above the target of 25%" for the screen reader beside the

@@ -20,6 +20,8 @@
 #include "reports/printouts.h"
 #include "reports/week_export.h"
 #include "reports/week_publish.h"
+#include "schedule/ExpSales.h"
+#include "schedule/MainSchd.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
@@ -122,6 +124,11 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             break;
         case Command::TimeOff:
             ShowTimeOff(ctx_, std::nullopt, window_);
+            break;
+        case Command::ExpSales:
+            if (ExpSales dialog(ctx_, window_); dialog.ready() && dialog.exec() == QDialog::Accepted)
+                if (MainSchd* schedule = window_->findChild<MainSchd*>())
+                    schedule->reloadSales();
             break;
         case Command::NextWeek:
             if (const auto copy = CopyToNextWeek(ctx_))

@@ -71,7 +71,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuOptimize", "&Optimize Schedule", C::OptimizeSched, 61, "Ctrl+Shift+A"),
                       Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek),
                       Item("mnuWarnings", "&Warnings", C::Count_, 0, "Ctrl+Shift+W"),
-                      Item("mnuTimeOff", "Time Off...", C::TimeOff), Separator(),
+                      Item("mnuTimeOff", "Time Off...", C::TimeOff),
+                      Item("mnuExpSales", "Expected &Sales...", C::ExpSales), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
     menus.push_back({QStringLiteral("mnuGraphs"),
                      QStringLiteral("&Graphs"),
