@@ -358,12 +358,16 @@ void MainSchd::sizeColumns() {
 
 void MainSchd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int strip = fontMetrics().height() + 8;
+    const int strip = labourStripHeight();
     grid_->setGeometry(0, summaryHeight_, std::max(0, width()),
                        std::max(0, height() - summaryHeight_ - strip));
     labourDays_->setGeometry(0, std::max(summaryHeight_, height() - strip), std::max(0, width()), strip);
     static_cast<GridView*>(grid_)->placeFixed();
     placeLabourDays();
+}
+
+int MainSchd::labourStripHeight() const {
+    return fontMetrics().height() + 8;
 }
 
 void MainSchd::reloadSales() {

@@ -36,6 +36,8 @@ public:
     ScheduleModel* model() const { return model_; }
     // Height of the summary strip above the grid, in pixels.
     int summaryHeight() const { return summaryHeight_; }
+    // Height of the strip of each day's labour percentage below the grid.
+    int labourStripHeight() const;
     // The open week's expected sales and target read again, after they
     // were changed or another week was opened.
     void reloadSales();

@@ -180,6 +180,60 @@ Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept
     return q.next() ? std::optional<double>(q.value(0).toDouble()) : std::nullopt;
 }
 
+Result<std::optional<double>> ParseTargetPercent(const QString& text, const QLocale& locale) {
+    QString s = text.trimmed();
+    if (s.isEmpty() || s.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+        return std::optional<double>();
+    if (s.endsWith(QLatin1Char('%')) || s.endsWith(locale.percent()))
+        s.chop(1);
+    bool ok = false;
+    const double p = locale.toDouble(s.trimmed(), &ok);
+    if (!ok || !(p > 0 && p <= kMostTargetPercent))
+        return Error{QStringLiteral("\"%1\" is no target labour percentage.").arg(text.trimmed()),
+                     QStringLiteral("Type a percentage above 0 and at most %1, or leave it empty for none.")
+                         .arg(kMostTargetPercent)};
+    return std::optional<double>(p);
+}
+
+namespace {
+
+Result<QString> DeptNameOf(const Context& ctx, int dept) {
+    if (dept < 0 || dept >= ctx.t.deptCount())
+        return Error{QStringLiteral("There is no department %1.").arg(dept + 1), QString()};
+    return ctx.t.deptName(dept);
+}
+
+}  // namespace
+
+Result<QString> LabourTargetText(Context& ctx, int dept) {
+    const Result<QString> name = DeptNameOf(ctx, dept);
+    if (!name)
+        return name.error();
+    const QString file = DatabaseFile(ctx);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return QString();
+    Result<std::unique_ptr<Database>> db = Database::Open(file);
+    if (!db)
+        return db.error();
+    const Result<std::optional<double>> target = ReadLabourTarget(**db, *name);
+    if (!target)
+        return target.error();
+    return *target ? ctx.regional.numberLocale().toString(**target) : QString();
+}
+
+Status SaveLabourTarget(Context& ctx, int dept, const QString& text) {
+    const Result<QString> name = DeptNameOf(ctx, dept);
+    if (!name)
+        return name.error();
+    const Result<std::optional<double>> percent = ParseTargetPercent(text, ctx.regional.numberLocale());
+    if (!percent)
+        return percent.error();
+    Result<std::unique_ptr<Database>> db = OpenDataDatabase(ctx, true);
+    if (!db)
+        return db.error();
+    return SetLabourTarget(**db, *name, *percent);
+}
+
 bool LabourFigures::over(std::optional<double> percent) const {
     // Compared as shown, to a tenth: a week shown at the target is not above it.
     return percent && target && std::round(*percent * 10) > std::round(*target * 10);

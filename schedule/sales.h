@@ -45,6 +45,13 @@ Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> 
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept);
 // Percentages a target may take.
 inline constexpr double kMostTargetPercent = 1000;
+// A typed target ("22.5", "22.5%") in the numbers of locale; empty or "off"
+// is none. Refused with the reason outside the range.
+Result<std::optional<double>> ParseTargetPercent(const QString& text, const QLocale& locale);
+// The Departments dialog's target of department dept: the text it starts
+// with, and the text kept on OK.
+Result<QString> LabourTargetText(Context& ctx, int dept);
+Status SaveLabourTarget(Context& ctx, int dept, const QString& text);
 
 // Pay against sales for the open week: each day's pay is the share of every
 // employee's week pay (overtime included) that his hours of the day make,

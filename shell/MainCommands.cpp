@@ -112,6 +112,8 @@ void MainCommands::perform(Command command, bool fromToolbar) {
                 payroll.exec();
             });
             dialog.exec();
+            if (MainSchd* schedule = window_->findChild<MainSchd*>())
+                schedule->reloadSales();
             break;
         }
         case Command::EmpDefaults: {

@@ -61,15 +61,12 @@ int SalesRun(CommandSession& s) {
     } else if (action == QLatin1String("target")) {
         if (!inv.has(QStringLiteral("--percent")))
             return refuse(QStringLiteral("sales target needs --percent P"));
-        const QString text = inv.value(QStringLiteral("--percent")).trimmed();
-        if (text.compare(QLatin1String("off"), Qt::CaseInsensitive) != 0) {
-            bool ok = false;
-            const double p = QString(text).remove(QLatin1Char('%')).toDouble(&ok);
-            if (!ok || !(p > 0 && p <= kMostTargetPercent))
-                return refuse(QStringLiteral("--percent needs a percentage above 0 and at most %1, or off")
-                                  .arg(kMostTargetPercent));
-            percent = p;
-        }
+        // Scripts write percentages the same in every regional setting.
+        const Result<std::optional<double>> parsed =
+            ParseTargetPercent(inv.value(QStringLiteral("--percent")), QLocale::c());
+        if (!parsed)
+            return refuse(parsed.error().message(u' '));
+        percent = *parsed;
     } else if (inv.has(QStringLiteral("--week"))) {
         day = WeekStartDate(inv.value(QStringLiteral("--week")));
         if (!day.isValid())

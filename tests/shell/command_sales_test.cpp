@@ -52,7 +52,9 @@ TEST_F(SalesCommandTest, RefusesWhatMakesNoFigureAndNamesTheReason) {
          kExitUsage,
          "cannot be negative"},
         {{u"sales"_s, u"set"_s, u"--dept"_s, u"Sales"_s, u"--date"_s, u"01/04/27"_s}, kExitUsage, "--amount"},
-        {{u"sales"_s, u"target"_s, u"--dept"_s, u"Sales"_s, u"--percent"_s, u"0"_s}, kExitUsage, "above 0"},
+        {{u"sales"_s, u"target"_s, u"--dept"_s, u"Sales"_s, u"--percent"_s, u"0"_s},
+         kExitUsage,
+         "above 0 and at most"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), c.status) << c.args.join(u' ').toStdString();

@@ -2,6 +2,8 @@
 // Sales dialog, shown beside Variance and day by day under the grid.
 
 #include "model/tables.h"
+#include "people/Depart.h"
+#include "people/LabTarget.h"
 #include "program/database.h"
 #include "schedule/ExpSales.h"
 #include "schedule/MainSchd.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -96,6 +99,42 @@ TEST(SalesUi, TypedSalesGiveEachDayAndTheWeekItsLabourMarkedAboveTheTarget) {
     EXPECT_EQ(ui.app.t.FirstEmpRow, firstEmpRow);
     if (!qEnvironmentVariableIsEmpty("QUORVANT_SALES_SHOT"))
         schd->grab().save(qEnvironmentVariable("QUORVANT_SALES_SHOT"));
+}
+
+TEST(SalesUi, TheDepartmentsDialogSetsTheTargetAndRefusesWhatIsNoPercentage) {
+    test::UiTestApp ui;
+    test::WriteSmallBusiness(ui.app);
+    ASSERT_TRUE(StartProgram(ui.app.ctx));
+    ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    bool departments = false;
+    bool target = false;
+    test::WhenModal<Depart>(departments, std::function<void(Depart&)>([&](Depart& d) {
+                                auto* list = d.findChild<QListWidget*>(u"List1"_s);
+                                list->setCurrentRow(0);
+                                test::WhenModal<LabTarget>(
+                                    target, std::function<void(LabTarget&)>([&](LabTarget& t) {
+                                        auto* percent = t.findChild<QLineEdit*>(u"Text1"_s);
+                                        auto* ok = t.findChild<QPushButton*>(u"Command1_0"_s);
+                                        percent->setText(u"0"_s);
+                                        ui.app.prompts.answer(Msg::IdOk);
+                                        QTest::mouseClick(ok, Qt::LeftButton);
+                                        EXPECT_TRUE(t.isVisible());
+                                        percent->setText(u"27.5%"_s);
+                                        QTest::mouseClick(ok, Qt::LeftButton);
+                                        if (t.isVisible())
+                                            t.reject();
+                                    }));
+                                QTest::mouseClick(d.findChild<QPushButton*>(u"Command1_6"_s), Qt::LeftButton);
+                                d.reject();
+                            }));
+    ui.main.action(u"mnuDept"_s)->trigger();
+    ASSERT_TRUE(departments);
+    ASSERT_TRUE(target);
+    ASSERT_FALSE(ui.app.prompts.asked.empty());
+    EXPECT_TRUE(ui.app.prompts.asked.back().text.contains(u"no target labour percentage"_s));
+    Result<std::unique_ptr<Database>> db = Database::Open(DatabaseFile(ui.app.ctx));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*ReadLabourTarget(**db, u"Sales"_s), std::optional<double>(27.5));
 }
 
 }  // namespace
