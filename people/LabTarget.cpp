@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "schedule/sales.h"
@@ -13,6 +14,7 @@
 namespace qv {
 
 LabTarget::LabTarget(Context& ctx, int dept, QWidget* parent) : QDialog(parent), ctx_(ctx), dept_(dept) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("LabTarget"));
     setWindowTitle(QStringLiteral("Labour Target"));
     const Result<QString> text = LabourTargetText(ctx_, dept_);

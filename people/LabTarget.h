@@ -12,6 +12,9 @@ struct Context;
 class LabTarget final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 130;
+
     LabTarget(Context& ctx, int dept, QWidget* parent = nullptr);
     ~LabTarget() override;
 

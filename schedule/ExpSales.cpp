@@ -3,6 +3,7 @@
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/DialogButtons.h"
+#include "program/HelpViewer.h"
 #include "program/context.h"
 #include "program/prompts.h"
 #include "schedule/grid_build.h"
@@ -24,6 +25,7 @@ constexpr const char* kCaptions[] = {"&Sunday",   "&Monday", "&Tuesday", "&Wedne
 }  // namespace
 
 ExpSales::ExpSales(Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    AddHelpKey(this, ctx.t.HelpFile, kHelpTopic);
     setObjectName(QStringLiteral("ExpSales"));
     setWindowTitle(QStringLiteral("Expected Sales"));
     const Result<std::array<QString, 7>> texts = WeekSalesTexts(ctx_);

@@ -15,6 +15,9 @@ struct Context;
 class ExpSales final : public QDialog {
     Q_OBJECT
 public:
+    // The help topic F1 opens.
+    static constexpr int kHelpTopic = 130;
+
     explicit ExpSales(Context& ctx, QWidget* parent = nullptr);
     ~ExpSales() override;
 

@@ -72,7 +72,7 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuNextWeek", "Copy to &Next Week", C::NextWeek),
                       Item("mnuWarnings", "&Warnings", C::Count_, 0, "Ctrl+Shift+W"),
                       Item("mnuTimeOff", "Time Off...", C::TimeOff),
-                      Item("mnuExpSales", "Expected &Sales...", C::ExpSales), Separator(),
+                      Item("mnuExpSales", "Expected &Sales...", C::ExpSales, 130), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
     menus.push_back({QStringLiteral("mnuGraphs"),
                      QStringLiteral("&Graphs"),
