@@ -10,7 +10,8 @@ CommandState::CommandState() {
           Command::Cut,           Command::Copy,          Command::Paste,       Command::Delete,
           Command::TempAvail,     Command::AutoSched,     Command::EmpHours,    Command::EmpPay,
           Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp,
-          Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,   Command::OptimizeSched})
+          Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,   Command::OptimizeSched,
+          Command::ExpSales,      Command::LabourGraph})
         enabled_[static_cast<size_t>(c)] = false;
     for (Command c : {Command::EmpSchedules, Command::PublishWeek})
         enabled_[static_cast<size_t>(c)] = false;

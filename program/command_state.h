@@ -50,6 +50,7 @@ enum class Command {
     ImportEmp,
     TimeOff,
     ExpSales,
+    LabourGraph,
     Count_
 };
 

@@ -27,6 +27,7 @@
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "schedule/next_week.h"
+#include "schedule/sales.h"
 #include "settings/ProgSet.h"
 #include "shell/AboutBox.h"
 #include "shell/MDIMain.h"
@@ -193,6 +194,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::ShiftReqCov:
             showGraph(GraphKind::ShiftReqVsCoverage);
             break;
+        case Command::LabourGraph:
+            showGraph(kLabourGraph);
+            break;
         case Command::About: {
             AboutBox about(window_);
             about.exec();
@@ -223,7 +227,10 @@ void MainCommands::newSchedule(bool fromToolbar) {
 void MainCommands::showGraph(int kind) {
     if (!graph_)
         graph_ = new TestGrap(ctx_, printer(), window_);
-    graph_->ShowGraph(kind);
+    if (kind == kLabourGraph)
+        graph_->ShowChart(kind, BuildLabourGraph(ctx_.t, OpenWeekLabour(ctx_)));
+    else
+        graph_->ShowGraph(kind);
 }
 
 void MainCommands::openRecent(int entry) {

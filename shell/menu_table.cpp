@@ -82,7 +82,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuEmpPay", "Employee &Pay", C::EmpPay, 45),
                       Item("mnuShiftCoverage", "Shift &Coverage", C::ShiftCoverage, 48),
                       Item("mnuShiftReqGraph", "&Shift Requirements", C::ShiftReqGraph, 47),
-                      Item("mnuShiftReqCov", "Shift &Req. vs. Coverage", C::ShiftReqCov, 49)}});
+                      Item("mnuShiftReqCov", "Shift &Req. vs. Coverage", C::ShiftReqCov, 49),
+                      Item("mnuLabourGraph", "&Labour % by Day", C::LabourGraph, 130)}});
     menus.push_back({QStringLiteral("mnuOptions"),
                      QStringLiteral("Se&tup"),
                      {Item("mnuDept", "&Departments...", C::Dept, 2), Separator(),
