@@ -4,6 +4,7 @@
 #include "model/tables.h"
 #include "program/context.h"
 #include "program/database.h"
+#include "program/preferences.h"
 #include "schedule/calc.h"
 #include "schedule/labour_rules.h"
 #include "schedule/week_time_off.h"
@@ -347,6 +348,42 @@ Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* bad
     if (!db)
         return db.error();
     return SetWeekSales(**db, key->dept, key->sunday, sales);
+}
+
+namespace {
+
+const QString kLabourBudgetKey = QStringLiteral("optimize_labour_budget");
+
+}  // namespace
+
+bool UsesLabourBudget(const Context& ctx) {
+    const QString file = DatabaseFile(ctx);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return false;
+    const Result<std::optional<QString>> value = ReadPreference(file, kLabourBudgetKey);
+    return value && *value && **value == QLatin1String("1");
+}
+
+Status SetUsesLabourBudget(const Context& ctx, bool on) {
+    const QString file = DatabaseFile(ctx);
+    if (file.isEmpty())
+        return Error{QStringLiteral("Cannot use the database"), QStringLiteral("There is no data folder.")};
+    if (!on && !QFileInfo::exists(file))
+        return {};
+    return WritePreference(file, kLabourBudgetKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional) {
+    if (!labour.target || !(labour.comparedSales > 0))
+        return {};
+    const double budget = *labour.target / 100 * labour.comparedSales;
+    QString text = QStringLiteral("Labour budget %1 (%2 of expected sales of %3): pay %4")
+                       .arg(regional.money(budget), LabourPercentText(labour.target, regional),
+                            regional.money(labour.comparedSales), regional.money(weekPay));
+    const double over = std::round(weekPay * 100) - std::round(budget * 100);
+    text +=
+        over > 0 ? QStringLiteral(", over it by %1.").arg(regional.money(over / 100)) : QStringLiteral(".");
+    return text;
 }
 
 QString LabourPercentText(std::optional<double> percent, const Regional& regional) {

@@ -91,6 +91,14 @@ LabourFigures OpenWeekLabour(const Context& ctx);
 Result<std::array<QString, 7>> WeekSalesTexts(const Context& ctx);
 Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* badDay = nullptr);
 
+// Whether Optimize Schedule takes the target as its budget (Program
+// Settings, off unless ticked), kept in the database's preferences.
+bool UsesLabourBudget(const Context& ctx);
+Status SetUsesLabourBudget(const Context& ctx, bool on);
+// Optimize Schedule's words on that budget, target% x the sales known, and
+// the week's pay against it; empty without a target or sales.
+QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional);
+
 // "31.5%", or "not known" for a percentage without sales.
 QString LabourPercentText(std::optional<double> percent, const Regional& regional);
 // "Labour 31.5%, above the target of 25%" for the screen reader beside the

@@ -3,7 +3,11 @@
 #include "model/regional.h"
 #include "model/tables.h"
 #include "program/database.h"
+#include "shell/startup.h"
+#include "support/small_business.h"
+#include "support/test_app.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +160,33 @@ TEST(ExpectedSales, KeptByDepartmentAndDayWhateverTheName) {
     EXPECT_FALSE(SetLabourTarget(db, odd, 0));
     ASSERT_TRUE(SetLabourTarget(db, odd, std::nullopt));
     EXPECT_EQ(*ReadLabourTarget(db, odd), std::nullopt);
+}
+
+TEST(LabourBudget, TargetTimesTheSalesKnownAgainstThePay) {
+    const Regional regional;
+    LabourFigures f;
+    EXPECT_TRUE(LabourBudgetNote(f, 500, regional).isEmpty());  // no target
+    f.target = 20;
+    EXPECT_TRUE(LabourBudgetNote(f, 500, regional).isEmpty());  // no sales
+    f.comparedSales = 2000;
+    EXPECT_EQ(LabourBudgetNote(f, 400, regional),
+              u"Labour budget $400.00 (20% of expected sales of $2,000.00): pay $400.00."_s);
+    EXPECT_EQ(
+        LabourBudgetNote(f, 450.5, regional),
+        u"Labour budget $400.00 (20% of expected sales of $2,000.00): pay $450.50, over it by $50.50."_s);
+}
+
+TEST(LabourBudget, OffUntilTickedAndKeptInTheDatabase) {
+    test::TestApp app;
+    test::WriteSmallBusiness(app);
+    ASSERT_TRUE(StartProgram(app.ctx));
+    EXPECT_FALSE(UsesLabourBudget(app.ctx));
+    ASSERT_TRUE(SetUsesLabourBudget(app.ctx, false));
+    EXPECT_FALSE(QFileInfo::exists(DatabaseFile(app.ctx)));  // nothing made to say off
+    ASSERT_TRUE(SetUsesLabourBudget(app.ctx, true));
+    EXPECT_TRUE(UsesLabourBudget(app.ctx));
+    ASSERT_TRUE(SetUsesLabourBudget(app.ctx, false));
+    EXPECT_FALSE(UsesLabourBudget(app.ctx));
 }
 
 }  // namespace
