@@ -89,8 +89,12 @@ TestGrap::TestGrap(Context& ctx, QtPrinter* printer, QWidget* parent)
 TestGrap::~TestGrap() = default;
 
 void TestGrap::ShowGraph(int kind) {
+    ShowChart(kind, BuildGraph(ctx_.t, kind));
+}
+
+void TestGrap::ShowChart(int kind, ChartData data) {
     kind_ = kind;
-    data_ = BuildGraph(ctx_.t, kind);
+    data_ = std::move(data);
     state_.drawMode = DrawModeForKind(ctx_, kind);
     if (isMinimized())
         showNormal();

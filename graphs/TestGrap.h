@@ -51,6 +51,8 @@ public:
 
     // Fills the chart with the graph of kind (0 to 6) and shows the window.
     void ShowGraph(int kind);
+    // Shows a chart made elsewhere (Labour % by Day) as the graph of kind.
+    void ShowChart(int kind, ChartData data);
     void CopyGraph();
     void PrintGraph();
     void SaveGraphAs();

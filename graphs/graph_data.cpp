@@ -3,9 +3,11 @@
 #include "model/number_text.h"
 #include "model/tables.h"
 #include "schedule/calc.h"
+#include "schedule/sales.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace qv {
 
@@ -136,7 +138,25 @@ ChartData BuildGraph(const Tables& t, int kind) {
     }
 }
 
+ChartData BuildLabourGraph(const Tables& t, const LabourFigures& labour) {
+    ChartData c =
+        Reset(QStringLiteral("Labour % by Day - ") + DeptName(t, t.SchedDept), labour.target ? 2 : 1, 7);
+    for (int p = 0; p < 7; ++p) {
+        if (const auto& percent = labour.dayPercent[static_cast<size_t>(p)])
+            Set(c, 0, p, std::round(*percent * 10) / 10);
+        if (labour.target)
+            Set(c, 1, p, *labour.target);
+        c.labels[static_cast<size_t>(p)] = kDays[static_cast<size_t>(p)];
+    }
+    c.legends[0] = QStringLiteral("Labour %");
+    if (labour.target)
+        c.legends[1] = QStringLiteral("Target");
+    return c;
+}
+
 int GraphHelpTopic(int kind) {
+    if (kind == kLabourGraph)
+        return 131;
     static constexpr std::array<int, GraphKind::Count> kTopics{51, 50, 46, 45, 48, 47, 49};
     return kind >= 0 && kind < GraphKind::Count ? kTopics[static_cast<size_t>(kind)] : 1;
 }

@@ -8,6 +8,7 @@
 namespace qv {
 
 struct Tables;
+struct LabourFigures;
 
 // The graph kinds of the Graphs menu; the number is also the row of the data
 // type list.
@@ -21,6 +22,10 @@ inline constexpr int ShiftRequirements = 5;
 inline constexpr int ShiftReqVsCoverage = 6;
 inline constexpr int Count = 7;
 }  // namespace GraphKind
+
+// Labour % by Day, beside the kinds of the Graphs menu's data type list:
+// its figures come from the database, not the week's tables alone.
+inline constexpr int kLabourGraph = 100;
 
 // The help topic of a graph kind: its menu item's.
 int GraphHelpTopic(int kind);
@@ -45,5 +50,9 @@ struct ChartData {
 // order, employees in schedule order; at least two points, the second left
 // empty when there is only one department or employee.
 ChartData BuildGraph(const Tables& t, int kind);
+
+// Each day's labour percentage of the open week, and the target beside it
+// when there is one; a day without sales has no value.
+ChartData BuildLabourGraph(const Tables& t, const LabourFigures& labour);
 
 }  // namespace qv

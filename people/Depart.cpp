@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "people/AddJob.h"
+#include "people/LabTarget.h"
 #include "people/PeopleWidgets.h"
 #include "people/Shiftreq.h"
 #include "people/departments.h"
@@ -35,17 +36,19 @@ Depart::Depart(Context& ctx, QWidget* parent, PayrollDialog payroll)
     shiftReq_ = CommandButton(this, 2, QStringLiteral("&Shift Req..."));
     payrollButton_ = CommandButton(this, 3, QStringLiteral("&Payroll..."));
     delete_ = CommandButton(this, 5, QStringLiteral("&Delete"));
+    target_ = CommandButton(this, 6, QStringLiteral("&Labour Target..."));
     auto* ok = CommandButton(this, 0, QStringLiteral("OK"));
     auto* cancel = CommandButton(this, 1, QStringLiteral("Cancel"));
     ok->setDefault(true);
-    for (auto [button, index] : {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{shiftReq_, 2},
-                                 std::pair{payrollButton_, 3}, std::pair{add, 4}, std::pair{delete_, 5}})
+    for (auto [button, index] :
+         {std::pair{ok, 0}, std::pair{cancel, 1}, std::pair{shiftReq_, 2}, std::pair{payrollButton_, 3},
+          std::pair{add, 4}, std::pair{delete_, 5}, std::pair{target_, 6}})
         connect(button, &QPushButton::clicked, this, [this, i = index] { Command1_Click(i); });
     connect(list_, &QListWidget::itemClicked, this, &Depart::List1_Click);
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { enableDepartmentButtons(!list_->selectedItems().isEmpty()); });
 
-    ListDialogLayout(this, label, list_, {add, shiftReq_, payrollButton_, delete_}, ok, cancel);
+    ListDialogLayout(this, label, list_, {add, shiftReq_, payrollButton_, target_, delete_}, ok, cancel);
 
     LoadDepartments(ctx_);
     showDepartments();
@@ -68,6 +71,7 @@ void Depart::enableDepartmentButtons(bool on) {
     shiftReq_->setEnabled(on);
     payrollButton_->setEnabled(on && payroll_);
     delete_->setEnabled(on);
+    target_->setEnabled(on);
 }
 
 void Depart::List1_Click() {
@@ -111,6 +115,13 @@ void Depart::Command1_Click(int index) {
         case 5:
             if (row >= 0)
                 remove(row);
+            break;
+        case 6:
+            if (row >= 0) {
+                LabTarget dialog(ctx_, row, this);
+                if (dialog.ready())
+                    dialog.exec();
+            }
             break;
         default:
             break;

@@ -38,6 +38,7 @@ private:
     QPushButton* shiftReq_ = nullptr;
     QPushButton* payrollButton_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* target_ = nullptr;
 };
 
 }  // namespace qv

@@ -11,7 +11,7 @@ CommandState::CommandState() {
           Command::TempAvail,     Command::AutoSched,     Command::EmpHours,    Command::EmpPay,
           Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp,
           Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,   Command::OptimizeSched,
-          Command::SaveTemplate})
+          Command::SaveTemplate,  Command::ExpSales,      Command::LabourGraph})
         enabled_[static_cast<size_t>(c)] = false;
     for (Command c : {Command::EmpSchedules, Command::PublishWeek})
         enabled_[static_cast<size_t>(c)] = false;

@@ -51,6 +51,8 @@ enum class Command {
     TimeOff,
     SaveTemplate,
     ApplyTemplate,
+    ExpSales,
+    LabourGraph,
     Count_
 };
 

@@ -127,10 +127,25 @@ Status ToWeekTemplates(QSqlDatabase& db, const Fail& fail) {
                   fail);
 }
 
+// 6: the sales each department expects on a day (ISO dates) and its target
+// labour percentage, both by department name.
+Status ToExpectedSales(QSqlDatabase& db, const Fail& fail) {
+    return RunAll(db,
+                  {"CREATE TABLE expected_sales ("
+                   " dept TEXT NOT NULL,"
+                   " day TEXT NOT NULL,"
+                   " amount REAL NOT NULL CHECK (amount >= 0),"
+                   " PRIMARY KEY (dept, day))",
+                   "CREATE TABLE labour_targets ("
+                   " dept TEXT PRIMARY KEY,"
+                   " percent REAL NOT NULL CHECK (percent > 0))"},
+                  fail);
+}
+
 // Migration i brings a database of version i to version i + 1.
 using Migration = Status (*)(QSqlDatabase&, const Fail&);
-constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive, ToLabourRules, ToPreferences,
-                                     ToWeekTemplates};
+constexpr Migration kMigrations[] = {ToPasswordFailures, ToTimeOffAndArchive, ToLabourRules,
+                                     ToPreferences,      ToWeekTemplates,     ToExpectedSales};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 QString Native(const QString& file) {

@@ -24,7 +24,7 @@ struct Context;
 // program does everything else without it.
 class Database {
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     // Why a file was refused: one that may be moved aside for a new one
     // (damaged, no database, a newer schema), or any other failure (locked,

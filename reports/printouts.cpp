@@ -9,6 +9,7 @@
 #include "reports/line_printer.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/sales.h"
 
 #include <QDate>
 
@@ -54,6 +55,50 @@ int Twips(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+constexpr int kSalesColumn = 25;
+
+// Expected sales, pay and labour percentage by day and for the week, then the
+// target and whether the week is above it.
+void LayoutLabourBlock(const Tables& t, const Regional& regional, const LabourFigures& f, LinePrinter& p) {
+    const auto row = [&](const QString& what, const QString& sales, const QString& pay,
+                         const QString& percent) {
+        p.tab(1);
+        p.print(what);
+        p.tab(kSalesColumn);
+        p.print(sales);
+        p.tab(kHoursColumn);
+        p.print(pay);
+        p.tab(kPayColumn);
+        p.print(percent);
+        p.endLine();
+    };
+    p.endLine();
+    p.endLine();
+    p.setFont(kPrintFace, kTextPrintPoints, true);
+    p.print(QStringLiteral("Labour against expected sales"));
+    p.endLine();
+    p.setFont(kPrintFace, kTextPrintPoints, false);
+    p.endLine();
+    row(QStringLiteral("Day"), QStringLiteral("Sales"), QStringLiteral("Pay"), QStringLiteral("Labour %"));
+    p.endLine();
+    for (size_t d = 0; d < 7; ++d) {
+        const std::optional<double>& sales = f.sales[d];
+        row(kDayHeadings[d], sales ? regional.money(*sales) : QStringLiteral("not known"),
+            regional.money(f.dayPay[d]), LabourPercentText(f.dayPercent[d], regional));
+    }
+    p.endLine();
+    // The week compares the days whose sales are known, with their pay.
+    row(QStringLiteral("WEEK"), f.weekPercent ? regional.money(f.comparedSales) : QStringLiteral("not known"),
+        regional.money(f.weekPercent ? f.comparedPay : t.WeekPay),
+        LabourPercentText(f.weekPercent, regional));
+    p.endLine();
+    p.tab(1);
+    p.print(QStringLiteral("Target: ") +
+            (f.target ? LabourPercentText(f.target, regional) : QStringLiteral("none")) +
+            (f.weekOver() ? kFiveBlanks + QStringLiteral("Above the target") : QString()));
+    p.endLine();
+}
+
 }  // namespace
 
 QString PrintedHours(const Regional& regional, float hours) {
@@ -97,7 +142,7 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
 }
 
 void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& target,
-                        const std::function<bool(int)>& progress) {
+                        const std::function<bool(int)>& progress, const LabourFigures* labour) {
     LinePrinter p(target);
     const double budget = DeptBudget(t, t.SchedDept);
     p.setFont(kPrintFace, kTextPrintPoints, true);
@@ -149,12 +194,20 @@ void LayoutWeeklyReport(const Tables& t, const Regional& regional, PrintTarget& 
     p.tab(kPayColumn);
     p.print(regional.money(totalPay));
     p.endLine();
+    if (labour)
+        LayoutLabourBlock(t, regional, *labour, p);
 }
 
 void PrintWeeklyReport(Context& ctx, Printer& printer) {
     RunPrintout(ctx, printer, QStringLiteral("Printing Weekly Report..."),
                 [&ctx](PrintTarget& target, const std::function<bool(int)>& progress) {
-                    LayoutWeeklyReport(ctx.t, ctx.regional, target, progress);
+                    // Only a week that has sales or a target to compare with
+                    // gets the block.
+                    const LabourFigures labour = OpenWeekLabour(ctx);
+                    const bool compared =
+                        labour.target || std::any_of(labour.sales.begin(), labour.sales.end(),
+                                                     [](const auto& s) { return s.has_value(); });
+                    LayoutWeeklyReport(ctx.t, ctx.regional, target, progress, compared ? &labour : nullptr);
                 });
 }
 

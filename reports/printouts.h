@@ -8,6 +8,7 @@ namespace qv {
 
 struct Context;
 struct Tables;
+struct LabourFigures;
 class Regional;
 
 // The face every printout asks for; the printer side stands in a face of the
@@ -26,10 +27,12 @@ bool RunPrintout(Context& ctx, Printer& printer, const QString& statusText, cons
 
 // The weekly report of the open week: budget, actual pay and variance, the
 // week's hours and pay of every employee and the totals.
-// Stops early when progress says so.
+// Stops early when progress says so. With labour figures, a block of each
+// day's expected sales and labour percentage follows the totals.
 void LayoutWeeklyReport(
     const Tables& t, const Regional& regional, PrintTarget& target,
-    const std::function<bool(int)>& progress = [](int) { return true; });
+    const std::function<bool(int)>& progress = [](int) { return true; },
+    const LabourFigures* labour = nullptr);
 void PrintWeeklyReport(Context& ctx, Printer& printer);
 
 // How the schedule printout fills its pages: row height and column width

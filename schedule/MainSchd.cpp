@@ -1,5 +1,6 @@
 #include "schedule/MainSchd.h"
 
+#include "model/regional.h"
 #include "model/tables.h"
 #include "program/Twips.h"
 #include "program/command_state.h"
@@ -199,7 +200,46 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     bold.setBold(true);
     over_->setFont(bold);
     summary_.push_back({over_, 7500, 0});
+    auto* labourCaption = new QLabel(QStringLiteral("&Labour:"), this);
+    labourCaption->setObjectName(QStringLiteral("LabourCaption"));
+    summary_.push_back({labourCaption, 8900, 0});
+    labourWeek_ = new QLabel(this);
+    labourWeek_->setObjectName(QStringLiteral("LabourWeek"));
+    labourWeek_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    labourWeek_->setAutoFillBackground(true);
+    labourWeek_->setBackgroundRole(QPalette::Base);
+    labourWeek_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labourWeek_->setTextFormat(Qt::PlainText);
+    labourWeek_->setContentsMargins(4, 0, 4, 0);
+    labourWeek_->setFocusPolicy(Qt::TabFocus);
+    labourCaption->setBuddy(labourWeek_);
+    summary_.push_back({labourWeek_, 9700, 1095});
+    aboveIcon_ = new QLabel(this);
+    aboveIcon_->setObjectName(QStringLiteral("AboveTargetIcon"));
+    aboveIcon_->setPixmap(warning.pixmap(iconSize, iconSize));
+    aboveIcon_->setAlignment(Qt::AlignCenter);
+    summary_.push_back({aboveIcon_, 10900, 300});
+    above_ = new QLabel(QStringLiteral("Above target"), this);
+    above_->setObjectName(QStringLiteral("AboveTarget"));
+    above_->setTextFormat(Qt::PlainText);
+    above_->setFont(bold);
+    summary_.push_back({above_, 11200, 0});
     layoutSummary();
+
+    labourDays_ = new QWidget(this);
+    labourDays_->setObjectName(QStringLiteral("LabourDays"));
+    labourDays_->setAccessibleName(QStringLiteral("Labour percentage by day"));
+    for (size_t i = 0; i < labourDay_.size(); ++i) {
+        auto* label = new QLabel(labourDays_);
+        label->setObjectName(QStringLiteral("LabourDay_%1").arg(i));
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(4, 0, 4, 0);
+        labourDay_[i] = label;
+    }
+    labourDay_[0]->setText(QStringLiteral("Labour %"));
+    QFont boldCaption = labourDay_[0]->font();
+    boldCaption.setBold(true);
+    labourDay_[0]->setFont(boldCaption);
 
     auto* grid = new GridView(this);
     grid_ = grid;
@@ -288,6 +328,11 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
         view->installEventFilter(this);
     }
 
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &MainSchd::placeLabourDays);
+    // A week built anew may be another week, of another department.
+    connect(&ctx_.grid, &ScheduleGrid::reset, this, &MainSchd::reloadSales);
+    connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MainSchd::reloadSales);
+    reloadSales();
     connect(&ctx_.grid, &ScheduleGrid::summaryChanged, this, &MainSchd::showSummary);
     connect(&ctx_.grid, &ScheduleGrid::captionChanged, this, &MainSchd::showCaption);
     showSummary();
@@ -313,8 +358,83 @@ void MainSchd::sizeColumns() {
 
 void MainSchd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    grid_->setGeometry(0, summaryHeight_, std::max(0, width()), std::max(0, height() - summaryHeight_));
+    const int strip = labourStripHeight();
+    grid_->setGeometry(0, summaryHeight_, std::max(0, width()),
+                       std::max(0, height() - summaryHeight_ - strip));
+    labourDays_->setGeometry(0, std::max(summaryHeight_, height() - strip), std::max(0, width()), strip);
     static_cast<GridView*>(grid_)->placeFixed();
+    placeLabourDays();
+}
+
+int MainSchd::labourStripHeight() const {
+    return fontMetrics().height() + 8;
+}
+
+void MainSchd::reloadSales() {
+    // A database that cannot be read leaves the figures not known; the
+    // dialogs that write to it say why.
+    const Result<WeekSalesPlan> plan = LoadWeekSales(ctx_);
+    plan_ = plan ? *plan : WeekSalesPlan{};
+    showLabour();
+}
+
+void MainSchd::showLabour() {
+    const LabourFigures f = WeekLabour(ctx_.t, plan_.sales, plan_.target);
+    const Regional& regional = ctx_.regional;
+    const QString week = LabourPercentText(f.weekPercent, regional);
+    const QString note = AboveTargetNote(f.weekPercent, f.target, regional);
+    labourWeek_->setText(week);
+    labourWeek_->setAccessibleName(QStringLiteral("Labour percentage of sales: ") + week);
+    labourWeek_->setToolTip(f.target ? QStringLiteral("Target: ") + LabourPercentText(f.target, regional)
+                                     : QString());
+    labourWeek_->setAccessibleDescription(note);
+    for (QLabel* label : {aboveIcon_, above_}) {
+        label->setVisible(!note.isEmpty());
+        label->setToolTip(note);
+    }
+    above_->setAccessibleName(note);
+    const QColor above(0xB0, 0x00, 0x00);
+    const QDate sunday = WeekStartDate(ctx_.t.WeekStart);
+    for (size_t d = 0; d < 7; ++d) {
+        QLabel* label = labourDay_[d + 1];
+        const QString text = LabourPercentText(f.dayPercent[d], regional);
+        const QString dayNote = AboveTargetNote(f.dayPercent[d], f.target, regional);
+        // Above the target: bold and a sign beside the figure, not colour alone.
+        label->setText(dayNote.isEmpty() ? text : text + QStringLiteral(" !"));
+        QFont font = label->font();
+        font.setBold(!dayNote.isEmpty());
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         dayNote.isEmpty() ? this->palette().color(QPalette::WindowText) : above);
+        label->setPalette(palette);
+        const QString day = sunday.isValid()
+                                ? QLocale::c().dayName(sunday.addDays(static_cast<qint64>(d)).dayOfWeek())
+                                : GridHeading(static_cast<int>(d) + 1);
+        label->setAccessibleName(QStringLiteral("Labour percentage, %1: %2").arg(day, text));
+        label->setAccessibleDescription(dayNote);
+        label->setToolTip(dayNote);
+    }
+    layoutSummary();
+    placeLabourDays();
+}
+
+void MainSchd::placeLabourDays() {
+    if (!labourDays_)
+        return;
+    const int height = labourDays_->height();
+    const int left = grid_->frameWidth();
+    const int name = grid_->columnWidth(0);
+    labourDay_[0]->setGeometry(left, 0, name, height);
+    for (int d = 1; d <= 7; ++d) {
+        QLabel* label = labourDay_[static_cast<size_t>(d)];
+        // At its day's column as the grid scrolls sideways; a day scrolled
+        // under the frozen names is out of sight there too.
+        const int x = left + grid_->columnViewportPosition(d);
+        const int width = std::max(grid_->columnWidth(d), label->sizeHint().width());
+        label->setGeometry(x, 0, width, height);
+        label->setVisible(x >= left + name && x < labourDays_->width());
+    }
 }
 
 void MainSchd::currentChanged(const QModelIndex& current) {
@@ -491,7 +611,7 @@ void MainSchd::showSummary() {
         label->setToolTip(overBudget);
     }
     over_->setAccessibleName(overBudget);
-    layoutSummary();
+    showLabour();
 }
 
 // Each piece keeps its place and width from the layout unless the text

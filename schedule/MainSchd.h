@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/command_state.h"
+#include "schedule/sales.h"
 
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,11 @@ public:
     ScheduleModel* model() const { return model_; }
     // Height of the summary strip above the grid, in pixels.
     int summaryHeight() const { return summaryHeight_; }
+    // Height of the strip of each day's labour percentage below the grid.
+    int labourStripHeight() const;
+    // The open week's expected sales and target read again, after they
+    // were changed or another week was opened.
+    void reloadSales();
 
 signals:
     // The window was closed and the program is to end.
@@ -60,6 +66,8 @@ private:
     void layoutSummary();
     void showCaption(const QString& caption);
     void sizeColumns();
+    void showLabour();
+    void placeLabourDays();
 
     Context& ctx_;
     WeekUndo* undo_ = nullptr;
@@ -81,6 +89,15 @@ private:
     };
     std::vector<SummaryPiece> summary_;  // left to right
     int summaryHeight_ = 0;
+    // The week's labour percentage beside Variance, marked with a sign and
+    // words above the target; each day's in a strip under the grid, at its
+    // day's column, so that the grid's own rows stay as they are.
+    QLabel* labourWeek_ = nullptr;
+    QLabel* aboveIcon_ = nullptr;
+    QLabel* above_ = nullptr;
+    QWidget* labourDays_ = nullptr;
+    std::array<QLabel*, 8> labourDay_{};  // the caption, then Sunday to Saturday
+    WeekSalesPlan plan_;
     QString lastFind_;
 };
 

@@ -365,11 +365,13 @@ void PasteShift(Context& ctx) {
 }
 
 void EnableScheduleCommands(Context& ctx) {
-    for (Command c : {Command::Save, Command::SaveAs, Command::Print, Command::WeekStat, Command::TempAvail,
-                      Command::AutoSched, Command::EmpHours, Command::EmpPay, Command::ShiftCoverage,
-                      Command::ShiftReqGraph, Command::ShiftReqCov, Command::FindEmp, Command::NextWeek,
-                      Command::ExportCsv, Command::ExportIcs, Command::OptimizeSched, Command::EmpSchedules,
-                      Command::PublishWeek, Command::SaveTemplate})
+    for (Command c :
+         {Command::Save,          Command::SaveAs,        Command::Print,        Command::WeekStat,
+          Command::TempAvail,     Command::AutoSched,     Command::EmpHours,     Command::EmpPay,
+          Command::ShiftCoverage, Command::ShiftReqGraph, Command::ShiftReqCov,  Command::FindEmp,
+          Command::NextWeek,      Command::ExportCsv,     Command::ExportIcs,    Command::OptimizeSched,
+          Command::EmpSchedules,  Command::PublishWeek,   Command::SaveTemplate, Command::ExpSales,
+          Command::LabourGraph})
         ctx.commands.setEnabled(c, true);
     UpdateEditCommands(ctx);
 }

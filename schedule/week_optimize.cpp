@@ -12,6 +12,7 @@
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/labour_rules.h"
+#include "schedule/sales.h"
 #include "schedule/week_build.h"
 
 #include <QStringList>
@@ -197,8 +198,14 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
                            "scheduled automatically instead.")
                 .arg(QString::fromStdString(result.problem)),
             Msg::Exclamation, QStringLiteral("Quorvant"));
-    const QString note =
-        OptimizeNote(problem, result, OptimizeSeconds(ctx.settings), ctx.regional.numberLocale());
+    QString note = OptimizeNote(problem, result, OptimizeSeconds(ctx.settings), ctx.regional.numberLocale());
+    if (UsesLabourBudget(ctx)) {
+        // The pay of the week as made, against the budget its expected sales allow.
+        RecalcTotals(ctx);
+        if (const QString budget = LabourBudgetNote(OpenWeekLabour(ctx), ctx.t.WeekPay, ctx.regional);
+            !budget.isEmpty())
+            note += QStringLiteral("  ") + budget;
+    }
     const QString shown = ShowShortage(ctx, note);
     if (summary)
         *summary = shown;

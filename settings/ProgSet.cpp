@@ -6,6 +6,7 @@
 #include "program/data_lock.h"
 #include "program/optimize_setting.h"
 #include "program/prompts.h"
+#include "schedule/sales.h"
 #include "settings/LabRules.h"
 #include "settings/SetPas.h"
 #include "settings/SettingsWidgets.h"
@@ -102,9 +103,16 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
                              .arg(kOptimizeSecondsLeast)
                              .arg(kOptimizeSecondsMost));
     secondsLabel->setBuddy(seconds_);
+    labourBudget_ = new QCheckBox(QStringLiteral("Labour tar&get as the budget"), optimize);
+    labourBudget_->setObjectName(QStringLiteral("OptimizeLabourBudget"));
+    labourBudget_->setToolTip(
+        QStringLiteral("Optimize Schedule weighs the week's pay against the department's "
+                       "target labour percentage of the sales it expects."));
     auto* secondsRow = new QHBoxLayout(optimize);
     secondsRow->addWidget(secondsLabel);
     secondsRow->addWidget(seconds_);
+    secondsRow->addSpacing(12);
+    secondsRow->addWidget(labourBudget_);
     secondsRow->addStretch();
 
     auto* rules = new QGroupBox(QStringLiteral("Labor Rules"), this);
@@ -144,6 +152,7 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     days_[0]->setChecked(true);
     showLists(settings_.LoadDayShiftTimes(0));
     seconds_->setValue(settings_.optimizeSeconds());
+    labourBudget_->setChecked(UsesLabourBudget(ctx_));
 
     connect(check_, &QCheckBox::toggled, this, &ProgSet::Check3D1_Click);
     connect(setPassword_, &QPushButton::clicked, this, [this] { SetPasswordDialog(ctx_, this); });
@@ -204,6 +213,12 @@ void ProgSet::Command1_Click(int index) {
     if (Status saved = hold ? settings_.accept(shown()) : hold.status(); !saved) {
         ShowError(ctx_.prompts, saved.error());
         return;
+    }
+    if (labourBudget_->isChecked() != UsesLabourBudget(ctx_)) {
+        if (Status kept = SetUsesLabourBudget(ctx_, labourBudget_->isChecked()); !kept) {
+            ShowError(ctx_.prompts, kept.error());
+            return;
+        }
     }
     accept();
 }

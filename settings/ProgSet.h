@@ -46,6 +46,7 @@ private:
     std::array<QRadioButton*, 7> days_{};
     std::array<QComboBox*, 6> lists_{};
     QSpinBox* seconds_ = nullptr;
+    QCheckBox* labourBudget_ = nullptr;
 };
 
 // Program Settings from the menu: the dialog, or the reason it cannot open.

@@ -19,9 +19,8 @@ namespace {
 // The graph window's chart at its first size, in pixels.
 constexpr QSize kGraphSize{640, 480};
 
-Status SaveGraph(const Tables& t, const Regional& regional, int kind, int chartType, const QString& format,
-                 const QString& path) {
-    const ChartData data = BuildGraph(t, kind);
+Status SaveChart(const ChartData& data, const Tables& t, const Regional& regional, int chartType,
+                 const QString& format, const QString& path) {
     ChartLook look;
     look.chartType = chartType;
     look.decimalPoint = regional.numberLocale().decimalPoint();
@@ -56,6 +55,11 @@ Status SaveGraph(const Tables& t, const Regional& regional, int kind, int chartT
     return SaveWholeFile(path, bytes);
 }
 
+Status SaveGraph(const Tables& t, const Regional& regional, int kind, int chartType, const QString& format,
+                 const QString& path) {
+    return SaveChart(BuildGraph(t, kind), t, regional, chartType, format, path);
+}
+
 }  // namespace
 
 CommandDrawing QtCommandDrawing() {
@@ -66,6 +70,7 @@ CommandDrawing QtCommandDrawing() {
         return printer;
     };
     drawing.saveGraph = SaveGraph;
+    drawing.saveChart = SaveChart;
     return drawing;
 }
 

@@ -21,11 +21,14 @@
 #include "reports/week_export.h"
 #include "reports/week_publish.h"
 #include "schedule/ApplyTmpl.h"
+#include "schedule/ExpSales.h"
+#include "schedule/MainSchd.h"
 #include "schedule/SchdInfo.h"
 #include "schedule/WeekUndo.h"
 #include "schedule/file_commands.h"
 #include "schedule/grid_build.h"
 #include "schedule/next_week.h"
+#include "schedule/sales.h"
 #include "settings/ProgSet.h"
 #include "shell/AboutBox.h"
 #include "shell/MDIMain.h"
@@ -113,6 +116,8 @@ void MainCommands::perform(Command command, bool fromToolbar) {
                 payroll.exec();
             });
             dialog.exec();
+            if (MainSchd* schedule = window_->findChild<MainSchd*>())
+                schedule->reloadSales();
             break;
         }
         case Command::EmpDefaults: {
@@ -134,6 +139,11 @@ void MainCommands::perform(Command command, bool fromToolbar) {
             dialog.exec();
             break;
         }
+        case Command::ExpSales:
+            if (ExpSales dialog(ctx_, window_); dialog.ready() && dialog.exec() == QDialog::Accepted)
+                if (MainSchd* schedule = window_->findChild<MainSchd*>())
+                    schedule->reloadSales();
+            break;
         case Command::NextWeek:
             if (const auto copy = CopyToNextWeek(ctx_))
                 ctx_.prompts.messageBox(NextWeekMessage(*copy), Msg::OkOnly | Msg::Information);
@@ -195,6 +205,9 @@ void MainCommands::perform(Command command, bool fromToolbar) {
         case Command::ShiftReqCov:
             showGraph(GraphKind::ShiftReqVsCoverage);
             break;
+        case Command::LabourGraph:
+            showGraph(kLabourGraph);
+            break;
         case Command::About: {
             AboutBox about(window_);
             about.exec();
@@ -225,7 +238,10 @@ void MainCommands::newSchedule(bool fromToolbar) {
 void MainCommands::showGraph(int kind) {
     if (!graph_)
         graph_ = new TestGrap(ctx_, printer(), window_);
-    graph_->ShowGraph(kind);
+    if (kind == kLabourGraph)
+        graph_->ShowChart(kind, BuildLabourGraph(ctx_.t, OpenWeekLabour(ctx_)));
+    else
+        graph_->ShowGraph(kind);
 }
 
 void MainCommands::openRecent(int entry) {

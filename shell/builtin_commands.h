@@ -12,5 +12,6 @@ CommandSpec ExportCommand();
 CommandSpec PrintCommand();
 CommandSpec GraphCommand();
 CommandSpec TemplateCommand();
+CommandSpec SalesCommand();
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "graphs/graph_data.h"
 #include "graphs/graph_options.h"
 #include "program/context.h"
+#include "schedule/sales.h"
 
 namespace qv {
 
@@ -15,7 +16,8 @@ constexpr Named kGraphKinds[] = {{"budgets", GraphKind::DeptBudgets},
                                  {"pay", GraphKind::EmpPay},
                                  {"coverage", GraphKind::ShiftCoverage},
                                  {"requirements", GraphKind::ShiftRequirements},
-                                 {"reqcoverage", GraphKind::ShiftReqVsCoverage}};
+                                 {"reqcoverage", GraphKind::ShiftReqVsCoverage},
+                                 {"labour", kLabourGraph}};
 constexpr Named kChartTypes[] = {{"pie", ChartType::Pie2D}, {"pie3d", ChartType::Pie3D},
                                  {"bar", ChartType::Bar2D}, {"bar3d", ChartType::Bar3D},
                                  {"line", ChartType::Line}, {"area", ChartType::Area}};
@@ -50,8 +52,12 @@ int Graph(CommandSession& s) {
         if (!inv.has(option))
             continue;
         const Context& ctx = s.ctx();
-        const Status saved = s.drawing()->saveGraph(ctx.t, ctx.regional, kind, type, QLatin1String(format),
-                                                    Absolute(inv.value(option)));
+        const Status saved =
+            kind == kLabourGraph
+                ? s.drawing()->saveChart(BuildLabourGraph(ctx.t, OpenWeekLabour(ctx)), ctx.t, ctx.regional,
+                                         type, QLatin1String(format), Absolute(inv.value(option)))
+                : s.drawing()->saveGraph(ctx.t, ctx.regional, kind, type, QLatin1String(format),
+                                         Absolute(inv.value(option)));
         return saved ? kExitOk : s.fail(saved.error().message());
     }
     return kExitFailed;  // the check lets no run through without an output
@@ -67,7 +73,7 @@ CommandSpec GraphCommand() {
             .options = {{"--type", true}, {"--wmf", true}, {"--bmp", true}, {"--png", true}, {"--pdf", true}},
             .usage = {"graph KIND [WEEK.sch] [--type TYPE] --wmf|--bmp|--png|--pdf OUT"},
             .help = {"KIND: budgets, departments (no week needed), hours,",
-                     "pay, coverage, requirements, reqcoverage;",
+                     "pay, coverage, requirements, reqcoverage, labour;",
                      "TYPE: pie, pie3d, bar (the default), bar3d, line, area"},
             .draws = true,
             .check = CheckGraph,

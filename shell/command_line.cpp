@@ -27,7 +27,7 @@ const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
         ShowCommand(),  NewCommand(),   AutoscheduleCommand(), ExportCommand(),   ImportSpec(),
         PrintCommand(), PublishSpec(),  GraphCommand(),        TimeOffSpec(),     ArchiveSpec(),
-        RestoreSpec(),  CheckCommand(), RulesCommand(),        TemplateCommand(),
+        RestoreSpec(),  CheckCommand(), RulesCommand(),        TemplateCommand(), SalesCommand(),
     };
     return commands;
 }

@@ -20,6 +20,7 @@ class Clock;
 class Printer;
 class Regional;
 struct Tables;
+struct ChartData;
 
 // Exit codes of a command: done, failed (the message says why), or arguments
 // that make no command.
@@ -63,6 +64,11 @@ struct CommandDrawing {
     std::function<Status(const Tables& t, const Regional& regional, int kind, int chartType,
                          const QString& format, const QString& path)>
         saveGraph;
+    // A chart made by its command (Labour % by Day), written as saveGraph
+    // writes one.
+    std::function<Status(const ChartData& data, const Tables& t, const Regional& regional, int chartType,
+                         const QString& format, const QString& path)>
+        saveChart;
 };
 
 // True for the commands that need a CommandDrawing (and so a screen, which

@@ -73,7 +73,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuSaveTemplate", "Save as &Template...", C::SaveTemplate, 130),
                       Item("mnuApplyTemplate", "Apply Template...", C::ApplyTemplate, 130),
                       Item("mnuWarnings", "&Warnings", C::Count_, 0, "Ctrl+Shift+W"),
-                      Item("mnuTimeOff", "Time Off...", C::TimeOff), Separator(),
+                      Item("mnuTimeOff", "Time Off...", C::TimeOff),
+                      Item("mnuExpSales", "Expected &Sales...", C::ExpSales, 131), Separator(),
                       Item("mnuCalc", "&Calculator", C::Calc)}});
     menus.push_back({QStringLiteral("mnuGraphs"),
                      QStringLiteral("&Graphs"),
@@ -83,7 +84,8 @@ std::vector<MenuDef> BuildMenus() {
                       Item("mnuEmpPay", "Employee &Pay", C::EmpPay, 45),
                       Item("mnuShiftCoverage", "Shift &Coverage", C::ShiftCoverage, 48),
                       Item("mnuShiftReqGraph", "&Shift Requirements", C::ShiftReqGraph, 47),
-                      Item("mnuShiftReqCov", "Shift &Req. vs. Coverage", C::ShiftReqCov, 49)}});
+                      Item("mnuShiftReqCov", "Shift &Req. vs. Coverage", C::ShiftReqCov, 49),
+                      Item("mnuLabourGraph", "&Labour % by Day", C::LabourGraph, 131)}});
     menus.push_back({QStringLiteral("mnuOptions"),
                      QStringLiteral("Se&tup"),
                      {Item("mnuDept", "&Departments...", C::Dept, 2), Separator(),

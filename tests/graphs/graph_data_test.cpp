@@ -3,6 +3,7 @@
 
 #include "model/tables.h"
 #include "program/command_state.h"
+#include "schedule/sales.h"
 #include "support/test_app.h"
 
 #include <QFile>
@@ -212,6 +213,24 @@ TEST(ChooseGraphFile, TheDrawingModeChoosesTheFileTypeAndAnExistingFileIsOnlyTak
     app.prompts.chooseFile(std::nullopt);
     EXPECT_FALSE(ChooseGraphFile(app.ctx, DrawMode::Metafile).has_value());
     EXPECT_TRUE(app.prompts.exhausted());
+}
+
+TEST(LabourGraph, DaysWithoutSalesHaveNoValueAndTheTargetStandsBeside) {
+    Tables t;
+    t.DeptNames = {QStringLiteral("Deli")};
+    t.DeptCount = 1;
+    LabourFigures f;
+    f.dayPercent[1] = 31.46;
+    const ChartData alone = BuildLabourGraph(t, f);
+    EXPECT_EQ(alone.title, QStringLiteral("Labour % by Day - Deli"));
+    ASSERT_EQ(alone.sets, 1);
+    EXPECT_EQ(alone.value(0, 0), std::nullopt);
+    EXPECT_EQ(alone.value(0, 1), std::optional<double>(31.5));
+    f.target = 25;
+    const ChartData withTarget = BuildLabourGraph(t, f);
+    ASSERT_EQ(withTarget.sets, 2);
+    EXPECT_EQ(withTarget.legends[1], QStringLiteral("Target"));
+    EXPECT_EQ(withTarget.value(1, 6), std::optional<double>(25));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/format.h"
 #include "model/tables.h"
+#include "schedule/sales.h"
 #include "support/test_app.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,47 @@ TEST(WeeklyReport, PayOfEveryKindAndTotalsIncludingOtherDepartments) {
                                  QStringLiteral("text 0 3120 TOTALS"),
                                  QStringLiteral("text 4680 3120  93.5"),
                                  QStringLiteral("text 5880 3120 $1,455.00"),
+                             }));
+}
+
+// The labour block comes after the lines of the report, which stay as they
+// are; a day without sales is not known, never a division by zero.
+TEST(WeeklyReport, LabourBlockFollowsTheUnchangedLines) {
+    test::TestApp app;
+    MakeWeek(app.t, {{Employee("Able", "Ann", 10, true), 16}});
+    app.t.Sched[0][1] = ShiftCell{1, 16, 32, 1};
+    app.t.Sched[0][2] = ShiftCell{1, 16, 32, 1};
+    app.t.WeekPay = 160;
+    RecordingPrintTarget plain;
+    LayoutWeeklyReport(app.t, app.regional, plain);
+
+    const LabourFigures labour = WeekLabour(app.t, WeekSales{std::nullopt, 400.0, 0.0, {}, {}, {}, {}}, 15.0);
+    RecordingPrintTarget withBlock;
+    LayoutWeeklyReport(
+        app.t, app.regional, withBlock, [](int) { return true; }, &labour);
+    ASSERT_GT(withBlock.calls.size(), plain.calls.size());
+    EXPECT_EQ(withBlock.calls.mid(0, plain.calls.size()), plain.calls);
+    const QStringList block = Texts(withBlock.calls.mid(plain.calls.size()));
+    for (const QString& b : block)
+        std::cout << b.toStdString() << "\n";
+    ASSERT_EQ(block.size(), 1 + 4 + 7 * 4 + 4 + 1);
+    EXPECT_EQ(block[0], QStringLiteral("text 0 2880 Labour against expected sales"));
+    EXPECT_EQ(block.mid(9, 8), QStringList({
+                                   QStringLiteral("text 0 4080 Monday"),
+                                   QStringLiteral("text 2880 4080 $400.00"),
+                                   QStringLiteral("text 4680 4080 $80.00"),
+                                   QStringLiteral("text 5880 4080 20%"),
+                                   QStringLiteral("text 0 4320 Tuesday"),
+                                   QStringLiteral("text 2880 4320 $0.00"),
+                                   QStringLiteral("text 4680 4320 $80.00"),
+                                   QStringLiteral("text 5880 4320 not known"),
+                               }));
+    EXPECT_EQ(block.mid(33), QStringList({
+                                 QStringLiteral("text 0 5760 WEEK"),
+                                 QStringLiteral("text 2880 5760 $400.00"),
+                                 QStringLiteral("text 4680 5760 $80.00"),
+                                 QStringLiteral("text 5880 5760 20%"),
+                                 QStringLiteral("text 0 6240 Target: 15%     Above the target"),
                              }));
 }
 

@@ -351,7 +351,7 @@ TEST(MainSchdUi, TheRowsAboveTheEmployeesStayInSightAsTheGridScrollsDown) {
 TEST(MainSchdUi, GridHeightIsWhatTheSummaryLeavesAndNeverNegative) {
     WeekWindow w;
     w.schd->resize(500, 400);
-    EXPECT_EQ(w.grid->height(), 400 - w.schd->summaryHeight());
+    EXPECT_EQ(w.grid->height(), 400 - w.schd->summaryHeight() - w.schd->labourStripHeight());
     w.schd->resize(500, w.schd->summaryHeight() / 2);
     EXPECT_EQ(w.grid->height(), 0);
 }

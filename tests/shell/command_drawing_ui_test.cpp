@@ -110,6 +110,20 @@ TEST_F(CommandDrawingTest, PublishWritesThePageAndTheCalendarsOfTheWeek) {
     EXPECT_TRUE(err.contains(u"missing.sch: no such file"_s)) << err.toStdString();
 }
 
+TEST_F(CommandDrawingTest, LabourByDayIsDrawnFromTheSalesExpected) {
+    ASSERT_EQ(run({u"sales"_s, u"set"_s, u"--dept"_s, u"Sales"_s, u"--date"_s, u"07/15/96"_s, u"--amount"_s,
+                   u"800"_s}),
+              kExitOk)
+        << err.toStdString();
+    const QString png = app.path(u"labour.png"_s);
+    ASSERT_EQ(run({u"graph"_s, u"labour"_s, week, u"--png"_s, png}), kExitOk) << err.toStdString();
+    EXPECT_EQ(QImage(png).size(), QSize(640, 480));
+    const QString pdf = app.path(u"labour.pdf"_s);
+    ASSERT_EQ(run({u"graph"_s, u"labour"_s, week, u"--pdf"_s, pdf}), kExitOk) << err.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(u"Labour % by Day - Sales"_s));
+    EXPECT_EQ(run({u"graph"_s, u"labour"_s, u"--png"_s, png}), kExitUsage);
+}
+
 TEST_F(CommandDrawingTest, GraphsGoIntoMetafilesBitmapsAndPngImages) {
     const QString wmf = app.path(u"hours.wmf"_s);
     ASSERT_EQ(run({u"graph"_s, u"hours"_s, week, u"--type"_s, u"line"_s, u"--wmf"_s, wmf}), kExitOk)

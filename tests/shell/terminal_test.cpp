@@ -59,7 +59,7 @@ TEST_F(TerminalTest, AMistypedCommandOrWrongArgumentIsRefusedWithItsUsage) {
     } cases[] = {
         {{u"frobnicate"_s},
          u"quorvant: unknown command \"frobnicate\"; the commands are show, new, autoschedule, export, "
-         u"import, print, publish, graph, timeoff, archive, restore, check, rules, template\nUsage: quorvant [--data FOLDER] [WEEK.sch]\n"_s},
+         u"import, print, publish, graph, timeoff, archive, restore, check, rules, template, sales\nUsage: quorvant [--data FOLDER] [WEEK.sch]\n"_s},
         {{u"shwo"_s, u"week.sch"_s},
          u"quorvant: unknown command \"shwo\"; did you mean show?\nUsage: quorvant show WEEK.sch [--csv]\n"_s},
         {{u"Graf"_s, u"hours"_s, u"week.sch"_s}, u"did you mean graph?\nUsage: quorvant graph KIND"_s},
