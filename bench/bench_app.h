@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/format.h"
+#include "model/tables.h"
 #include "program/headless.h"
 
 #include <QProcessEnvironment>
@@ -31,5 +33,28 @@ struct BenchApp : TempFolder, Headless {
         return e;
     }
 };
+
+// The tables of a week of n blank employees of one department, Sales, each
+// available every day, one head asked of every shift: where the benchmarks
+// that build a week by hand start.
+inline void SizeWeekTables(Tables& t, int n) {
+    const auto rows = static_cast<size_t>(n);
+    t.SchedEmpCount = n;
+    t.SchedEmp.resize(rows);
+    t.Sched.assign(rows, WeekCells{});
+    t.EmpHours.assign(rows, 0);
+    t.EmpDays.assign(rows, 0);
+    WeekInts available;
+    available.fill(kTrue);
+    t.AvailFlag.assign(rows, available);
+    t.AvailStart.assign(rows, WeekInts{});
+    t.AvailEnd.assign(rows, WeekInts{});
+    t.DeptNames = {QStringLiteral("Sales")};
+    t.DeptBudgets = {25000};
+    t.WeekStart = QStringLiteral("07/14/96");
+    t.TimeLabel = SlotTexts();
+    for (auto& req : t.ShiftReq)
+        req = QStringLiteral("1");
+}
 
 }  // namespace qv::bench

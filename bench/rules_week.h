@@ -15,23 +15,7 @@ namespace qv::bench {
 // full build leaves it.
 struct RulesWeek : BenchApp {
     explicit RulesWeek(int n) {
-        const auto rows = static_cast<size_t>(n);
-        t.SchedEmpCount = n;
-        t.SchedEmp.resize(rows);
-        t.Sched.assign(rows, WeekCells{});
-        t.EmpHours.assign(rows, 0);
-        t.EmpDays.assign(rows, 0);
-        WeekInts available;
-        available.fill(kTrue);
-        t.AvailFlag.assign(rows, available);
-        t.AvailStart.assign(rows, WeekInts{});
-        t.AvailEnd.assign(rows, WeekInts{});
-        t.DeptNames = {QStringLiteral("Sales")};
-        t.DeptBudgets = {25000};
-        t.WeekStart = QStringLiteral("07/14/96");
-        t.TimeLabel = SlotTexts();
-        for (auto& req : t.ShiftReq)
-            req = QStringLiteral("1");
+        SizeWeekTables(t, n);
         for (int e = 0; e < n; ++e) {
             EmployeeRecord& r = t.SchedEmp[static_cast<size_t>(e)];
             r.lastName.set(QStringLiteral("Employee%1").arg(e));
