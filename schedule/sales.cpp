@@ -373,16 +373,52 @@ Status SetUsesLabourBudget(const Context& ctx, bool on) {
     return WritePreference(file, kLabourBudgetKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional) {
-    if (!labour.target || !(labour.comparedSales > 0))
-        return {};
-    const double budget = *labour.target / 100 * labour.comparedSales;
-    QString text = QStringLiteral("Labour budget %1 (%2 of expected sales of %3): pay %4")
-                       .arg(regional.money(budget), LabourPercentText(labour.target, regional),
-                            regional.money(labour.comparedSales), regional.money(weekPay));
-    const double over = std::round(weekPay * 100) - std::round(budget * 100);
+LabourBudget WeekLabourBudget(const Result<WeekSalesPlan>& plan) {
+    LabourBudget budget;
+    if (!plan) {
+        budget.unused =
+            QStringLiteral("its expected sales cannot be read (%1).").arg(plan.error().message(u' '));
+        return budget;
+    }
+    budget.target = plan->target;
+    for (const std::optional<double>& amount : plan->sales) {
+        if (amount) {
+            budget.sales += *amount;
+            ++budget.days;
+        }
+    }
+    if (!budget.target)
+        budget.unused = QStringLiteral("the department has no labour target.");
+    else if (budget.days == 0)
+        budget.unused = QStringLiteral("no expected sales are known for this week.");
+    else
+        budget.amount = *budget.target / 100 * budget.sales;
+    return budget;
+}
+
+QString LabourBudgetNote(const LabourBudget& budget, const BudgetOutcome& outcome, const Regional& regional) {
+    if (!budget.amount)
+        return QStringLiteral("The labour target was not taken as the budget: ") + budget.unused;
+    const QString days = budget.days == 7 ? QString()
+                         : budget.days == 1
+                             ? QStringLiteral(" on the 1 day whose sales are known")
+                             : QStringLiteral(" on the %1 days whose sales are known").arg(budget.days);
+    const QString what = QStringLiteral("labour budget %1 (%2 of the expected sales of %3%4)")
+                             .arg(regional.money(*budget.amount), LabourPercentText(budget.target, regional),
+                                  regional.money(budget.sales), days);
+    if (!outcome.kept)
+        return QStringLiteral("No week keeps within the %1; this week fills the most heads, for pay of %2.")
+            .arg(what, regional.money(outcome.pay));
+    QString text = QStringLiteral("The %1: pay %2").arg(what, regional.money(outcome.pay));
+    const double over = std::round(outcome.pay * 100) - std::round(*budget.amount * 100);
     text +=
         over > 0 ? QStringLiteral(", over it by %1.").arg(regional.money(over / 100)) : QStringLiteral(".");
+    if (outcome.headsShort > 0)
+        text += (outcome.headsShort == 1
+                     ? QStringLiteral(" Keeping within it leaves 1 head short")
+                     : QStringLiteral(" Keeping within it leaves %1 heads short").arg(outcome.headsShort)) +
+                QStringLiteral(" that the automatic filling fills, for pay of %1.")
+                    .arg(regional.money(outcome.fullPay));
     return text;
 }
 

@@ -95,9 +95,32 @@ Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* bad
 // Settings, off unless ticked), kept in the database's preferences.
 bool UsesLabourBudget(const Context& ctx);
 Status SetUsesLabourBudget(const Context& ctx, bool on);
-// Optimize Schedule's words on that budget, target% x the sales known, and
-// the week's pay against it; empty without a target or sales.
-QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional);
+// The budget Optimize Schedule keeps the week's pay within: the target
+// percentage of the sales expected on the days of the week whose sales are
+// known. The days without sales add nothing to it, so the week's labour
+// percentage, which compares only those days, stays within the target too.
+// Without a target or sales known there is no budget, and unused says why.
+struct LabourBudget {
+    std::optional<double> amount;
+    std::optional<double> target;
+    double sales = 0;
+    int days = 0;  // whose sales are known
+    QString unused;
+};
+LabourBudget WeekLabourBudget(const Result<WeekSalesPlan>& plan);
+
+// How the week made under the budget came out: its pay; the heads it
+// leaves short that the automatic filling, over the budget, fills, and that
+// filling's pay; and whether any week keeps within the budget.
+struct BudgetOutcome {
+    double pay = 0;
+    int headsShort = 0;
+    double fullPay = 0;
+    bool kept = true;
+};
+// Optimize Schedule's words on the budget: what it is and why, the pay
+// against it and the heads it leaves short; or why there is none.
+QString LabourBudgetNote(const LabourBudget& budget, const BudgetOutcome& outcome, const Regional& regional);
 
 // "31.5%", or "not known" for a percentage without sales.
 QString LabourPercentText(std::optional<double> percent, const Regional& regional);
