@@ -170,6 +170,61 @@ Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> 
     });
 }
 
+namespace {
+
+// Runs each statement once for each row of values, its ? bound in order.
+Status RunForEach(Database& db, QSqlDatabase& tx, const std::vector<const char*>& statements,
+                  const std::vector<std::vector<QString>>& values) {
+    for (const char* statement : statements) {
+        QSqlQuery q(tx);
+        if (!q.prepare(QString::fromLatin1(statement)))
+            return db.failure(q.lastError());
+        for (const std::vector<QString>& row : values) {
+            for (size_t i = 0; i < row.size(); ++i)
+                q.bindValue(static_cast<int>(i), row[i]);
+            if (!q.exec())
+                return db.failure(q.lastError());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& renames) {
+    std::vector<std::vector<QString>> to;
+    std::vector<std::vector<QString>> pairs;
+    for (const DepartmentRename& r : renames) {
+        to.push_back({r.to});
+        pairs.push_back({r.to, r.from});
+    }
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        if (Status cleared = RunForEach(
+                db, tx,
+                {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"},
+                to);
+            !cleared)
+            return cleared;
+        return RunForEach(db, tx,
+                          {"INSERT INTO expected_sales (dept, day, amount)"
+                           " SELECT ?, day, amount FROM expected_sales WHERE dept = ?",
+                           "INSERT INTO labour_targets (dept, percent)"
+                           " SELECT ?, percent FROM labour_targets WHERE dept = ?"},
+                          pairs);
+    });
+}
+
+Status DropDepartmentPlans(Database& db, const std::vector<QString>& names) {
+    std::vector<std::vector<QString>> rows;
+    for (const QString& name : names)
+        rows.push_back({name});
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        return RunForEach(
+            db, tx,
+            {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"}, rows);
+    });
+}
+
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept) {
     QSqlDatabase c = db.connection();
     QSqlQuery q(c);

@@ -43,6 +43,17 @@ Result<std::vector<DaySales>> ListSales(Database& db, const QString& dept);
 // nothing removes it.
 Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> percent);
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept);
+// A department's sales and target given to another name (what that name
+// had before goes), all pairs in one transaction; DropDepartmentPlans then
+// takes those of names no department has any more. A rename copies before
+// its files change and drops after, so that whichever step fails or is
+// cut short, the department's name in the files has its plans.
+struct DepartmentRename {
+    QString from;
+    QString to;
+};
+Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& renames);
+Status DropDepartmentPlans(Database& db, const std::vector<QString>& names);
 // Percentages a target may take.
 inline constexpr double kMostTargetPercent = 1000;
 // A typed target ("22.5", "22.5%") in the numbers of locale; empty or "off"
