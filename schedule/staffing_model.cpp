@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <queue>
@@ -555,6 +556,7 @@ struct Ending {
     int headsBound = 0;
     double costBound = -kInfinity;  // of the stages' cost, over the people with a choice
     HeadPrices prices{};            // the cost stage's, of its bound
+    HeadPrices headPrices{};        // the heads stage's, of its bound (none when it did not run)
 };
 
 // The most heads the choices allow, shift by shift.
@@ -568,6 +570,43 @@ int MostHeads(const StaffingProblem& p) {
     return most;
 }
 
+// The most heads a budget pays for at all: the cheapest heads one by one,
+// no more of each day and shift than it asks for, each at the least it can
+// cost (an hourly employee's shortest shift without overtime, a salaried
+// employee's wage over the most days he can work).
+int BudgetHeads(const StaffingProblem& p) {
+    if (!p.budget)
+        return std::numeric_limits<int>::max();
+    std::vector<int> offered(p.staff.size(), 0);
+    for (const StaffingChoice& ch : p.choices)
+        ++offered[static_cast<size_t>(ch.emp)];
+    std::vector<std::pair<double, size_t>> cheapest;
+    cheapest.reserve(p.choices.size());
+    for (const StaffingChoice& ch : p.choices) {
+        const StaffingEmployee& e = p.staff[static_cast<size_t>(ch.emp)];
+        const int most = std::max(1, std::min({e.maxDays, offered[static_cast<size_t>(ch.emp)], 7}));
+        const double least =
+            e.hourly ? e.wage * 0.5 * (ch.minCut > 0 ? ch.minCut : ch.length) : e.wage / most;
+        cheapest.emplace_back(least, HeadsRow(ch));
+    }
+    std::sort(cheapest.begin(), cheapest.end());
+    std::array<int, kWeekShifts> left{};
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        left[k] = std::max(p.heads[k], 0);
+    double paid = 0;
+    int heads = 0;
+    for (const auto& [least, row] : cheapest) {
+        if (left[row] == 0)
+            continue;
+        if (!WithinBudget(p, paid + least))
+            break;
+        paid += least;
+        --left[row];
+        ++heads;
+    }
+    return heads;
+}
+
 // Both stages over one problem: the most heads in up to 60 % of the time,
 // then, keeping them, the least cost. week is only ever replaced by a
 // better one.
@@ -576,13 +615,13 @@ Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& w
                   bool shared = false) {
     Ending end;
     const std::vector<Person> people = People(p);
-    end.headsBound = MostHeads(p);
+    end.headsBound = std::min(MostHeads(p), BudgetHeads(p));
     const Clock::time_point begin = Clock::now();
     if (Score(p, week).heads < end.headsBound) {
         SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5, shared};
         double bound = -kInfinity;
-        const StageEnd stage =
-            Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
+        const StageEnd stage = Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week,
+                                     bound, &end.headPrices);
         if (stage == StageEnd::Cancelled) {
             end.cancelled = true;
             return end;
@@ -624,6 +663,31 @@ double GroupsBound(const StaffingProblem& p, const StaffingWeek& week, const Hea
     return bound;
 }
 
+// The most heads any week can fill, by the Lagrangian bound of the heads
+// stage at the groups' prices on average. Without a budget every head the
+// requirements ask for is worth filling and MostHeads is the bound; with
+// one this is what shows how far the groups' week may be from the best.
+int GroupsHeadsBound(const StaffingProblem& p, HeadPrices prices) {
+    // Prices of rows that cap what a week may have are never above 0.
+    for (double& price : prices)
+        price = std::min(price, 0.0);
+    prices[kWeekShifts] = 0;  // the heads stage has no least heads
+    const Weights w{0, 0, 1};
+    const std::vector<Person> people = People(p);
+    std::vector<Pattern> best;
+    std::vector<double> worth;
+    PriceAll(p, people, Priced(w, prices), ChoiceValues(p, w, prices),
+             std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8), best, worth);
+    double bound = 0;
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        bound += prices[k] * std::max(p.heads[k], 0);
+    if (p.budget)
+        bound += prices[kBudgetPrice] * std::max(*p.budget, 0.0);
+    for (double v : worth)
+        bound -= v;
+    return static_cast<int>(std::floor(-bound + 1e-6));
+}
+
 // The stages' cost of a week: that of the employees with a choice.
 double ChoosersCost(const StaffingProblem& p, const StaffingWeek& week) {
     std::vector<char> chooses(p.staff.size(), 0);
@@ -661,7 +725,7 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
                      const std::atomic<bool>& cancel, Clock::time_point deadline, size_t groupSize) {
     Ending end;
     end.optimal = false;
-    end.headsBound = MostHeads(p);
+    end.headsBound = std::min(MostHeads(p), BudgetHeads(p));
     const size_t n = p.staff.size();
     const size_t groups = (n + groupSize - 1) / groupSize;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -768,6 +832,10 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
             for (size_t c = 0; c < part.choiceOf.size(); ++c)
                 merged[part.choiceOf[c]] = part.week[c];
         }
+        // What each group left of its share of the budget, put together,
+        // may pay for heads that no share alone could.
+        if (p.budget)
+            merged = FillWithinBudget(p, std::move(merged));
         for (const Ending& e : ends) {
             end.cancelled = end.cancelled || e.cancelled;
             end.timeCut = end.timeCut || e.timeCut;
@@ -782,6 +850,15 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
         if (!KeepsLimits(p, merged) || !Better(Score(p, merged), Score(p, week)))
             break;
         week = std::move(merged);
+        if (p.budget) {
+            HeadPrices heads{};
+            for (const Ending& e : ends) {
+                for (size_t k = 0; k < kPriceRows; ++k)
+                    heads[k] += e.headPrices[k] / static_cast<double>(groups);
+            }
+            end.headsBound =
+                std::max(std::min(end.headsBound, GroupsHeadsBound(p, heads)), Score(p, week).heads);
+        }
         if (Score(p, week).heads == end.headsBound) {
             end.costBound = std::max(end.costBound, GroupsBound(p, week, prices));
             const double cost = ChoosersCost(p, week);
