@@ -182,6 +182,8 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary, std::optional<bool>
             return !status.cancelRequested();
         });
         cancelled = result.outcome == StaffingOutcome::Cancelled;
+        if (!result.budgetKept)
+            problem.budget.reset();
         DropRuleBreaks(problem, result.week, t, rules.week);
         if (!cancelled)
             ApplyWeek(work, problem, result.week);
