@@ -907,12 +907,41 @@ StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek&
         return result;
     }
 
+    // A budget that the best week without it keeps changes nothing: that
+    // week is looked for first, in up to half the time, and kept when it is
+    // within the budget, so that the budget alone never gives another week
+    // of the same heads and pay. Weeks solved by groups give all their time
+    // to the search within the budget.
+    double seconds = limits.seconds;
+    int progressFrom = 0;
+    if (p.budget && p.staff.size() <= std::max<size_t>(limits.wholeMost, 1)) {
+        StaffingProblem open = p;
+        open.budget.reset();
+        StaffingLimits half = limits;
+        half.seconds = limits.seconds / 2;
+        const Clock::time_point began = Clock::now();
+        StaffingResult free =
+            SolveStaffing(open, start, half, [&](int percent) { return keepGoing(percent / 2); });
+        if (free.outcome == StaffingOutcome::Cancelled) {
+            result.outcome = StaffingOutcome::Cancelled;
+            return result;
+        }
+        if (WithinBudget(p, Score(p, free.week).pay)) {
+            free.startHeads = result.startHeads;
+            free.startPay = result.startPay;
+            return free;
+        }
+        seconds = std::max(0.0, limits.seconds - std::chrono::duration<double>(Clock::now() - began).count());
+        progressFrom = 50;
+    }
+
     const Clock::time_point begin = Clock::now();
-    const auto total = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::max(limits.seconds, 0.0)));
+    const auto total =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(seconds, 0.0)));
     const auto report = [&] {
-        const double part = std::chrono::duration<double>(Clock::now() - begin).count() / limits.seconds;
-        return keepGoing(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
+        const double part =
+            seconds > 0 ? std::chrono::duration<double>(Clock::now() - begin).count() / seconds : 1.0;
+        return keepGoing(progressFrom + static_cast<int>(std::clamp(part, 0.0, 1.0) * (100 - progressFrom)));
     };
     // The caller hears of the work, and may stop it, before it starts too:
     // a small week is solved before the first wait ends.
