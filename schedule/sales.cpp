@@ -472,7 +472,9 @@ QString LabourBudgetNote(const LabourBudget& budget, const BudgetOutcome& outcom
         text += (outcome.headsShort == 1
                      ? QStringLiteral(" Keeping within it leaves 1 head short")
                      : QStringLiteral(" Keeping within it leaves %1 heads short").arg(outcome.headsShort)) +
-                QStringLiteral(" that the automatic filling fills, for pay of %1.")
+                (outcome.againstOptimized
+                     ? QStringLiteral(" that the optimized week without it fills, for pay of %1.")
+                     : QStringLiteral(" that the automatic filling fills, for pay of %1."))
                     .arg(regional.money(outcome.fullPay));
     return text;
 }

@@ -121,13 +121,15 @@ struct LabourBudget {
 LabourBudget WeekLabourBudget(const Result<WeekSalesPlan>& plan);
 
 // How the week made under the budget came out: its pay; the heads it
-// leaves short that the automatic filling, over the budget, fills, and that
-// filling's pay; and whether any week keeps within the budget.
+// leaves short that a week over the budget fills, and that week's pay
+// (the optimized week without the budget where it was looked for, else
+// the automatic filling); and whether any week keeps within the budget.
 struct BudgetOutcome {
     double pay = 0;
     int headsShort = 0;
     double fullPay = 0;
     bool kept = true;
+    bool againstOptimized = false;
 };
 // Optimize Schedule's words on the budget: what it is and why, the pay
 // against it and the heads it leaves short; or why there is none.

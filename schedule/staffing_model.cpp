@@ -931,6 +931,7 @@ StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek&
             free.startPay = result.startPay;
             return free;
         }
+        result.unbudgeted = Score(p, free.week);
         seconds = std::max(0.0, limits.seconds - std::chrono::duration<double>(Clock::now() - began).count());
         progressFrom = 50;
     }

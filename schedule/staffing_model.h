@@ -129,6 +129,9 @@ struct StaffingResult {
     int startHeads = 0;
     double startPay = 0;
     bool budgetKept = true;
+    // With a budget the week of the search without it did not keep: that
+    // week's heads and pay.
+    std::optional<StaffingScore> unbudgeted;
 };
 
 inline constexpr double kStaffingPayGap = 0.01;

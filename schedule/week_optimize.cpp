@@ -210,8 +210,14 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary, std::optional<bool>
         RecalcTotals(ctx);
         BudgetOutcome outcome;
         outcome.pay = ctx.t.WeekPay;
-        outcome.headsShort = std::max(0, result.startHeads - Score(problem, result.week).heads);
+        const int heads = Score(problem, result.week).heads;
+        outcome.headsShort = std::max(0, result.startHeads - heads);
         outcome.fullPay = result.startPay;
+        if (result.unbudgeted && result.unbudgeted->heads >= result.startHeads) {
+            outcome.headsShort = std::max(0, result.unbudgeted->heads - heads);
+            outcome.fullPay = result.unbudgeted->pay;
+            outcome.againstOptimized = true;
+        }
         outcome.kept = result.budgetKept;
         note += QStringLiteral("  ") + LabourBudgetNote(*labourBudget, outcome, ctx.regional);
     }

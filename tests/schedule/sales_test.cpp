@@ -216,9 +216,9 @@ TEST(LabourBudget, TheNoteGivesTheBudgetThePayAndTheHeadsItLeavesShort) {
          "known): pay $390.00. Keeping within it leaves 1 head short that the automatic filling fills, for "
          "pay of $430.00."},
         {week,
-         {320, 3, 560, true},
+         {320, 3, 560, true, true},
          "The labour budget $400.00 (20% of the expected sales of $2,000.00): pay $320.00. Keeping within it "
-         "leaves 3 heads short that the automatic filling fills, for pay of $560.00."},
+         "leaves 3 heads short that the optimized week without it fills, for pay of $560.00."},
         {week,
          {450.5, 0, 450.5, true},
          "The labour budget $400.00 (20% of the expected sales of $2,000.00): pay $450.50, over it by "

@@ -220,7 +220,8 @@ TEST_F(OptimizeTest, TheLabourBudgetHoldsThePayAndSaysWhatItLeavesShort) {
     } cases[] = {
         {"binding", 1000.0, 20.0, true, 176,
          "The labour budget $200.00 (20% of the expected sales of $1,000.00 on the 1 day whose sales are "
-         "known): pay $176.00. Keeping within it leaves 1 head short that the automatic filling fills, for "
+         "known): pay $176.00. Keeping within it leaves 1 head short that the optimized week without it "
+         "fills, for "
          "pay of $296.00."},
         {"ticked in Program Settings", 1000.0, 20.0, std::nullopt, 176, "pay $176.00."},
         {"not binding", 1000.0, 40.0, true, 296,
