@@ -117,6 +117,7 @@ Status SaveDepartments(Context& ctx) {
         return written;
     if (db) {
         std::vector<QString> old;
+        old.reserve(renames.size());
         for (const DepartmentRename& r : renames)
             old.push_back(r.from);
         // Left behind, they are no department's, and the rename stands.

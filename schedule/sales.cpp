@@ -194,6 +194,8 @@ Status RunForEach(Database& db, QSqlDatabase& tx, const std::vector<const char*>
 Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& renames) {
     std::vector<std::vector<QString>> to;
     std::vector<std::vector<QString>> pairs;
+    to.reserve(renames.size());
+    pairs.reserve(renames.size());
     for (const DepartmentRename& r : renames) {
         to.push_back({r.to});
         pairs.push_back({r.to, r.from});
@@ -216,6 +218,7 @@ Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& re
 
 Status DropDepartmentPlans(Database& db, const std::vector<QString>& names) {
     std::vector<std::vector<QString>> rows;
+    rows.reserve(names.size());
     for (const QString& name : names)
         rows.push_back({name});
     return db.transaction([&](QSqlDatabase& tx) -> Status {
