@@ -3,7 +3,9 @@
 // the most any week can fill (as proven), the heads automatic scheduling
 // filled, the pay, the proven gap of the week's cost above the least any
 // week of those heads can cost (-1 for none), whether it was proven
-// optimal, and the process's peak memory so far.
+// optimal, and the process's peak memory so far. The budget case keeps the
+// pay within 70 % of what the automatic week pays, so that it binds; its
+// counters add the budget and the heads of the automatic week cut to it.
 
 #include "bench/staffing_week.h"
 #include "program/optimize_setting.h"
@@ -38,6 +40,33 @@ void BM_OptimizeScale(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_OptimizeScale)
+    ->ArgsProduct({{50, 1000, 5000, 32767}, {1, 2, 3}})
+    ->ArgNames({"employees", "seed"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_OptimizeBudget(benchmark::State& state) {
+    bench::StaffingWeekData data(static_cast<int>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    StaffingProblem& p = data.problem;
+    p.budget = 0.7 * Score(p, data.greedy).pay;
+    StaffingLimits limits;
+    limits.seconds = kOptimizeSecondsDefault;
+    StaffingResult r;
+    for (auto _ : state) {
+        r = SolveStaffing(p, data.greedy, limits, [](int) { return true; });
+        benchmark::DoNotOptimize(r.week.data());
+    }
+    const StaffingScore score = Score(p, r.week);
+    state.counters["budget"] = *p.budget;
+    state.counters["greedy_heads"] = Score(p, data.greedy).heads;
+    state.counters["cut_heads"] = Score(p, CutToBudget(p, WithinRules(p, data.greedy))).heads;
+    state.counters["heads"] = score.heads;
+    state.counters["heads_bound"] = r.headsBound;
+    state.counters["pay"] = score.pay;
+    state.counters["within"] = WithinBudget(p, score.pay) ? 1 : 0;
+    state.counters["optimal"] = r.outcome == StaffingOutcome::Optimal ? 1 : 0;
+}
+BENCHMARK(BM_OptimizeBudget)
     ->ArgsProduct({{50, 1000, 5000, 32767}, {1, 2, 3}})
     ->ArgNames({"employees", "seed"})
     ->Unit(benchmark::kMillisecond)

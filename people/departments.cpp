@@ -9,12 +9,17 @@
 #include "program/context.h"
 #include "program/data_commit.h"
 #include "program/data_lock.h"
+#include "program/database.h"
 #include "program/schedule_grid.h"
 #include "program/settings_file.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/sales.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,6 +53,33 @@ void LoadDepartments(Context& ctx) {
         t.DeptNames[Ix(i)] = ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main"));
 }
 
+namespace {
+
+// The departments the table names otherwise than the settings file, where
+// a name goes to one no department had and no department keeps the old
+// one; names that trade places keep what is stored under each.
+std::vector<DepartmentRename> Renames(const Context& ctx) {
+    const Tables& t = ctx.t;
+    const int n = t.deptCount();
+    std::vector<QString> before;
+    before.reserve(Ix(n));
+    for (int i = 0; i < n; ++i)
+        before.push_back(ctx.settings.ReadINIString(NameKey(i + 1), QStringLiteral("Main")));
+    const auto has = [](const std::vector<QString>& names, const QString& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::vector<DepartmentRename> renames;
+    for (int i = 0; i < n; ++i) {
+        const QString& to = t.DeptNames[Ix(i)];
+        const QString& from = before[Ix(i)];
+        if (from != to && !has(before, to) && !has(t.DeptNames, from))
+            renames.push_back({from, to});
+    }
+    return renames;
+}
+
+}  // namespace
+
 Status SaveDepartments(Context& ctx) {
     const Tables& t = ctx.t;
     if (Status present = CheckConfigFile(t); !present)
@@ -55,6 +87,20 @@ Status SaveDepartments(Context& ctx) {
     const DataLockHold hold(ctx.lock, t);
     if (!hold)
         return hold.status();
+    // A renamed department keeps its expected sales and target, which the
+    // database keeps by name: copied to the new name before the files say
+    // it, dropped from the old one after.
+    const std::vector<DepartmentRename> renames = Renames(ctx);
+    std::unique_ptr<Database> db;
+    if (const QString file = DatabaseFile(ctx);
+        !renames.empty() && !file.isEmpty() && QFileInfo::exists(file)) {
+        Result<std::unique_ptr<Database>> opened = Database::Open(file);
+        if (!opened)
+            return opened.error();
+        db = std::move(opened).value();
+        if (Status copied = CopyDepartmentPlans(*db, renames); !copied)
+            return copied;
+    }
     FileCommit commit = DataCommit(ctx);
     const std::pair<int, TaggedValue> count{
         CfgRec::DeptCount, TaggedValue::FromInt16(static_cast<std::int16_t>(std::max(t.DeptCount, 0)))};
@@ -67,7 +113,17 @@ Status SaveDepartments(Context& ctx) {
         names.push_back({NameKey(i + 1), t.DeptNames[Ix(i)]});
     if (Status staged = ctx.settings.writeAll(names, commit); !staged)
         return staged;
-    return commit.commit();
+    if (Status written = commit.commit(); !written)
+        return written;
+    if (db) {
+        std::vector<QString> old;
+        old.reserve(renames.size());
+        for (const DepartmentRename& r : renames)
+            old.push_back(r.from);
+        // Left behind, they are no department's, and the rename stands.
+        (void)DropDepartmentPlans(*db, old);
+    }
+    return {};
 }
 
 QString RequirementKey(int dept, int k) {

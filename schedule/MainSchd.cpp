@@ -202,6 +202,7 @@ MainSchd::MainSchd(Context& ctx, QWidget* parent)
     summary_.push_back({over_, 7500, 0});
     auto* labourCaption = new QLabel(QStringLiteral("&Labour:"), this);
     labourCaption->setObjectName(QStringLiteral("LabourCaption"));
+    labourFirst_ = summary_.size();
     summary_.push_back({labourCaption, 8900, 0});
     labourWeek_ = new QLabel(this);
     labourWeek_->setObjectName(QStringLiteral("LabourWeek"));
@@ -358,6 +359,11 @@ void MainSchd::sizeColumns() {
 
 void MainSchd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layoutSummary();
+    placeParts();
+}
+
+void MainSchd::placeParts() {
     const int strip = labourStripHeight();
     grid_->setGeometry(0, summaryHeight_, std::max(0, width()),
                        std::max(0, height() - summaryHeight_ - strip));
@@ -616,22 +622,44 @@ void MainSchd::showSummary() {
 
 // Each piece keeps its place and width from the layout unless the text
 // before it, or its own amount, needs more room: a cut "($162,134.00)"
-// would read as a gain.
+// would read as a gain. The labour figures, which the payroll's line does
+// not leave room for in a narrow window, go to a line of their own below
+// it, in the same order and spacing, rather than past the right edge.
 void MainSchd::layoutSummary() {
     const double scale = TwipScale(fontMetrics());
     const int top = Px(120, scale);
     const int height = Px(300, scale);
     const int gap = Px(60, scale);
-    int right = 0;
-    for (const SummaryPiece& piece : summary_) {
-        QLabel* label = piece.label;
-        const QMargins m = label->contentsMargins();
-        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() +
-                           2 * label->frameWidth() + 2;
-        const int width = std::max(piece.widthTwips > 0 ? Px(piece.widthTwips, scale) : 0, needed);
-        const int left = std::max(Px(piece.leftTwips, scale), right > 0 ? right + gap : 0);
-        label->setGeometry(left, top, width, height);
-        right = left + width;
+    const auto place = [&](size_t from, size_t to, int right, int line, int shiftTwips, bool apply) {
+        for (size_t i = from; i < to; ++i) {
+            const SummaryPiece& piece = summary_[i];
+            QLabel* label = piece.label;
+            const QMargins m = label->contentsMargins();
+            const int needed = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() +
+                               2 * label->frameWidth() + 2;
+            const int width = std::max(piece.widthTwips > 0 ? Px(piece.widthTwips, scale) : 0, needed);
+            const int left = std::max(Px(piece.leftTwips - shiftTwips, scale), right > 0 ? right + gap : 0);
+            if (apply)
+                label->setGeometry(left, top + line * (height + gap), width, height);
+            // A mark not shown takes no room.
+            if (!label->isHidden() || i == 0)
+                right = left + width;
+        }
+        return right;
+    };
+    const int payroll = place(0, labourFirst_, 0, 0, 0, true);
+    const bool wrap = labourFirst_ > 0 && labourFirst_ < summary_.size() &&
+                      place(labourFirst_, summary_.size(), payroll, 0, 0, false) > width();
+    if (wrap)
+        place(labourFirst_, summary_.size(), 0, 1,
+              summary_[labourFirst_].leftTwips - summary_.front().leftTwips, true);
+    else
+        place(labourFirst_, summary_.size(), payroll, 0, 0, true);
+    const int wanted = Px(600, scale) + (wrap ? height + gap : 0);
+    if (wanted != summaryHeight_) {
+        summaryHeight_ = wanted;
+        if (grid_)
+            placeParts();
     }
 }
 

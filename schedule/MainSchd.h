@@ -64,6 +64,7 @@ private:
     void showContextMenu(const QPoint& globalPos);
     void showSummary();
     void layoutSummary();
+    void placeParts();
     void showCaption(const QString& caption);
     void sizeColumns();
     void showLabour();
@@ -72,7 +73,7 @@ private:
     Context& ctx_;
     WeekUndo* undo_ = nullptr;
     ScheduleModel* model_;
-    QTableView* grid_;
+    QTableView* grid_ = nullptr;
     QTableView* fixed_;   // column 0, frozen while the grid scrolls sideways
     QTableView* top_;     // the rows above the employees, frozen while it scrolls down
     QTableView* corner_;  // their labels, where the two meet
@@ -88,6 +89,7 @@ private:
         int widthTwips;  // 0: as wide as its text
     };
     std::vector<SummaryPiece> summary_;  // left to right
+    size_t labourFirst_ = 0;             // the first piece of the labour figures
     int summaryHeight_ = 0;
     // The week's labour percentage beside Variance, marked with a sign and
     // words above the target; each day's in a strip under the grid, at its

@@ -170,6 +170,64 @@ Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> 
     });
 }
 
+namespace {
+
+// Runs each statement once for each row of values, its ? bound in order.
+Status RunForEach(Database& db, QSqlDatabase& tx, const std::vector<const char*>& statements,
+                  const std::vector<std::vector<QString>>& values) {
+    for (const char* statement : statements) {
+        QSqlQuery q(tx);
+        if (!q.prepare(QString::fromLatin1(statement)))
+            return db.failure(q.lastError());
+        for (const std::vector<QString>& row : values) {
+            for (size_t i = 0; i < row.size(); ++i)
+                q.bindValue(static_cast<int>(i), row[i]);
+            if (!q.exec())
+                return db.failure(q.lastError());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& renames) {
+    std::vector<std::vector<QString>> to;
+    std::vector<std::vector<QString>> pairs;
+    to.reserve(renames.size());
+    pairs.reserve(renames.size());
+    for (const DepartmentRename& r : renames) {
+        to.push_back({r.to});
+        pairs.push_back({r.to, r.from});
+    }
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        if (Status cleared = RunForEach(
+                db, tx,
+                {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"},
+                to);
+            !cleared)
+            return cleared;
+        return RunForEach(db, tx,
+                          {"INSERT INTO expected_sales (dept, day, amount)"
+                           " SELECT ?, day, amount FROM expected_sales WHERE dept = ?",
+                           "INSERT INTO labour_targets (dept, percent)"
+                           " SELECT ?, percent FROM labour_targets WHERE dept = ?"},
+                          pairs);
+    });
+}
+
+Status DropDepartmentPlans(Database& db, const std::vector<QString>& names) {
+    std::vector<std::vector<QString>> rows;
+    rows.reserve(names.size());
+    for (const QString& name : names)
+        rows.push_back({name});
+    return db.transaction([&](QSqlDatabase& tx) -> Status {
+        return RunForEach(
+            db, tx,
+            {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"}, rows);
+    });
+}
+
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept) {
     QSqlDatabase c = db.connection();
     QSqlQuery q(c);
@@ -373,16 +431,54 @@ Status SetUsesLabourBudget(const Context& ctx, bool on) {
     return WritePreference(file, kLabourBudgetKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional) {
-    if (!labour.target || !(labour.comparedSales > 0))
-        return {};
-    const double budget = *labour.target / 100 * labour.comparedSales;
-    QString text = QStringLiteral("Labour budget %1 (%2 of expected sales of %3): pay %4")
-                       .arg(regional.money(budget), LabourPercentText(labour.target, regional),
-                            regional.money(labour.comparedSales), regional.money(weekPay));
-    const double over = std::round(weekPay * 100) - std::round(budget * 100);
+LabourBudget WeekLabourBudget(const Result<WeekSalesPlan>& plan) {
+    LabourBudget budget;
+    if (!plan) {
+        budget.unused =
+            QStringLiteral("its expected sales cannot be read (%1).").arg(plan.error().message(u' '));
+        return budget;
+    }
+    budget.target = plan->target;
+    for (const std::optional<double>& amount : plan->sales) {
+        if (amount) {
+            budget.sales += *amount;
+            ++budget.days;
+        }
+    }
+    if (!budget.target)
+        budget.unused = QStringLiteral("the department has no labour target.");
+    else if (budget.days == 0)
+        budget.unused = QStringLiteral("no expected sales are known for this week.");
+    else
+        budget.amount = *budget.target / 100 * budget.sales;
+    return budget;
+}
+
+QString LabourBudgetNote(const LabourBudget& budget, const BudgetOutcome& outcome, const Regional& regional) {
+    if (!budget.amount)
+        return QStringLiteral("The labour target was not taken as the budget: ") + budget.unused;
+    const QString days = budget.days == 7 ? QString()
+                         : budget.days == 1
+                             ? QStringLiteral(" on the 1 day whose sales are known")
+                             : QStringLiteral(" on the %1 days whose sales are known").arg(budget.days);
+    const QString what = QStringLiteral("labour budget %1 (%2 of the expected sales of %3%4)")
+                             .arg(regional.money(*budget.amount), LabourPercentText(budget.target, regional),
+                                  regional.money(budget.sales), days);
+    if (!outcome.kept)
+        return QStringLiteral("No week keeps within the %1; this week fills the most heads, for pay of %2.")
+            .arg(what, regional.money(outcome.pay));
+    QString text = QStringLiteral("The %1: pay %2").arg(what, regional.money(outcome.pay));
+    const double over = std::round(outcome.pay * 100) - std::round(*budget.amount * 100);
     text +=
         over > 0 ? QStringLiteral(", over it by %1.").arg(regional.money(over / 100)) : QStringLiteral(".");
+    if (outcome.headsShort > 0)
+        text += (outcome.headsShort == 1
+                     ? QStringLiteral(" Keeping within it leaves 1 head short")
+                     : QStringLiteral(" Keeping within it leaves %1 heads short").arg(outcome.headsShort)) +
+                (outcome.againstOptimized
+                     ? QStringLiteral(" that the optimized week without it fills, for pay of %1.")
+                     : QStringLiteral(" that the automatic filling fills, for pay of %1."))
+                    .arg(regional.money(outcome.fullPay));
     return text;
 }
 

@@ -43,6 +43,17 @@ Result<std::vector<DaySales>> ListSales(Database& db, const QString& dept);
 // nothing removes it.
 Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> percent);
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept);
+// A department's sales and target given to another name (what that name
+// had before goes), all pairs in one transaction; DropDepartmentPlans then
+// takes those of names no department has any more. A rename copies before
+// its files change and drops after, so that whichever step fails or is
+// cut short, the department's name in the files has its plans.
+struct DepartmentRename {
+    QString from;
+    QString to;
+};
+Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& renames);
+Status DropDepartmentPlans(Database& db, const std::vector<QString>& names);
 // Percentages a target may take.
 inline constexpr double kMostTargetPercent = 1000;
 // A typed target ("22.5", "22.5%") in the numbers of locale; empty or "off"
@@ -95,9 +106,34 @@ Status SaveWeekSales(Context& ctx, const std::array<QString, 7>& texts, int* bad
 // Settings, off unless ticked), kept in the database's preferences.
 bool UsesLabourBudget(const Context& ctx);
 Status SetUsesLabourBudget(const Context& ctx, bool on);
-// Optimize Schedule's words on that budget, target% x the sales known, and
-// the week's pay against it; empty without a target or sales.
-QString LabourBudgetNote(const LabourFigures& labour, double weekPay, const Regional& regional);
+// The budget Optimize Schedule keeps the week's pay within: the target
+// percentage of the sales expected on the days of the week whose sales are
+// known. The days without sales add nothing to it, so the week's labour
+// percentage, which compares only those days, stays within the target too.
+// Without a target or sales known there is no budget, and unused says why.
+struct LabourBudget {
+    std::optional<double> amount;
+    std::optional<double> target;
+    double sales = 0;
+    int days = 0;  // whose sales are known
+    QString unused;
+};
+LabourBudget WeekLabourBudget(const Result<WeekSalesPlan>& plan);
+
+// How the week made under the budget came out: its pay; the heads it
+// leaves short that a week over the budget fills, and that week's pay
+// (the optimized week without the budget where it was looked for, else
+// the automatic filling); and whether any week keeps within the budget.
+struct BudgetOutcome {
+    double pay = 0;
+    int headsShort = 0;
+    double fullPay = 0;
+    bool kept = true;
+    bool againstOptimized = false;
+};
+// Optimize Schedule's words on the budget: what it is and why, the pay
+// against it and the heads it leaves short; or why there is none.
+QString LabourBudgetNote(const LabourBudget& budget, const BudgetOutcome& outcome, const Regional& regional);
 
 // "31.5%", or "not known" for a percentage without sales.
 QString LabourPercentText(std::optional<double> percent, const Regional& regional);

@@ -60,11 +60,14 @@ private:
     std::vector<Pattern> candidates(const std::vector<char>& free, const StaffingWeek& start,
                                     double startCost, size_t each) const;
     void column(const Pattern& pattern, std::vector<int>& rows, std::vector<double>& values) const;
+    double pay(const Pattern& pattern) const;
+    double reduced(const Pattern& pattern, const double* dual) const;
     const StaffingProblem& p_;
     const std::vector<Person>& people_;
     Weights w_;
     int leastHeads_ = 0;  // the heads row's least, 0 for none
     int headsRow_ = 0;
+    int budgetRow_ = -1;        // the pay's row, -1 for none
     void* lp_ = nullptr;        // the relaxation, a Clp model
     size_t solvedColumns_ = 0;  // the columns the last solve saw
     bool started_ = false;      // from the basis of a week
@@ -195,7 +198,9 @@ ClpMaster::ClpMaster(const StaffingProblem& p, const std::vector<Person>& people
                      int leastHeads)
     : p_(p), people_(people), w_(w), leastHeads_(leastHeads) {
     headsRow_ = static_cast<int>(people.size()) + kWeekShifts;
-    const int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
+    int rows = headsRow_ + (leastHeads > 0 ? 1 : 0);
+    if (p.budget)
+        budgetRow_ = rows++;
     lp_ = Clp_newModel();
     Clp_setLogLevel(lp_, 0);
     std::vector<double> lower(static_cast<size_t>(rows), 1.0);
@@ -207,6 +212,10 @@ ClpMaster::ClpMaster(const StaffingProblem& p, const std::vector<Person>& people
     if (leastHeads > 0) {
         lower[static_cast<size_t>(headsRow_)] = leastHeads;
         upper[static_cast<size_t>(headsRow_)] = kInfinity;
+    }
+    if (budgetRow_ >= 0) {
+        lower[static_cast<size_t>(budgetRow_)] = -kInfinity;
+        upper[static_cast<size_t>(budgetRow_)] = std::max(*p.budget, 0.0);
     }
     const CoinBigIndex start = 0;
     Clp_loadProblem(lp_, 0, rows, &start, nullptr, nullptr, nullptr, nullptr, nullptr, lower.data(),
@@ -312,6 +321,7 @@ void ClpMaster::prices(HeadPrices& heads, std::vector<double>& person) const {
     for (size_t k = 0; k < kWeekShifts; ++k)
         heads[k] = dual[people_.size() + k];
     heads[kWeekShifts] = leastHeads_ > 0 ? dual[headsRow_] : 0.0;
+    heads[kBudgetPrice] = budgetRow_ >= 0 ? std::min(dual[budgetRow_], 0.0) : 0.0;
     person.assign(dual, dual + people_.size());
 }
 
@@ -321,7 +331,10 @@ double ClpMaster::asked(const HeadPrices& heads) const {
     double sum = 0;
     for (size_t k = 0; k < kWeekShifts; ++k)
         sum += heads[k] * std::max(p_.heads[k], 0);
-    return sum + heads[kWeekShifts] * std::max(leastHeads_, 0);
+    sum += heads[kWeekShifts] * std::max(leastHeads_, 0);
+    if (budgetRow_ >= 0)
+        sum += std::min(heads[kBudgetPrice], 0.0) * std::max(*p_.budget, 0.0);
+    return sum;
 }
 
 // The relaxation's answer made whole: each employee, the surest first,
@@ -349,10 +362,12 @@ StaffingWeek ClpMaster::rounded() const {
     for (size_t k = 0; k < kWeekShifts; ++k)
         left[k] = std::max(p_.heads[k], 0);
     StaffingWeek week(p_.choices.size(), 0);
+    double budgetLeft = p_.budget ? *p_.budget : kInfinity;
     for (int i : order) {
         for (const auto& [share, j] : shares[static_cast<size_t>(i)]) {
             const Pattern& pattern = patterns_[static_cast<size_t>(j)];
-            bool fits = true;
+            const double paid = p_.budget ? pay(pattern) : 0.0;
+            bool fits = paid <= budgetLeft;
             for (const auto& [c, given] : pattern.shifts) {
                 const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
                 fits = fits && left[HeadsRow(ch)] > 0;
@@ -364,6 +379,7 @@ StaffingWeek ClpMaster::rounded() const {
                 --left[HeadsRow(ch)];
                 week[static_cast<size_t>(c)] = given;
             }
+            budgetLeft -= paid;
             break;
         }
     }
@@ -381,16 +397,7 @@ std::vector<Pattern> ClpMaster::candidates(const std::vector<char>& free, const 
     const double room = startCost - value() + 1e-6 * std::max(1.0, std::abs(startCost));
     if (room < 0)
         return {};
-    const auto reduced = [&](const Pattern& pattern) {
-        double r = cost(pattern) - dual[pattern.person];
-        for (const auto& [c, given] : pattern.shifts) {
-            const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
-            r -= dual[people_.size() + HeadsRow(ch)];
-            if (leastHeads_ > 0)
-                r -= dual[headsRow_];
-        }
-        return r;
-    };
+    const auto reduced = [&](const Pattern& pattern) { return this->reduced(pattern, dual); };
     const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, personOf(), start);
     std::vector<char> listed(people_.size(), 0);
     std::vector<Pattern> out;
@@ -481,6 +488,20 @@ std::optional<StaffingWeek> ClpMaster::integer(SolverRun& run, const IntegerRequ
         lower.push_back(leastHeads_ - takenHeads);
         upper.push_back(kInfinity);
     }
+    if (budgetRow_ >= 0) {
+        // What the fixed employees are paid leaves the rest to the free ones.
+        std::vector<int> worked(p_.staff.size(), 0);
+        for (size_t c = 0; c < p_.choices.size(); ++c) {
+            const StaffingChoice& ch = p_.choices[c];
+            if (fixed[c] > 0 && !free[static_cast<size_t>(owner[static_cast<size_t>(ch.emp)])])
+                worked[static_cast<size_t>(ch.emp)] += fixed[c];
+        }
+        double paid = 0;
+        for (size_t e = 0; e < worked.size(); ++e)
+            paid += worked[e] > 0 ? PayOf(p_.staff[e], worked[e]) : 0.0;
+        lower.push_back(-kInfinity);
+        upper.push_back(*p_.budget - paid);
+    }
 
     const std::vector<Pattern> keep = candidates(free, start, request.startCost, request.each);
     const std::vector<Pattern> startPatterns = PatternsOf(p_, people_, owner, start);
@@ -514,7 +535,7 @@ std::optional<StaffingWeek> ClpMaster::integer(SolverRun& run, const IntegerRequ
         for (double c : objective)
             most = std::max(most, std::abs(c));
         objective.push_back(1 + 10 * most);
-        rows.push_back(freeCount + kWeekShifts);
+        rows.push_back(headsRow_ + freeCount - static_cast<int>(people_.size()));
         values.push_back(1);
         starts.push_back(static_cast<CoinBigIndex>(rows.size()));
         ++columns;
@@ -573,13 +594,7 @@ void ClpMaster::widen(std::vector<char>& free, size_t most) const {
         const auto i = static_cast<size_t>(patterns_[j].person);
         if (free[i] || x[j] > 1 - 1e-6)
             continue;
-        double reduced = cost(patterns_[j]) - dual[i];
-        for (const auto& [c, given] : patterns_[j].shifts) {
-            reduced -= dual[people_.size() + HeadsRow(p_.choices[static_cast<size_t>(c)])];
-            if (leastHeads_ > 0)
-                reduced -= dual[headsRow_];
-        }
-        nearest[i] = std::min(nearest[i], reduced);
+        nearest[i] = std::min(nearest[i], reduced(patterns_[j], dual));
     }
     std::vector<std::pair<double, size_t>> order;
     for (size_t i = 0; i < people_.size(); ++i) {
@@ -611,6 +626,31 @@ void ClpMaster::column(const Pattern& pattern, std::vector<int>& rows, std::vect
         rows.push_back(headsRow_);
         values.push_back(static_cast<double>(pattern.shifts.size()));
     }
+    if (budgetRow_ >= 0) {
+        if (const double paid = pay(pattern); paid > 0) {
+            rows.push_back(budgetRow_);
+            values.push_back(paid);
+        }
+    }
+}
+
+double ClpMaster::pay(const Pattern& pattern) const {
+    return PayOf(p_.staff[static_cast<size_t>(people_[static_cast<size_t>(pattern.person)].emp)],
+                 pattern.slots);
+}
+
+// A pattern's reduced cost at the relaxation's prices of its rows.
+double ClpMaster::reduced(const Pattern& pattern, const double* dual) const {
+    double r = cost(pattern) - dual[pattern.person];
+    for (const auto& [c, given] : pattern.shifts) {
+        const StaffingChoice& ch = p_.choices[static_cast<size_t>(c)];
+        r -= dual[people_.size() + HeadsRow(ch)];
+        if (leastHeads_ > 0)
+            r -= dual[headsRow_];
+    }
+    if (budgetRow_ >= 0)
+        r -= std::min(dual[budgetRow_], 0.0) * pay(pattern);
+    return r;
 }
 
 }  // namespace qv::staffing

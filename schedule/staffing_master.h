@@ -2,6 +2,7 @@
 
 #include "schedule/staffing_patterns.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -18,9 +19,18 @@ namespace qv::staffing {
 using Clock = std::chrono::steady_clock;
 
 // The rows a price belongs to: each day and shift's heads, then the least
-// heads of the whole week.
-inline constexpr size_t kPriceRows = kWeekShifts + 1;
+// heads of the whole week, then the budget.
+inline constexpr size_t kPriceRows = kWeekShifts + 2;
+inline constexpr size_t kBudgetPrice = kWeekShifts + 1;
 using HeadPrices = std::array<double, kPriceRows>;
+
+// What an employee's week costs at the prices: the budget's price (never
+// above 0) weighs each pattern's pay on top of the stage's own weight.
+inline Weights Priced(const Weights& w, const HeadPrices& prices) {
+    Weights priced = w;
+    priced.pay -= std::min(prices[kBudgetPrice], 0.0);
+    return priced;
+}
 
 // The integer master stops this close to the bound, well within
 // kStaffingPayGap.
@@ -83,7 +93,8 @@ public:
     virtual double value() const = 0;
 
     // The relaxation's prices: of a head in each day and shift, of the
-    // heads row (0 without one), and of each employee's row.
+    // heads row and of the budget's (0 without one), and of each employee's
+    // row.
     virtual void prices(HeadPrices& heads, std::vector<double>& person) const = 0;
 
     // What the rows of the heads ask for, against their prices: the part of
@@ -111,7 +122,8 @@ public:
 };
 
 // How the module makes a master problem: for the stage's people and
-// weights, with a row of the least heads when leastHeads > 0. The caller
+// weights, with a row of the least heads when leastHeads > 0 and one of the
+// pay when the problem has a budget. The caller
 // owns the answer; problem and people outlive it.
 using NewMaster = Master* (*)(const StaffingProblem& p, const std::vector<Person>& people, const Weights& w,
                               int leastHeads);

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <thread>
 #include <utility>
 
@@ -198,7 +200,8 @@ bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
                 for (size_t k = 0; k < at.size(); ++k)
                     at[k] = kSmoothing * center[k] + (1 - kSmoothing) * heads[k];
             }
-            PriceAll(p, people, w, smooth ? ChoiceValues(p, w, at) : own, stage.threads, best, worth);
+            PriceAll(p, people, Priced(w, smooth ? at : heads), smooth ? ChoiceValues(p, w, at) : own,
+                     stage.threads, best, worth);
             double lagrangian = master.asked(at);
             for (double v : worth)
                 lagrangian -= v;
@@ -209,10 +212,11 @@ bool Relax(Stage& stage, SolverRun& run, const StaffingWeek& week) {
                 centered = true;
             }
             // What the relaxation would gain from each pattern, at its own prices.
+            const Weights priced = Priced(w, heads);
             for (Pattern& pattern : best) {
                 const auto i = static_cast<size_t>(pattern.person);
                 double reduced =
-                    CostOf(p.staff[static_cast<size_t>(people[i].emp)], pattern.slots, w) - person[i];
+                    CostOf(p.staff[static_cast<size_t>(people[i].emp)], pattern.slots, priced) - person[i];
                 for (const auto& [c, given] : pattern.shifts)
                     reduced -= own[static_cast<size_t>(c)];
                 if (reduced < -1e-7 * std::max(1.0, std::abs(person[i])))
@@ -282,6 +286,107 @@ void Decide(Stage& stage, SolverRun& run, StaffingWeek& week) {
     }
 }
 
+// The week with the cheapest shifts added that still fit its limits and
+// the budget left, the cheapest first. Under a budget the patterns the
+// relaxation prices are those of its fractional answer, so a head the
+// budget leaves room for can lie in a pattern no round priced; this finds
+// the plain ones.
+StaffingWeek FillWithinBudget(const StaffingProblem& p, StaffingWeek week) {
+    const size_t n = p.staff.size();
+    std::vector<int> worked = WeekSlots(p, week);
+    std::vector<int> days(n, 0);
+    std::vector<std::array<int, 7>> on(n);
+    for (auto& d : on)
+        d.fill(-1);
+    std::array<int, kWeekShifts> heads{};
+    std::vector<std::vector<int>> mine(n);
+    double pay = 0;
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        mine[e].push_back(static_cast<int>(c));
+        if (week[c] > 0) {
+            ++days[e];
+            on[e][static_cast<size_t>(ch.day)] = static_cast<int>(c);
+            ++heads[HeadsRow(ch)];
+        }
+    }
+    for (size_t e = 0; e < n; ++e)
+        pay += PayOf(p.staff[e], worked[e]);
+    const double budget = p.budget ? *p.budget : kInfinity;
+    const auto extra = [&](size_t c) {
+        const StaffingChoice& ch = p.choices[c];
+        const StaffingEmployee& emp = p.staff[static_cast<size_t>(ch.emp)];
+        const int had = worked[static_cast<size_t>(ch.emp)];
+        return PayOf(emp, had + ch.length) - PayOf(emp, had);
+    };
+    // Whether the shift, whole, joins its employee's week within his limits
+    // and the rules.
+    const auto fits = [&](size_t c) {
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        const auto d = static_cast<size_t>(ch.day);
+        if (on[e][d] >= 0 || days[e] >= p.staff[e].maxDays || worked[e] + ch.length > p.staff[e].weekSlots ||
+            heads[HeadsRow(ch)] >= std::max(p.heads[HeadsRow(ch)], 0))
+            return false;
+        const StaffingRules& rules = p.rules;
+        if (rules.minRestSlots > 0) {
+            if (d > 0 && on[e][d - 1] >= 0) {
+                const auto before = static_cast<size_t>(on[e][d - 1]);
+                if (ch.weekStart() - p.choices[before].weekEnd(week[before]) < rules.minRestSlots)
+                    return false;
+            }
+            if (d < 6 && on[e][d + 1] >= 0 &&
+                p.choices[static_cast<size_t>(on[e][d + 1])].weekStart() - ch.weekEnd(ch.length) <
+                    rules.minRestSlots)
+                return false;
+        }
+        if (rules.maxDaysInRow > 0) {
+            size_t first = d;
+            while (first > 0 && on[e][first - 1] >= 0)
+                --first;
+            size_t last = d;
+            while (last < 6 && on[e][last + 1] >= 0)
+                ++last;
+            const int run =
+                static_cast<int>(last - first + 1) + (first == 0 ? std::max(p.staff[e].daysBefore, 0) : 0);
+            if (run > rules.maxDaysInRow)
+                return false;
+        }
+        return true;
+    };
+    // The cheapest first; an employee's entries are put in again once his
+    // week changes, and an entry whose price is no longer his is passed by.
+    using Entry = std::pair<double, long long>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> cheapest;
+    for (size_t c = 0; c < p.choices.size(); ++c) {
+        if (week[c] == 0)
+            cheapest.emplace(extra(c), static_cast<long long>(c));
+    }
+    while (!cheapest.empty()) {
+        const auto [was, at] = cheapest.top();
+        cheapest.pop();
+        const auto c = static_cast<size_t>(at);
+        if (week[c] != 0 || extra(c) != was)
+            continue;
+        if (pay + was > budget + 1e-9 * std::max(1.0, std::abs(budget)) || !fits(c))
+            continue;
+        const StaffingChoice& ch = p.choices[c];
+        const auto e = static_cast<size_t>(ch.emp);
+        week[c] = ch.length;
+        pay += was;
+        worked[e] += ch.length;
+        ++days[e];
+        on[e][static_cast<size_t>(ch.day)] = static_cast<int>(c);
+        ++heads[HeadsRow(ch)];
+        for (int other : mine[e]) {
+            if (week[static_cast<size_t>(other)] == 0)
+                cheapest.emplace(extra(static_cast<size_t>(other)), other);
+        }
+    }
+    return week;
+}
+
 // One stage: relax, round, decide. week is the best week known and is only
 // ever replaced by a better one.
 StageEnd Solve(NewMaster newMaster, const StaffingProblem& p, const std::vector<Person>& people,
@@ -299,12 +404,20 @@ StageEnd Solve(NewMaster newMaster, const StaffingProblem& p, const std::vector<
         return StageEnd::Stopped;
 
     Round(stage, week);
+    const auto fill = [&] {
+        if (p.budget && wholeCost) {
+            StaffingWeek filled = FillWithinBudget(p, week);
+            stage.offer(filled, week);
+        }
+    };
+    fill();
     if (stage.proven(stage.cost) &&
         (wholeCost || stage.cost - stage.bound <= kMasterGap * std::max(1.0, std::abs(stage.cost))))
         return StageEnd::Optimal;
     Decide(stage, run, week);
     if (run.cancelled())
         return StageEnd::Cancelled;
+    fill();
     return stage.proven(stage.master->cost(week)) ? StageEnd::Optimal : StageEnd::Stopped;
 }
 
@@ -377,7 +490,58 @@ bool KeepsLimits(const StaffingProblem& p, const StaffingWeek& week) {
         if (heads[k] > std::max(p.heads[k], 0))
             return false;
     }
+    if (p.budget && !WithinBudget(p, Score(p, week).pay))
+        return false;
     return WithinRules(p, week) == week;
+}
+
+bool WithinBudget(const StaffingProblem& p, double pay) {
+    return !p.budget || pay <= *p.budget + 1e-9 * std::max(1.0, std::abs(*p.budget));
+}
+
+StaffingWeek CutToBudget(const StaffingProblem& p, StaffingWeek week) {
+    week.resize(p.choices.size(), 0);
+    if (!p.budget)
+        return week;
+    std::vector<int> worked = WeekSlots(p, week);
+    double pay = 0;
+    for (size_t e = 0; e < p.staff.size(); ++e)
+        pay += PayOf(p.staff[e], worked[e]);
+    const auto saving = [&](size_t c) {
+        const StaffingEmployee& e = p.staff[static_cast<size_t>(p.choices[c].emp)];
+        const int had = worked[static_cast<size_t>(p.choices[c].emp)];
+        return PayOf(e, had) - PayOf(e, had - week[c]);
+    };
+    // Taking a shift out changes only the savings of its employee's other
+    // shifts, so a saving is looked at again when it comes to the top.
+    std::priority_queue<std::pair<double, long long>> most;
+    for (size_t c = 0; c < week.size(); ++c) {
+        if (week[c] > 0)
+            most.emplace(saving(c), -static_cast<long long>(c));
+    }
+    while (!WithinBudget(p, pay) && !most.empty()) {
+        const auto [was, at] = most.top();
+        most.pop();
+        const auto c = static_cast<size_t>(-at);
+        const double now = saving(c);
+        if (now != was) {
+            most.emplace(now, at);
+            continue;
+        }
+        pay -= now;
+        worked[static_cast<size_t>(p.choices[c].emp)] -= week[c];
+        week[c] = 0;
+    }
+    // A cut shift whose employee lost another no longer fills his week.
+    for (size_t c = 0; c < week.size(); ++c) {
+        const StaffingChoice& ch = p.choices[c];
+        if (week[c] > 0 && week[c] != ch.length &&
+            worked[static_cast<size_t>(ch.emp)] != p.staff[static_cast<size_t>(ch.emp)].weekSlots) {
+            worked[static_cast<size_t>(ch.emp)] -= week[c];
+            week[c] = 0;
+        }
+    }
+    return week;
 }
 
 namespace {
@@ -392,6 +556,7 @@ struct Ending {
     int headsBound = 0;
     double costBound = -kInfinity;  // of the stages' cost, over the people with a choice
     HeadPrices prices{};            // the cost stage's, of its bound
+    HeadPrices headPrices{};        // the heads stage's, of its bound (none when it did not run)
 };
 
 // The most heads the choices allow, shift by shift.
@@ -405,6 +570,43 @@ int MostHeads(const StaffingProblem& p) {
     return most;
 }
 
+// The most heads a budget pays for at all: the cheapest heads one by one,
+// no more of each day and shift than it asks for, each at the least it can
+// cost (an hourly employee's shortest shift without overtime, a salaried
+// employee's wage over the most days he can work).
+int BudgetHeads(const StaffingProblem& p) {
+    if (!p.budget)
+        return std::numeric_limits<int>::max();
+    std::vector<int> offered(p.staff.size(), 0);
+    for (const StaffingChoice& ch : p.choices)
+        ++offered[static_cast<size_t>(ch.emp)];
+    std::vector<std::pair<double, size_t>> cheapest;
+    cheapest.reserve(p.choices.size());
+    for (const StaffingChoice& ch : p.choices) {
+        const StaffingEmployee& e = p.staff[static_cast<size_t>(ch.emp)];
+        const int most = std::max(1, std::min({e.maxDays, offered[static_cast<size_t>(ch.emp)], 7}));
+        const double least =
+            e.hourly ? e.wage * 0.5 * (ch.minCut > 0 ? ch.minCut : ch.length) : e.wage / most;
+        cheapest.emplace_back(least, HeadsRow(ch));
+    }
+    std::sort(cheapest.begin(), cheapest.end());
+    std::array<int, kWeekShifts> left{};
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        left[k] = std::max(p.heads[k], 0);
+    double paid = 0;
+    int heads = 0;
+    for (const auto& [least, row] : cheapest) {
+        if (left[row] == 0)
+            continue;
+        if (!WithinBudget(p, paid + least))
+            break;
+        paid += least;
+        --left[row];
+        ++heads;
+    }
+    return heads;
+}
+
 // Both stages over one problem: the most heads in up to 60 % of the time,
 // then, keeping them, the least cost. week is only ever replaced by a
 // better one.
@@ -413,13 +615,13 @@ Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& w
                   bool shared = false) {
     Ending end;
     const std::vector<Person> people = People(p);
-    end.headsBound = MostHeads(p);
+    end.headsBound = std::min(MostHeads(p), BudgetHeads(p));
     const Clock::time_point begin = Clock::now();
     if (Score(p, week).heads < end.headsBound) {
         SolverRun heads{&cancel, begin + (deadline - begin) * 3 / 5, shared};
         double bound = -kInfinity;
-        const StageEnd stage =
-            Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week, bound);
+        const StageEnd stage = Solve(newMaster, p, people, Weights{0, 0, 1}, 0, true, threads, heads, week,
+                                     bound, &end.headPrices);
         if (stage == StageEnd::Cancelled) {
             end.cancelled = true;
             return end;
@@ -438,9 +640,6 @@ Ending SolveWhole(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& w
     return end;
 }
 
-// Over this many employees, the week is solved by groups of them.
-constexpr size_t kWholeMost = 6000;
-constexpr size_t kGroupSize = 2000;
 // Rounds of groups at most; they end sooner once a round changes nothing.
 constexpr int kMostPasses = 3;
 
@@ -452,14 +651,41 @@ double GroupsBound(const StaffingProblem& p, const StaffingWeek& week, const Hea
     const std::vector<Person> people = People(p);
     std::vector<Pattern> best;
     std::vector<double> worth;
-    PriceAll(p, people, w, ChoiceValues(p, w, prices),
+    PriceAll(p, people, Priced(w, prices), ChoiceValues(p, w, prices),
              std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8), best, worth);
     double bound = prices[kWeekShifts] * Score(p, week).heads;
+    if (p.budget)
+        bound += std::min(prices[kBudgetPrice], 0.0) * std::max(*p.budget, 0.0);
     for (size_t k = 0; k < kWeekShifts; ++k)
         bound += prices[k] * std::max(p.heads[k], 0);
     for (double v : worth)
         bound -= v;
     return bound;
+}
+
+// The most heads any week can fill, by the Lagrangian bound of the heads
+// stage at the groups' prices on average. Without a budget every head the
+// requirements ask for is worth filling and MostHeads is the bound; with
+// one this is what shows how far the groups' week may be from the best.
+int GroupsHeadsBound(const StaffingProblem& p, HeadPrices prices) {
+    // Prices of rows that cap what a week may have are never above 0.
+    for (double& price : prices)
+        price = std::min(price, 0.0);
+    prices[kWeekShifts] = 0;  // the heads stage has no least heads
+    const Weights w{0, 0, 1};
+    const std::vector<Person> people = People(p);
+    std::vector<Pattern> best;
+    std::vector<double> worth;
+    PriceAll(p, people, Priced(w, prices), ChoiceValues(p, w, prices),
+             std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8), best, worth);
+    double bound = 0;
+    for (size_t k = 0; k < kWeekShifts; ++k)
+        bound += prices[k] * std::max(p.heads[k], 0);
+    if (p.budget)
+        bound += prices[kBudgetPrice] * std::max(*p.budget, 0.0);
+    for (double v : worth)
+        bound -= v;
+    return static_cast<int>(std::floor(-bound + 1e-6));
 }
 
 // The stages' cost of a week: that of the employees with a choice.
@@ -489,13 +715,19 @@ struct Group {
 // those still open, by the employees it has who could take them; so the
 // groups never compete and their weeks together keep every limit. Each
 // round mixes the groups anew, so that heads move between them.
+//
+// A budget is shared the same way: each group keeps what its employees are
+// paid in the week, which is within the budget, and of the budget left a
+// share as large as its share of the open heads given to it (of all the
+// heads it is given, once none are open). The groups' budgets add up to
+// the week's, so their weeks together keep it too.
 Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek& week,
-                     const std::atomic<bool>& cancel, Clock::time_point deadline) {
+                     const std::atomic<bool>& cancel, Clock::time_point deadline, size_t groupSize) {
     Ending end;
     end.optimal = false;
-    end.headsBound = MostHeads(p);
+    end.headsBound = std::min(MostHeads(p), BudgetHeads(p));
     const size_t n = p.staff.size();
-    const size_t groups = (n + kGroupSize - 1) / kGroupSize;
+    const size_t groups = (n + groupSize - 1) / groupSize;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     HeadPrices prices{};
     for (int pass = 0; pass < kMostPasses; ++pass) {
@@ -554,6 +786,31 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
             for (size_t i = 0; given < std::max(open[k], 0) && i < rest.size(); ++i, ++given)
                 ++parts[rest[i].second].p.heads[k];
         }
+        if (p.budget) {
+            std::vector<double> paid(groups, 0.0);
+            std::vector<double> asked(groups, 0.0);
+            std::vector<double> given(groups, 0.0);
+            double allPaid = 0;
+            double allAsked = 0;
+            double allGiven = 0;
+            for (size_t g = 0; g < groups; ++g) {
+                paid[g] = Score(parts[g].p, parts[g].week).pay;
+                for (size_t k = 0; k < kWeekShifts; ++k) {
+                    asked[g] += parts[g].p.heads[k] - filled[g][k];
+                    given[g] += parts[g].p.heads[k];
+                }
+                allPaid += paid[g];
+                allAsked += asked[g];
+                allGiven += given[g];
+            }
+            const double left = std::max(*p.budget - allPaid, 0.0);
+            for (size_t g = 0; g < groups; ++g) {
+                const double share = allAsked > 0   ? asked[g] / allAsked
+                                     : allGiven > 0 ? given[g] / allGiven
+                                                    : 1.0 / static_cast<double>(groups);
+                parts[g].p.budget = paid[g] + left * share;
+            }
+        }
         // The groups leave a little of the time to putting their weeks
         // together and bounding the whole.
         const Clock::time_point groupsUntil = deadline - (deadline - Clock::now()) / 20;
@@ -575,6 +832,10 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
             for (size_t c = 0; c < part.choiceOf.size(); ++c)
                 merged[part.choiceOf[c]] = part.week[c];
         }
+        // What each group left of its share of the budget, put together,
+        // may pay for heads that no share alone could.
+        if (p.budget)
+            merged = FillWithinBudget(p, std::move(merged));
         for (const Ending& e : ends) {
             end.cancelled = end.cancelled || e.cancelled;
             end.timeCut = end.timeCut || e.timeCut;
@@ -589,6 +850,15 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
         if (!KeepsLimits(p, merged) || !Better(Score(p, merged), Score(p, week)))
             break;
         week = std::move(merged);
+        if (p.budget) {
+            HeadPrices heads{};
+            for (const Ending& e : ends) {
+                for (size_t k = 0; k < kPriceRows; ++k)
+                    heads[k] += e.headPrices[k] / static_cast<double>(groups);
+            }
+            end.headsBound =
+                std::max(std::min(end.headsBound, GroupsHeadsBound(p, heads)), Score(p, week).heads);
+        }
         if (Score(p, week).heads == end.headsBound) {
             end.costBound = std::max(end.costBound, GroupsBound(p, week, prices));
             const double cost = ChoosersCost(p, week);
@@ -604,13 +874,29 @@ Ending SolveByGroups(NewMaster newMaster, const StaffingProblem& p, StaffingWeek
 
 }  // namespace
 
-StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start,
+StaffingResult SolveStaffing(const StaffingProblem& problem, const StaffingWeek& start,
                              const StaffingLimits& limits, const std::function<bool(int)>& keepGoing) {
     StaffingResult result;
-    // Automatic scheduling knows nothing of the rules.
+    // Pay only grows with the hours: when not even the empty week keeps
+    // within the budget, no week does.
+    std::optional<StaffingProblem> unbudgeted;
+    if (problem.budget &&
+        !WithinBudget(problem, Score(problem, StaffingWeek(problem.choices.size(), 0)).pay)) {
+        unbudgeted = problem;
+        unbudgeted->budget.reset();
+        result.budgetKept = false;
+    }
+    const StaffingProblem& p = unbudgeted ? *unbudgeted : problem;
+    // Automatic scheduling knows nothing of the rules, nor of the budget.
     result.week = start;
     result.week.resize(p.choices.size(), 0);
     result.week = WithinRules(p, std::move(result.week));
+    const StaffingScore started = Score(p, result.week);
+    result.startHeads = started.heads;
+    result.startPay = started.pay;
+    result.week = CutToBudget(p, std::move(result.week));
+    if (p.budget)
+        result.week = FillWithinBudget(p, std::move(result.week));
     result.headsBound = Score(p, result.week).heads;
     if (p.choices.empty())
         return result;
@@ -621,12 +907,42 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
         return result;
     }
 
+    // A budget that the best week without it keeps changes nothing: that
+    // week is looked for first, in up to half the time, and kept when it is
+    // within the budget, so that the budget alone never gives another week
+    // of the same heads and pay. Weeks solved by groups give all their time
+    // to the search within the budget.
+    double seconds = limits.seconds;
+    int progressFrom = 0;
+    if (p.budget && p.staff.size() <= std::max<size_t>(limits.wholeMost, 1)) {
+        StaffingProblem open = p;
+        open.budget.reset();
+        StaffingLimits half = limits;
+        half.seconds = limits.seconds / 2;
+        const Clock::time_point began = Clock::now();
+        StaffingResult free =
+            SolveStaffing(open, start, half, [&](int percent) { return keepGoing(percent / 2); });
+        if (free.outcome == StaffingOutcome::Cancelled) {
+            result.outcome = StaffingOutcome::Cancelled;
+            return result;
+        }
+        if (WithinBudget(p, Score(p, free.week).pay)) {
+            free.startHeads = result.startHeads;
+            free.startPay = result.startPay;
+            return free;
+        }
+        result.unbudgeted = Score(p, free.week);
+        seconds = std::max(0.0, limits.seconds - std::chrono::duration<double>(Clock::now() - began).count());
+        progressFrom = 50;
+    }
+
     const Clock::time_point begin = Clock::now();
-    const auto total = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(std::max(limits.seconds, 0.0)));
+    const auto total =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(seconds, 0.0)));
     const auto report = [&] {
-        const double part = std::chrono::duration<double>(Clock::now() - begin).count() / limits.seconds;
-        return keepGoing(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
+        const double part =
+            seconds > 0 ? std::chrono::duration<double>(Clock::now() - begin).count() / seconds : 1.0;
+        return keepGoing(progressFrom + static_cast<int>(std::clamp(part, 0.0, 1.0) * (100 - progressFrom)));
     };
     // The caller hears of the work, and may stop it, before it starts too:
     // a small week is solved before the first wait ends.
@@ -640,8 +956,9 @@ StaffingResult SolveStaffing(const StaffingProblem& p, const StaffingWeek& start
     std::atomic<bool> cancel{false};
     Ending end;
     const auto work = [&] {
-        end = p.staff.size() > kWholeMost
-                  ? SolveByGroups(module.newMaster, p, week, cancel, begin + total)
+        end = p.staff.size() > std::max<size_t>(limits.wholeMost, 1)
+                  ? SolveByGroups(module.newMaster, p, week, cancel, begin + total,
+                                  std::max<size_t>(limits.groupSize, 1))
                   : SolveWhole(module.newMaster, p, week, cancel, begin + total,
                                std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     };

@@ -3,6 +3,7 @@
 #include "model/week_shifts.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ struct StaffingProblem {
     // The most heads day d and shift s can take, at d * 3 + s.
     std::array<int, kWeekShifts> heads{};
     StaffingRules rules;
+    // The most the week's pay (overtime included) may be; none for no limit.
+    std::optional<double> budget;
 };
 
 // A week: for every choice, the half hours given (0 = not given).
@@ -81,8 +84,16 @@ double StaffingCost(const StaffingProblem& problem, const StaffingWeek& week);
 
 // True when the week keeps every limit of the problem: one shift a day, the
 // days, the week's hours (a cut only for the shift that fills them), the
-// heads of each day and shift, and the rules.
+// heads of each day and shift, the rules and the budget.
 bool KeepsLimits(const StaffingProblem& problem, const StaffingWeek& week);
+// The pay is within the problem's budget (or it has none), give or take
+// what sums of the same pays in another order differ by.
+bool WithinBudget(const StaffingProblem& problem, double pay);
+
+// The week cut to the problem's budget: while its pay is above it, the
+// shift whose loss saves the most pay is taken out (the first such in
+// the order of the choices).
+StaffingWeek CutToBudget(const StaffingProblem& problem, StaffingWeek week);
 
 // The week without the shifts that break the rules: of two shifts too close,
 // the later one; of too many days in a row, the days beyond; and a cut shift
@@ -112,6 +123,15 @@ struct StaffingResult {
     // proven; none when nothing was.
     std::optional<double> costBound;
     std::string problem;  // with NoSolver: the module's file and the system's reason
+    // With a budget: the heads and pay of the start, within the rules,
+    // before it was cut to the budget; and whether any week keeps within
+    // it (when none does, the week is solved as if there were no budget).
+    int startHeads = 0;
+    double startPay = 0;
+    bool budgetKept = true;
+    // With a budget the week of the search without it did not keep: that
+    // week's heads and pay.
+    std::optional<StaffingScore> unbudgeted;
 };
 
 inline constexpr double kStaffingPayGap = 0.01;
@@ -120,6 +140,10 @@ struct StaffingLimits {
     double seconds = 5;
     // The solver module's file; empty for the one beside the program.
     std::string module;
+    // Weeks of more employees than wholeMost are solved by groups of
+    // groupSize employees.
+    size_t wholeMost = 6000;
+    size_t groupSize = 2000;
 };
 
 // The best week the solver finds, never worse than start (which must keep

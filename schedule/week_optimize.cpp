@@ -136,9 +136,12 @@ StaffingWeek WeekOfTables(const Tables& t, const StaffingProblem& problem) {
     return week;
 }
 
-OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
+OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary, std::optional<bool> budget) {
     if (!AskToClearWeek(ctx))
         return OptimizeEnd::Declined;
+    std::optional<LabourBudget> labourBudget;
+    if (budget.value_or(UsesLabourBudget(ctx)))
+        labourBudget = WeekLabourBudget(LoadWeekSales(ctx));
 
     StatusPanel& status = ctx.status;
     status.setBusy(true);
@@ -170,6 +173,8 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
     StaffingProblem problem;
     if (!cancelled) {
         problem = WeekProblem(t, &rules.week);
+        if (labourBudget)
+            problem.budget = labourBudget->amount;
         StaffingLimits limits;
         limits.seconds = OptimizeSeconds(ctx.settings);
         result = SolveStaffing(problem, WeekOfTables(t, problem), limits, [&status](int percent) {
@@ -177,6 +182,8 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
             return !status.cancelRequested();
         });
         cancelled = result.outcome == StaffingOutcome::Cancelled;
+        if (!result.budgetKept)
+            problem.budget.reset();
         DropRuleBreaks(problem, result.week, t, rules.week);
         if (!cancelled)
             ApplyWeek(work, problem, result.week);
@@ -199,12 +206,20 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
                 .arg(QString::fromStdString(result.problem)),
             Msg::Exclamation, QStringLiteral("Quorvant"));
     QString note = OptimizeNote(problem, result, OptimizeSeconds(ctx.settings), ctx.regional.numberLocale());
-    if (UsesLabourBudget(ctx)) {
-        // The pay of the week as made, against the budget its expected sales allow.
+    if (labourBudget) {
         RecalcTotals(ctx);
-        if (const QString budget = LabourBudgetNote(OpenWeekLabour(ctx), ctx.t.WeekPay, ctx.regional);
-            !budget.isEmpty())
-            note += QStringLiteral("  ") + budget;
+        BudgetOutcome outcome;
+        outcome.pay = ctx.t.WeekPay;
+        const int heads = Score(problem, result.week).heads;
+        outcome.headsShort = std::max(0, result.startHeads - heads);
+        outcome.fullPay = result.startPay;
+        if (result.unbudgeted && result.unbudgeted->heads >= result.startHeads) {
+            outcome.headsShort = std::max(0, result.unbudgeted->heads - heads);
+            outcome.fullPay = result.unbudgeted->pay;
+            outcome.againstOptimized = true;
+        }
+        outcome.kept = result.budgetKept;
+        note += QStringLiteral("  ") + LabourBudgetNote(*labourBudget, outcome, ctx.regional);
     }
     const QString shown = ShowShortage(ctx, note);
     if (summary)
@@ -216,22 +231,23 @@ OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary) {
 QString OptimizeNote(const StaffingProblem& problem, const StaffingResult& result, int seconds,
                      const QLocale& numbers) {
     const int heads = Score(problem, result.week).heads;
+    const QString week = problem.budget ? QStringLiteral("week within the budget") : QStringLiteral("week");
     QString proof;
     if (result.headsBound > heads) {
         const int more = result.headsBound - heads;
-        proof = more == 1 ? QStringLiteral("another week may fill 1 more head")
-                          : QStringLiteral("another week may fill up to %1 more heads").arg(more);
+        proof = more == 1 ? QStringLiteral("another %1 may fill 1 more head").arg(week)
+                          : QStringLiteral("another %1 may fill up to %2 more heads").arg(week).arg(more);
     } else if (result.costBound && *result.costBound > 0) {
         // Against the bound, which no week's pay is below, and rounded up:
         // the gap shown is never smaller than the gap proven.
         const double cost = StaffingCost(problem, result.week);
         const double gap = std::max(0.0, (cost - *result.costBound) / *result.costBound * 100);
         const double shown = std::max(0.1, std::ceil(gap * 10 - 1e-9) / 10);
-        proof = QStringLiteral("no week fills more heads, and the pay is within %1 % of the best possible")
-                    .arg(numbers.toString(shown, 'f', 1));
+        proof = QStringLiteral("no %1 fills more heads, and the pay is within %2 % of the best possible")
+                    .arg(week, numbers.toString(shown, 'f', 1));
     } else {
-        proof =
-            QStringLiteral("no week fills more heads; the pay was not yet compared with the best possible");
+        proof = QStringLiteral("no %1 fills more heads; the pay was not yet compared with the best possible")
+                    .arg(week);
     }
     switch (result.outcome) {
         case StaffingOutcome::Optimal:

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 namespace qv {
 
 struct Context;
@@ -30,8 +32,11 @@ enum class OptimizeEnd {
 // automatic scheduling does, then lets the solver find the week that fills
 // the most heads, for the least pay, most fairly, within the time limit.
 // When Done, summary (if given) has what the status panel sums up, on one
-// line.
-OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary = nullptr);
+// line. With the labour budget (the Program Settings' choice unless
+// budget says), no week the solver makes pays more than the labour target
+// allows of the week's expected sales (WeekLabourBudget): it fills the
+// most heads within it, then the least pay, then most fairly.
+OptimizeEnd OptimizeSchedule(Context& ctx, QString* summary = nullptr, std::optional<bool> budget = {});
 
 // What the solver's result proves, in a sentence for the status panel and
 // the command line: proven optimal; or what ended the search, and how far

@@ -106,8 +106,8 @@ ProgSet::ProgSet(Context& ctx, QWidget* parent)
     labourBudget_ = new QCheckBox(QStringLiteral("Labour tar&get as the budget"), optimize);
     labourBudget_->setObjectName(QStringLiteral("OptimizeLabourBudget"));
     labourBudget_->setToolTip(
-        QStringLiteral("Optimize Schedule weighs the week's pay against the department's "
-                       "target labour percentage of the sales it expects."));
+        QStringLiteral("Optimize Schedule keeps the week's pay within the department's target labour "
+                       "percentage of the sales expected on the days whose sales are known."));
     auto* secondsRow = new QHBoxLayout(optimize);
     secondsRow->addWidget(secondsLabel);
     secondsRow->addWidget(seconds_);

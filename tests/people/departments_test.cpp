@@ -1,8 +1,12 @@
 #include "people/departments.h"
 
+#include "program/data_commit.h"
+#include "program/database.h"
 #include "program/settings_file.h"
+#include "schedule/sales.h"
 #include "support/file_size_limit.h"
 #include "support/people_fixture.h"
+#include "support/stopped_write.h"
 
 #include <QFile>
 
@@ -229,6 +233,64 @@ TEST(Departments, AFailedRemovalPutsBackWhatItWrote) {
     EXPECT_EQ(Setting(app, u"ShiftReq 1"_s), u"9"_s);
     EXPECT_EQ(app.t.DeptCount, 3);
     EXPECT_EQ(app.t.EmpTable[0].dept, 1);
+}
+
+// Front becomes Deli, a name whose sales and target a department removed
+// long ago left behind. Stopped before each step of its writes, as a kill
+// would, or run through: the next start finds the department under one
+// name or the other, and under it Front's sales and target, nothing of the
+// old Deli's.
+TEST(Departments, ARenamedDepartmentKeepsItsSalesAndTargetWhereverItStops) {
+    const QDate sunday(2027, 1, 3);
+    const WeekSales front{500.0, {}, {}, {}, {}, {}, 250.0};
+    const auto rename = [](Context& ctx) {
+        ctx.t.DeptNames[0] = u"Deli"_s;
+        (void)SaveDepartments(ctx);
+    };
+    test::StoppingSteps counted;
+    {
+        ThreeDepartments three;
+        three.app.ctx.writeSteps = &counted;
+        rename(three.app.ctx);
+    }
+    ASSERT_FALSE(counted.names.isEmpty());
+    for (qsizetype stop = 0; stop <= counted.names.size(); ++stop) {
+        SCOPED_TRACE(stop);
+        ThreeDepartments three;
+        test::TestApp& app = three.app;
+        {
+            Result<std::unique_ptr<Database>> db = Database::Open(DatabaseFile(app.ctx));
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(SetWeekSales(**db, u"Front"_s, sunday, front));
+            ASSERT_TRUE(SetLabourTarget(**db, u"Front"_s, 25));
+            ASSERT_TRUE(SetExpectedSales(**db, u"Deli"_s, sunday.addDays(7), 90.0));
+            ASSERT_TRUE(SetLabourTarget(**db, u"Deli"_s, 40));
+        }
+        if (stop < counted.names.size()) {
+            ASSERT_TRUE(test::RunStopped(app.ctx, test::StoppingSteps(stop), rename));
+        } else {
+            rename(app.ctx);
+        }
+        auto next = test::TestApp::Restart(app);
+        (void)RecoverDataWrites(next->ctx);
+        next->t.DeptCount = 3;
+        LoadDepartments(next->ctx);
+        const QString name = next->t.DeptNames[0];
+        ASSERT_TRUE(name == u"Front"_s || name == u"Deli"_s) << name.toStdString();
+        if (stop == counted.names.size())
+            EXPECT_EQ(name, u"Deli"_s);
+        Result<std::unique_ptr<Database>> db = Database::Open(DatabaseFile(next->ctx));
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*ReadWeekSales(**db, name, sunday), front);
+        EXPECT_EQ(*ReadLabourTarget(**db, name), std::optional<double>(25));
+        if (name == u"Deli"_s) {
+            EXPECT_EQ(*ReadWeekSales(**db, name, sunday.addDays(7)), WeekSales{});
+            if (stop == counted.names.size()) {
+                EXPECT_EQ(*ReadLabourTarget(**db, u"Front"_s), std::nullopt);
+                EXPECT_EQ(*ReadWeekSales(**db, u"Front"_s, sunday), WeekSales{});
+            }
+        }
+    }
 }
 
 TEST(Departments, RemovingTheOnlyDepartmentLeavesNone) {

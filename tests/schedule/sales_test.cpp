@@ -162,18 +162,77 @@ TEST(ExpectedSales, KeptByDepartmentAndDayWhateverTheName) {
     EXPECT_EQ(*ReadLabourTarget(db, odd), std::nullopt);
 }
 
-TEST(LabourBudget, TargetTimesTheSalesKnownAgainstThePay) {
+TEST(LabourBudget, TargetTimesTheSalesKnownOrWhyThereIsNone) {
     const Regional regional;
-    LabourFigures f;
-    EXPECT_TRUE(LabourBudgetNote(f, 500, regional).isEmpty());  // no target
-    f.target = 20;
-    EXPECT_TRUE(LabourBudgetNote(f, 500, regional).isEmpty());  // no sales
-    f.comparedSales = 2000;
-    EXPECT_EQ(LabourBudgetNote(f, 400, regional),
-              u"Labour budget $400.00 (20% of expected sales of $2,000.00): pay $400.00."_s);
-    EXPECT_EQ(
-        LabourBudgetNote(f, 450.5, regional),
-        u"Labour budget $400.00 (20% of expected sales of $2,000.00): pay $450.50, over it by $50.50."_s);
+    const Result<WeekSalesPlan> unreadable = Error{u"Cannot read quorvant.db"_s, u"file is not a database"_s};
+    EXPECT_EQ(WeekLabourBudget(unreadable).unused,
+              u"its expected sales cannot be read (Cannot read quorvant.db: file is not a database)."_s);
+    const struct {
+        const char* what;
+        WeekSalesPlan plan;
+        std::optional<double> amount;
+        int days;
+        const char* unused;
+    } cases[] = {
+        {"no target",
+         {{500.0, {}, {}, {}, {}, {}, {}}, std::nullopt},
+         std::nullopt,
+         1,
+         "the department has no labour target."},
+        {"no sales", {{}, 20.0}, std::nullopt, 0, "no expected sales are known for this week."},
+        // A day of no sales is known: it adds nothing, as a day without sales.
+        {"two days", {{1500.0, {}, 0.0, {}, {}, 500.0, {}}, 20.0}, 400.0, 3, ""},
+    };
+    for (const auto& c : cases) {
+        const LabourBudget b = WeekLabourBudget(c.plan);
+        EXPECT_EQ(b.amount, c.amount) << c.what;
+        EXPECT_EQ(b.days, c.days) << c.what;
+        EXPECT_EQ(b.unused, QString::fromUtf8(c.unused)) << c.what;
+    }
+}
+
+TEST(LabourBudget, TheNoteGivesTheBudgetThePayAndTheHeadsItLeavesShort) {
+    const Regional regional;
+    LabourBudget week;
+    week.amount = 400;
+    week.target = 20;
+    week.sales = 2000;
+    week.days = 7;
+    LabourBudget partWeek = week;
+    partWeek.days = 5;
+    LabourBudget none;
+    none.unused = u"no expected sales are known for this week."_s;
+    const struct {
+        LabourBudget budget;
+        BudgetOutcome outcome;
+        const char* said;
+    } cases[] = {
+        {week,
+         {400, 0, 400, true},
+         "The labour budget $400.00 (20% of the expected sales of $2,000.00): pay $400.00."},
+        {partWeek,
+         {390, 1, 430, true},
+         "The labour budget $400.00 (20% of the expected sales of $2,000.00 on the 5 days whose sales are "
+         "known): pay $390.00. Keeping within it leaves 1 head short that the automatic filling fills, for "
+         "pay of $430.00."},
+        {week,
+         {320, 3, 560, true, true},
+         "The labour budget $400.00 (20% of the expected sales of $2,000.00): pay $320.00. Keeping within it "
+         "leaves 3 heads short that the optimized week without it fills, for pay of $560.00."},
+        {week,
+         {450.5, 0, 450.5, true},
+         "The labour budget $400.00 (20% of the expected sales of $2,000.00): pay $450.50, over it by "
+         "$50.50."},
+        {week,
+         {450, 0, 450, false},
+         "No week keeps within the labour budget $400.00 (20% of the expected sales of $2,000.00); this week "
+         "fills the most heads, for pay of $450.00."},
+        {none,
+         {450, 0, 450, true},
+         "The labour target was not taken as the budget: no expected sales are known for this week."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabourBudgetNote(c.budget, c.outcome, regional), QString::fromUtf8(c.said));
 }
 
 TEST(LabourBudget, OffUntilTickedAndKeptInTheDatabase) {

@@ -4,9 +4,11 @@
 #include "model/number_text.h"
 #include "model/schedule_file.h"
 #include "people/departments.h"
+#include "program/database.h"
 #include "program/optimize_setting.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
+#include "schedule/sales.h"
 #include "schedule/week_build.h"
 #include "support/test_app.h"
 #include "support/workers.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace qv {
 namespace {
@@ -185,6 +188,79 @@ TEST_F(OptimizeTest, AmongEqualCoveragePicksTheCheaperWeek) {
     EXPECT_TRUE(KeepsTheRules(app.t));
     EXPECT_TRUE(app.status.text().contains(u"Pay $80.00 against a budget of $1,000.00."_s))
         << app.status.text().toStdString();
+}
+
+// Sunday asks for three heads; Ann, Bob and Cal earn 10, 12 and 15 an
+// hour, 8 hours a shift. The budget is the target of Sunday's sales, the
+// only day whose sales are known.
+TEST_F(OptimizeTest, TheLabourBudgetHoldsThePayAndSaysWhatItLeavesShort) {
+    std::vector<EmployeeRecord> staff;
+    for (const auto& [id, name, wage] : {std::tuple{1, "Ann", 10.0F}, {2, "Bob", 12.0F}, {3, "Cal", 15.0F}}) {
+        staff.push_back(Worker(id, name, wage));
+        Available(staff.back(), 0, 14, 46);
+    }
+    Store(staff);
+    app.t.ShiftReq[0] = u"2"_s;
+    app.t.ShiftReq[1] = u"1"_s;
+    app.prompts.answer(Msg::IdOk);
+    ASSERT_EQ(OptimizeSchedule(app.ctx, nullptr, false), OptimizeEnd::Done);
+    const double unbudgeted = app.t.WeekPay;
+    ASSERT_DOUBLE_EQ(unbudgeted, 296);
+    std::vector<QString> week;
+    for (int e = 0; e < 3; ++e)
+        week.push_back(Cell(e, 0));
+
+    const struct {
+        const char* what;
+        std::optional<double> sales;
+        std::optional<double> target;
+        std::optional<bool> budget;  // the command's choice; none for Program Settings'
+        double pay;
+        const char* said;
+    } cases[] = {
+        {"binding", 1000.0, 20.0, true, 176,
+         "The labour budget $200.00 (20% of the expected sales of $1,000.00 on the 1 day whose sales are "
+         "known): pay $176.00. Keeping within it leaves 1 head short that the optimized week without it "
+         "fills, for "
+         "pay of $296.00."},
+        {"ticked in Program Settings", 1000.0, 20.0, std::nullopt, 176, "pay $176.00."},
+        {"not binding", 1000.0, 40.0, true, 296,
+         "The labour budget $400.00 (40% of the expected sales of $1,000.00 on the 1 day whose sales are "
+         "known): pay $296.00."},
+        {"no sales", std::nullopt, 20.0, true, 296,
+         "The labour target was not taken as the budget: no expected sales are known for this week."},
+        {"no target", 1000.0, std::nullopt, true, 296,
+         "The labour target was not taken as the budget: the department has no labour target."},
+        {"left out", 1000.0, 20.0, false, 296, ""},
+    };
+    ASSERT_TRUE(SetUsesLabourBudget(app.ctx, true));
+    for (const auto& c : cases) {
+        {
+            Result<std::unique_ptr<Database>> db = Database::Open(DatabaseFile(app.ctx));
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(SetExpectedSales(**db, u"Sales"_s, QDate(1996, 7, 14), c.sales));
+            ASSERT_TRUE(SetLabourTarget(**db, u"Sales"_s, c.target));
+        }
+        QString said;
+        app.prompts.answer(Msg::IdOk);
+        ASSERT_EQ(OptimizeSchedule(app.ctx, &said, c.budget), OptimizeEnd::Done) << c.what;
+        EXPECT_DOUBLE_EQ(app.t.WeekPay, c.pay) << c.what;
+        EXPECT_TRUE(KeepsTheRules(app.t)) << c.what;
+        if (*c.said == 0)
+            EXPECT_FALSE(said.contains(u"labour"_s, Qt::CaseInsensitive))
+                << c.what << ": " << said.toStdString();
+        else
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << c.what << ": " << said.toStdString();
+        if (c.pay == unbudgeted) {
+            for (int e = 0; e < 3; ++e)
+                EXPECT_EQ(Cell(e, 0), week[static_cast<size_t>(e)]) << c.what;
+        } else {
+            // Ann and Bob, the cheapest two, one shift each; a head short.
+            EXPECT_EQ(Cell(2, 0), QString()) << c.what;
+            EXPECT_EQ(app.t.Coverage[0][0] + app.t.Coverage[0][1], 2) << c.what;
+            EXPECT_TRUE(said.contains(u"within the budget"_s)) << said.toStdString();
+        }
+    }
 }
 
 TEST_F(OptimizeTest, AHeadNoOneCanFillIsMarkedAndSummedUp) {
@@ -448,34 +524,41 @@ StaffingWeek BestByHand(const StaffingProblem& p) {
     return best;
 }
 
+// A few employees over three days of two shifts; with rules, under the
+// labour rules too.
+StaffingProblem SmallRandomProblem(std::mt19937& rng, bool rules) {
+    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    StaffingProblem p;
+    if (rules)
+        p.rules = StaffingRules{pick(0, 1) * pick(8, 30), pick(0, 1) * pick(1, 2)};
+    const int n = pick(2, 4);
+    for (int e = 0; e < n; ++e) {
+        p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20),
+                                           static_cast<double>(pick(8, 20)), pick(0, 3) != 0,
+                                           rules ? pick(0, 2) : 0});
+        if (!p.staff.back().hourly)
+            p.staff.back().wage *= 30;
+        for (int d = 0; d < 3; ++d) {
+            for (int s = 0; s < 2; ++s) {
+                if (pick(0, 2) == 0)
+                    continue;
+                const int length = pick(6, 16);
+                const int minCut = pick(0, 1) ? pick(2, length) : 0;
+                p.choices.push_back(
+                    StaffingChoice{e, d, s, 14 + s * 16, length, minCut == length ? 0 : minCut});
+            }
+        }
+    }
+    for (size_t k = 0; k < 6; ++k)
+        p.heads[k] = pick(0, 2);
+    return p;
+}
+
 // From round 40 on, under the labour rules too.
 TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
     std::mt19937 rng(1220);
-    const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 80; ++round) {
-        StaffingProblem p;
-        if (round >= 40)
-            p.rules = StaffingRules{pick(0, 1) * pick(8, 30), pick(0, 1) * pick(1, 2)};
-        const int n = pick(2, 4);
-        for (int e = 0; e < n; ++e) {
-            p.staff.push_back(StaffingEmployee{pick(6, 30), pick(1, 3), pick(0, 20),
-                                               static_cast<double>(pick(8, 20)), pick(0, 3) != 0,
-                                               round >= 40 ? pick(0, 2) : 0});
-            if (!p.staff.back().hourly)
-                p.staff.back().wage *= 30;
-            for (int d = 0; d < 3; ++d) {
-                for (int s = 0; s < 2; ++s) {
-                    if (pick(0, 2) == 0)
-                        continue;
-                    const int length = pick(6, 16);
-                    const int minCut = pick(0, 1) ? pick(2, length) : 0;
-                    p.choices.push_back(
-                        StaffingChoice{e, d, s, 14 + s * 16, length, minCut == length ? 0 : minCut});
-                }
-            }
-        }
-        for (size_t k = 0; k < 6; ++k)
-            p.heads[k] = pick(0, 2);
+        const StaffingProblem p = SmallRandomProblem(rng, round >= 40);
         const StaffingWeek expected = BestByHand(p);
         const StaffingResult r =
             SolveStaffing(p, StaffingWeek(p.choices.size(), 0), StaffingLimits{}, [](int) { return true; });
@@ -486,6 +569,101 @@ TEST(StaffingModel, SmallRandomWeeksAreSolvedToTheirBest) {
         EXPECT_EQ(got.heads, best.heads) << "round " << round;
         EXPECT_NEAR(got.pay, best.pay, best.pay * 1e-3 + 1e-9) << "round " << round;
     }
+}
+
+// Under budgets from a third of the best week's pay to all of it, from the
+// best week without the budget (which is over all but the last): the most
+// heads within the budget, then the least pay; a budget the best week
+// keeps leaves it as good as without one. (A budget makes the relaxation's
+// bound weaker, so not every such week is proven the best.)
+TEST(StaffingModel, SmallRandomWeeksUnderABudgetAreSolvedToTheirBest) {
+    std::mt19937 rng(2712);
+    for (int round = 0; round < 60; ++round) {
+        StaffingProblem p = SmallRandomProblem(rng, round >= 30);
+        const StaffingWeek free = BestByHand(p);
+        const StaffingScore unbudgeted = Score(p, free);
+        for (const double part : {0.35, 0.7, 0.95, 1.0}) {
+            p.budget = unbudgeted.pay * part;
+            const StaffingScore best = Score(p, BestByHand(p));
+            const StaffingResult r = SolveStaffing(p, free, StaffingLimits{}, [](int) { return true; });
+            const StaffingScore got = Score(p, r.week);
+            ASSERT_TRUE(KeepsLimits(p, r.week)) << "round " << round << " budget " << part;
+            EXPECT_LE(got.pay, *p.budget + 1e-9) << "round " << round << " budget " << part;
+            EXPECT_EQ(got.heads, best.heads) << "round " << round << " budget " << part;
+            EXPECT_NEAR(got.pay, best.pay, best.pay * 1e-3 + 1e-9) << "round " << round << " budget " << part;
+            EXPECT_EQ(r.startHeads, unbudgeted.heads);
+            if (part == 1.0) {
+                EXPECT_EQ(got.heads, unbudgeted.heads) << "round " << round;
+                EXPECT_NEAR(got.pay, unbudgeted.pay, unbudgeted.pay * 1e-3 + 1e-9) << "round " << round;
+            }
+        }
+    }
+}
+
+// Without a budget no week can keep (below what the empty week pays), the
+// week is solved as if there were none, and says so.
+TEST(StaffingModel, ABudgetNoWeekKeepsIsLeftOut) {
+    StaffingProblem p;
+    p.staff = {StaffingEmployee{80, 5, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}};
+    p.heads.fill(1);
+    p.budget = -1;
+    const StaffingResult r = SolveStaffing(p, StaffingWeek{0}, StaffingLimits{}, [](int) { return true; });
+    EXPECT_FALSE(r.budgetKept);
+    EXPECT_EQ(r.week, StaffingWeek{16});
+}
+
+// Cutting a week to its budget takes out the shifts that save the most
+// first, and a cut shift whose employee then works less than his week.
+TEST(StaffingModel, CuttingToTheBudgetSavesTheMostPayFirst) {
+    StaffingProblem p;
+    // Dear earns 20, Cheap 10; Cheap's Monday shift is cut to fill his 12 hours.
+    p.staff = {StaffingEmployee{80, 5, 0, 20, true}, StaffingEmployee{24, 5, 0, 10, true}};
+    p.choices = {StaffingChoice{0, 0, 0, 14, 16, 0}, StaffingChoice{1, 0, 0, 14, 16, 0},
+                 StaffingChoice{1, 1, 0, 14, 16, 4}};
+    p.heads.fill(2);
+    const StaffingWeek week{16, 16, 8};  // 160 + 120
+    const struct {
+        double budget;
+        StaffingWeek cut;
+    } cases[] = {
+        {280, {16, 16, 8}},
+        {200, {0, 16, 8}},
+        // Cheap's Sunday goes; his Monday, cut, no longer fills his week.
+        {100, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        p.budget = c.budget;
+        EXPECT_EQ(CutToBudget(p, week), c.cut) << c.budget;
+    }
+}
+
+// A week over the size of one solve is solved by groups: together they keep
+// the budget, each group spending only its share, and fill what it allows.
+TEST(StaffingModel, GroupsShareTheBudget) {
+    StaffingProblem p;
+    for (int e = 0; e < 30; ++e) {
+        p.staff.push_back(StaffingEmployee{80, 5, 0, 10.0 + e % 3, true});
+        for (int d = 0; d < 2; ++d)
+            p.choices.push_back(StaffingChoice{e, d, 0, 14, 16, 0});
+    }
+    p.heads[0] = 10;
+    p.heads[3] = 10;
+    p.budget = 1000;  // some 11 heads of 8 hours at 10 to 12
+    StaffingLimits limits;
+    limits.wholeMost = 10;
+    limits.groupSize = 10;
+    const StaffingResult r =
+        SolveStaffing(p, StaffingWeek(p.choices.size(), 0), limits, [](int) { return true; });
+    const StaffingScore got = Score(p, r.week);
+    EXPECT_TRUE(KeepsLimits(p, r.week));
+    EXPECT_LE(got.pay, 1000);
+    EXPECT_GE(got.heads, 10);
+    limits.wholeMost = 6000;
+    const StaffingScore whole =
+        Score(p, SolveStaffing(p, StaffingWeek(p.choices.size(), 0), limits, [](int) { return true; }).week);
+    EXPECT_EQ(whole.heads, 12);  // of 8 hours at 10 an hour
+    EXPECT_LE(got.heads, whole.heads);
 }
 
 // A week whose solve takes the relaxation, its rounding and the integer

@@ -225,6 +225,31 @@ TEST_F(CommandLineTest, AutoscheduleOptimizesAndSaysWhatIsShort) {
         << err.toStdString();
     EXPECT_NE(Slurp(week), empty);
     EXPECT_TRUE(out.contains(u"Pay "_s) && out.contains(u" against a budget of "_s)) << out.toStdString();
+
+    // The labour target as the budget, asked for or left out whatever
+    // Program Settings says.
+    ASSERT_EQ(run({u"sales"_s, u"set"_s, u"--dept"_s, u"Sales"_s, u"--date"_s, u"07/14/96"_s, u"--amount"_s,
+                   u"100"_s}),
+              kExitOk)
+        << err.toStdString();
+    ASSERT_EQ(run({u"sales"_s, u"target"_s, u"--dept"_s, u"Sales"_s, u"--percent"_s, u"10"_s}), kExitOk);
+    out.clear();
+    ASSERT_EQ(run({u"autoschedule"_s, week, u"--optimize"_s, u"--budget"_s}), kExitOk) << err.toStdString();
+    EXPECT_TRUE(
+        out.contains(u"The labour budget $10.00 (10% of the expected sales of $100.00 on the 1 day "_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"Pay $0.00 against"_s)) << out.toStdString();  // no shift is that cheap
+    out.clear();
+    ASSERT_EQ(run({u"autoschedule"_s, week, u"--optimize"_s, u"--no-budget"_s}), kExitOk);
+    EXPECT_FALSE(out.contains(u"labour"_s, Qt::CaseInsensitive)) << out.toStdString();
+    EXPECT_FALSE(out.contains(u"Pay $0.00 against"_s)) << out.toStdString();
+    for (const auto& [args, said] :
+         {std::pair{QStringList{u"autoschedule"_s, week, u"--budget"_s}, "need --optimize"},
+          {QStringList{u"autoschedule"_s, week, u"--optimize"_s, u"--budget"_s, u"--no-budget"_s},
+           "cannot both be given"}}) {
+        EXPECT_EQ(run(args), kExitUsage);
+        EXPECT_TRUE(err.contains(QLatin1String(said))) << err.toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, ExportsTheGridAsCsvAndEachEmployeesShiftsAsICalendar) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,28 @@ TEST(SalesUi, TypedSalesGiveEachDayAndTheWeekItsLabourMarkedAboveTheTarget) {
     EXPECT_EQ(ui.app.t.FirstEmpRow, firstEmpRow);
     if (!qEnvironmentVariableIsEmpty("QUORVANT_SALES_SHOT"))
         schd->grab().save(qEnvironmentVariable("QUORVANT_SALES_SHOT"));
+
+    // However narrow the window, the labour figures stay inside it: on a
+    // line below the payroll's once they no longer fit beside it, with the
+    // grid below them.
+    int oneLine = 0;
+    for (const int wide : {1400, 640, 420}) {
+        SCOPED_TRACE(wide);
+        schd->resize(wide, 400);
+        for (const char* name : {"LabourCaption", "LabourWeek", "AboveTargetIcon", "AboveTarget"}) {
+            const QLabel* piece = schd->findChild<QLabel*>(QLatin1String(name));
+            EXPECT_LT(piece->geometry().right(), wide) << name;
+            EXPECT_GE(schd->grid()->y(), piece->geometry().bottom()) << name;
+        }
+        if (wide == 1400)
+            oneLine = schd->summaryHeight();
+        EXPECT_EQ(schd->summaryHeight() > oneLine, wide < 1000);
+        EXPECT_EQ(schd->grid()->y(), schd->summaryHeight());
+        EXPECT_EQ(schd->grid()->height(), 400 - schd->summaryHeight() - schd->labourStripHeight());
+        // A file name with %1 for the width.
+        if (!qEnvironmentVariableIsEmpty("QUORVANT_SALES_WIDTH_SHOT"))
+            schd->grab().save(qEnvironmentVariable("QUORVANT_SALES_WIDTH_SHOT").arg(wide));
+    }
 }
 
 TEST(SalesUi, TheDepartmentsDialogSetsTheTargetAndRefusesWhatIsNoPercentage) {
