@@ -21,6 +21,8 @@ class QWidget;
 
 namespace qv {
 
+class PdfTarget;
+
 // A print target on a Qt paint device (a printer, a PDF writer, a preview):
 // the painter is scaled from twips to the device's dots and fonts are sized
 // in twips, so that every measure is the same on paper, in a PDF file and on
@@ -103,9 +105,7 @@ private:
     QPointer<QWidget> parent_;
     QPrinter printer_;
     // A PDF file is drawn here whole, then written in one checked step.
-    QByteArray pdfBytes_;
-    std::unique_ptr<QBuffer> pdfBuffer_;
-    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<PdfTarget> pdf_;
     std::unique_ptr<PainterTarget> target_;
     std::unique_ptr<QProgressDialog> progress_;
     bool aborted_ = false;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "reports/print_target.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+// A print target that writes the PDF document itself: one content stream
+// per page, each distinct text shaped by Qt once and drawn as one run of
+// glyph ids, the faces Qt picks embedded as TrueType subsets with a map back
+// to their characters, so that the text stays selectable. Qt's own PDF
+// engine writes every glyph as an operation of its own, which at hundreds
+// of pages is most of the printout's time. Measures are those of
+// PainterTarget on a PDF device of the same layout and resolution, so that
+// a printout lays out the same on either.
+//
+// The jobs of a run follow one another in the one document, each starting
+// on a new page; finish() gives the whole file.
+class PdfTarget final : public PrintTarget {
+public:
+    PdfTarget(const QPageLayout& layout, int resolution, const QString& title);
+    ~PdfTarget() override;
+
+    void setFont(const QString& face, double points, bool bold) override;
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int textWidth(const QString& text) const override;
+    int textHeight(const QString& text) const override;
+    int columnWidth() const override;
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void newPage() override;
+    Status endDoc() override;
+
+    // The bytes of the whole document; nothing more is drawn after it.
+    QByteArray finish();
+    int pages() const { return static_cast<int>(pageIds_.size()); }
+
+private:
+    struct Face;
+    // A text shaped in one requested font: a run per face it needed.
+    struct Run {
+        int face = 0;
+        int x = 0;          // the run's start from the text's, in twips
+        QByteArray glyphs;  // the operand of TJ
+    };
+    struct Font {
+        QFont font;
+        QFontMetricsF metrics;
+        int size = 0;  // in twips, the text space unit
+        double ascent = 0;
+        QHash<QString, std::vector<Run>> shaped;
+    };
+
+    void ready();
+    void endPage();
+    const std::vector<Run>& shape(Font& font, const QString& text);
+    int faceFor(const QRawFont& raw);
+    int reserve(int count);
+    void beginObject(int id);
+
+    QPageLayout layout_;
+    int resolution_;
+    QString title_;
+    QByteArray out_;
+    std::vector<qint64> offsets_;  // by object id; 0 for the free entry
+    std::vector<int> pageIds_;
+    std::vector<std::unique_ptr<Face>> faces_;
+    QHash<QString, int> faceIndex_;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    QHash<QString, int> fontIndex_;
+    Font* font_ = nullptr;
+    // The page being drawn: its rules and its texts, which PDF keeps apart.
+    QByteArray rules_;
+    QByteArray texts_;
+    bool pageOpen_ = false;
+    bool pendingPage_ = false;
+    bool finished_ = false;
+    // The text state of the page being drawn.
+    int pageFace_ = -1;
+    int pageSize_ = 0;
+    int lineX_ = 0;
+    int lineY_ = 0;
+};
+
+}  // namespace qv
