@@ -329,7 +329,10 @@ void PdfTarget::setFont(const QString& face, double points, bool bold) {
     f.setPixelSize(size);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    auto font = std::make_unique<Font>(Font{f, QFontMetricsF(f), size, 0, {}});
+    auto font = std::make_unique<Font>();
+    font->font = f;
+    font->metrics = QFontMetricsF(f);
+    font->size = size;
     font->ascent = font->metrics.ascent();
     fontIndex_.insert(key, static_cast<int>(fonts_.size()));
     fonts_.push_back(std::move(font));
@@ -374,21 +377,116 @@ int PdfTarget::faceFor(const QRawFont& raw) {
     return static_cast<int>(faces_.size() - 1);
 }
 
-const std::vector<PdfTarget::Run>& PdfTarget::shape(Font& font, const QString& text) {
-    auto it = font.shaped.find(text);
-    if (it != font.shaped.end())
-        return *it;
-    std::vector<Run> runs;
-    QTextLayout layout(text, font.font);
+namespace {
+
+QList<QGlyphRun> ShapedRuns(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    const QList<QGlyphRun> glyphRuns = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>{};
+    return line.isValid() ? line.glyphRuns() : QList<QGlyphRun>{};
+}
+
+// The letters shaped one by one and in pairs: Latin without the controls,
+// the soft hyphen (which shaping hides) and the combining marks.
+bool IsLetter(char16_t c) {
+    return c >= 0x20 && c < 0x250 && (c < 0x7f || c > 0x9f) && c != 0xad;
+}
+
+}  // namespace
+
+const PdfTarget::Font::Letter& PdfTarget::letter(Font& font, char16_t c) {
+    Font::Letter& l = font.letters[c];
+    if (l.known)
+        return l;
+    l.known = true;
+    const QList<QGlyphRun> runs = ShapedRuns(font.font, QString(QChar(c)));
+    if (runs.size() == 1 && runs.first().glyphIndexes().size() == 1) {
+        l.plain = true;
+        l.face = faceFor(runs.first().rawFont());
+        l.glyph = runs.first().glyphIndexes().first();
+        mapGlyph(l.face, l.glyph, QString(QChar(c)));
+    }
+    return l;
+}
+
+void PdfTarget::mapGlyph(int face, quint32 glyph, const QString& text) {
+    auto& map = faces_[static_cast<size_t>(face)]->text;
+    auto it = map.find(glyph);
+    if (it == map.end())
+        map.emplace(glyph, text);
+    else if (it->second.isEmpty())
+        it->second = text;
+}
+
+bool PdfTarget::shapeLetters(Font& font, const QString& text, std::vector<Run>& runs) {
+    for (QChar c : text)
+        if (!IsLetter(c.unicode()) || !letter(font, c.unicode()).plain)
+            return false;
+    const int faceIndex = font.letters[text.front().unicode()].face;
+    for (QChar c : text)
+        if (font.letters[c.unicode()].face != faceIndex)
+            return false;
+    Face& face = *faces_[static_cast<size_t>(faceIndex)];
+    const double scale = static_cast<double>(font.size) / face.units;
+    Run run;
+    run.face = faceIndex;
+    QByteArray& tj = run.glyphs;
+    tj.reserve(8 + 5 * text.size());
+    tj.append("[<");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i > 0) {
+            const char16_t b = text[i - 1].unicode();
+            const quint32 pair = (static_cast<quint32>(b) << 16) | c;
+            auto it = font.kerning.constFind(pair);
+            if (it == font.kerning.constEnd()) {
+                // Where shaping puts the second letter against where the
+                // first one's own advance would.
+                double kern = std::nan("");
+                const QList<QGlyphRun> pairRuns = ShapedRuns(font.font, QString(QChar(b)) + QChar(c));
+                if (pairRuns.size() == 1 && faceFor(pairRuns.first().rawFont()) == faceIndex) {
+                    const QList<quint32> ids = pairRuns.first().glyphIndexes();
+                    const QList<QPointF> at = pairRuns.first().positions();
+                    if (ids.size() == 2 && ids[0] == font.letters[b].glyph && ids[1] == font.letters[c].glyph)
+                        kern = at[1].x() - at[0].x() - face.width(ids[0]) * scale;
+                }
+                it = font.kerning.insert(pair, kern);
+            }
+            if (std::isnan(*it))
+                return false;
+            const double adjust = -*it * 1000.0 / font.size;
+            if (std::abs(adjust) >= 0.5) {
+                tj.append('>');
+                PutReal(tj, adjust);
+                tj.append('<');
+            }
+        }
+        PutHex4(tj, font.letters[c].glyph);
+    }
+    tj.append(">]TJ\n");
+    runs.push_back(std::move(run));
+    return true;
+}
+
+const std::vector<PdfTarget::Run>& PdfTarget::shape(Font& font, const QString& text) {
+    auto it = font.shaped.find(text);
+    if (it != font.shaped.end())
+        return *it;
+    std::vector<Run> runs;
+    if (!shapeLetters(font, text, runs)) {
+        runs.clear();
+        shapeWithLayout(font, text, runs);
+    }
+    return *font.shaped.insert(text, std::move(runs));
+}
+
+void PdfTarget::shapeWithLayout(Font& font, const QString& text, std::vector<Run>& runs) {
     const QList<uint> chars = text.toUcs4();
-    for (const QGlyphRun& g : glyphRuns) {
+    for (const QGlyphRun& g : ShapedRuns(font.font, text)) {
         const QList<quint32> ids = g.glyphIndexes();
         const QList<QPointF> at = g.positions();
         if (ids.isEmpty())
@@ -419,19 +517,16 @@ const std::vector<PdfTarget::Run>& PdfTarget::shape(Font& font, const QString& t
         std::set<quint32> inRun(ids.begin(), ids.end());
         for (uint c : chars) {
             const quint32 id = face.glyphOf(c);
-            if (id && inRun.count(id) && !face.text.count(id))
-                face.text[id] = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            if (id && inRun.count(id))
+                mapGlyph(run.face, id, QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
         }
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            if (face.text.count(ids[i]))
-                continue;
-            face.text[ids[i]] = ids.size() == chars.size()
-                                    ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1)
-                                    : QString();
-        }
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            mapGlyph(run.face, ids[i],
+                     ids.size() == chars.size()
+                         ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1)
+                         : QString());
         runs.push_back(std::move(run));
     }
-    return *font.shaped.insert(text, std::move(runs));
 }
 
 void PdfTarget::ready() {

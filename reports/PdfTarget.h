@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -56,15 +57,31 @@ private:
     };
     struct Font {
         QFont font;
-        QFontMetricsF metrics;
+        QFontMetricsF metrics{font};
         int size = 0;  // in twips, the text space unit
         double ascent = 0;
         QHash<QString, std::vector<Run>> shaped;
+        // The Latin letters' glyphs and their pairs' kerning, each shaped
+        // once: most texts are made of these alone.
+        struct Letter {
+            bool known = false;
+            bool plain = false;  // one glyph of its own
+            int face = -1;
+            quint32 glyph = 0;
+        };
+        std::array<Letter, 0x250> letters{};
+        // By pair of letters, in twips; absent where the pair is not yet
+        // known, NaN where it shapes into something else than its letters.
+        QHash<quint32, double> kerning;
     };
 
     void ready();
     void endPage();
     const std::vector<Run>& shape(Font& font, const QString& text);
+    bool shapeLetters(Font& font, const QString& text, std::vector<Run>& runs);
+    void shapeWithLayout(Font& font, const QString& text, std::vector<Run>& runs);
+    const Font::Letter& letter(Font& font, char16_t c);
+    void mapGlyph(int face, quint32 glyph, const QString& text);
     int faceFor(const QRawFont& raw);
     int reserve(int count);
     void beginObject(int id);

@@ -122,6 +122,10 @@ TEST_P(SameAsQtsEngine, TheSameWordsAtTheSamePlacesInEmbeddedFaces) {
     app.t.SchedEmp[1].lastName.set(u"Müller-Ødegård"_s);
     app.t.SchedEmp[1].firstName.set(u"Zoë"_s);
     app.t.SchedEmp[3].lastName.set(u"AVATAR WAVY"_s);
+    // Beyond Latin, and a combining accent, which shaping places on its
+    // letter.
+    app.t.SchedEmp[5].lastName.set(u"Παπαδόπουλος"_s);
+    app.t.SchedEmp[7].firstName.set(u"Jose\u0301"_s);
     if (!app.t.EmpTable.empty()) {
         app.t.EmpTable[0].lastName.set(u"Müller-Ødegård"_s);
         app.t.EmpTable[0].city.set(u"Tōkyō AVA"_s);
