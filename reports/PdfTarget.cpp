@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTimeZone>
 
@@ -37,22 +38,24 @@ void Put(QByteArray& out, long long v) {
     out.append(buf, r.ptr - buf);
 }
 
-// A number to two decimals, without trailing zeros.
-void PutReal(QByteArray& out, double v) {
-    const long long hundredths = std::llround(v * 100);
-    if (hundredths % 100 == 0) {
-        Put(out, hundredths / 100);
-        return;
-    }
-    if (hundredths < 0)
+// A number to two decimals (or as many as asked), without trailing zeros.
+void PutReal(QByteArray& out, double v, int decimals = 2) {
+    long long unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    const long long scaled = std::llround(v * static_cast<double>(unit));
+    if (scaled < 0)
         out.append('-');
-    const long long a = std::llabs(hundredths);
-    Put(out, a / 100);
+    const long long a = std::llabs(scaled);
+    Put(out, a / unit);
+    long long frac = a % unit;
+    if (frac == 0)
+        return;
     out.append('.');
-    const int frac = static_cast<int>(a % 100);
-    out.append(static_cast<char>('0' + frac / 10));
-    if (frac % 10)
-        out.append(static_cast<char>('0' + frac % 10));
+    for (long long d = unit / 10; d > 0 && frac > 0; d /= 10) {
+        out.append(static_cast<char>('0' + frac / d));
+        frac %= d;
+    }
 }
 
 void PutHex4(QByteArray& out, unsigned v) {
@@ -266,6 +269,10 @@ struct PdfTarget::Face {
     QRawFont raw;
     QRawFont design;  // at its units per em: advances in font units
     int units = 1000;
+    // Embedded as a TrueType subset, else drawn as outlines: a face without
+    // TrueType outlines, or whose licence allows no embedding, as Qt's own
+    // engine does with those.
+    bool embedded = false;
     int firstId = 0;                  // the font's five objects follow from here
     QHash<quint32, int> widths;       // in font units, by glyph
     std::map<quint32, QString> text;  // the characters of each glyph used
@@ -372,7 +379,11 @@ int PdfTarget::faceFor(const QRawFont& raw) {
     face->design = raw;
     face->units = std::max(1, static_cast<int>(std::lround(raw.unitsPerEm())));
     face->design.setPixelSize(face->units);
-    face->firstId = reserve(5);
+    const quint16 licence = U16(raw.fontTable("OS/2"), 8);
+    face->embedded = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty() &&
+                     !(licence & 0x200) && licence != 2;
+    if (face->embedded)
+        face->firstId = reserve(5);
     faces_.push_back(std::move(face));
     return static_cast<int>(faces_.size() - 1);
 }
@@ -431,6 +442,8 @@ bool PdfTarget::shapeLetters(Font& font, const QString& text, std::vector<Run>& 
         if (font.letters[c.unicode()].face != faceIndex)
             return false;
     Face& face = *faces_[static_cast<size_t>(faceIndex)];
+    if (!face.embedded)
+        return false;
     const double scale = static_cast<double>(font.size) / face.units;
     Run run;
     run.face = faceIndex;
@@ -495,6 +508,12 @@ void PdfTarget::shapeWithLayout(Font& font, const QString& text, std::vector<Run
         run.face = faceFor(g.rawFont());
         Face& face = *faces_[static_cast<size_t>(run.face)];
         run.x = static_cast<int>(std::lround(at.first().x()));
+        if (!face.embedded) {
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                run.outlines.emplace_back(ids[i], at[i].x());
+            runs.push_back(std::move(run));
+            continue;
+        }
         // Where the face's own advances would put each glyph, against where
         // the shaping put it (kerning): the difference goes between them in
         // thousandths of the size.
@@ -529,6 +548,55 @@ void PdfTarget::shapeWithLayout(Font& font, const QString& text, std::vector<Run
     }
 }
 
+int PdfTarget::outline(int faceIndex, quint32 glyph) {
+    const quint64 key = (static_cast<quint64>(faceIndex) << 32) | glyph;
+    auto it = outlineIndex_.constFind(key);
+    if (it != outlineIndex_.constEnd())
+        return *it;
+    const QPainterPath path = faces_[static_cast<size_t>(faceIndex)]->design.pathForGlyph(glyph);
+    QByteArray body;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            for (int k = 0; k < 3; ++k) {
+                const QPainterPath::Element p = path.elementAt(i + k);
+                PutReal(body, p.x);
+                body.append(' ');
+                PutReal(body, p.y);
+                body.append(' ');
+            }
+            body.append("c\n");
+            i += 2;
+            continue;
+        }
+        PutReal(body, e.x);
+        body.append(' ');
+        PutReal(body, e.y);
+        body.append(e.isMoveTo() ? " m\n" : " l\n");
+    }
+    body.append("f\n");
+    const QRectF box = path.boundingRect();
+    const int id = reserve(1);
+    beginObject(id);
+    out_.append("<</Type/XObject/Subtype/Form/BBox[");
+    PutReal(out_, std::floor(box.left()));
+    out_.append(' ');
+    PutReal(out_, std::floor(box.top()));
+    out_.append(' ');
+    PutReal(out_, std::ceil(box.right()));
+    out_.append(' ');
+    PutReal(out_, std::ceil(box.bottom()));
+    out_.append("]/Length ");
+    Put(out_, body.size());
+    out_.append(">>\nstream\n");
+    out_.append(body);
+    out_.append("\nendstream\nendobj\n");
+    const int name = static_cast<int>(outlineIds_.size());
+    outlineIds_.push_back(id);
+    outlineIndex_.insert(key, name);
+    return name;
+}
+
 void PdfTarget::ready() {
     if (pageOpen_ && !pendingPage_)
         return;
@@ -538,6 +606,7 @@ void PdfTarget::ready() {
     pageOpen_ = true;
     rules_.clear();
     texts_.clear();
+    shapes_.clear();
     pageFace_ = -1;
     pageSize_ = 0;
     lineX_ = 0;
@@ -553,6 +622,26 @@ void PdfTarget::drawText(int x, int y, const QString& text) {
     Font& font = *font_;
     const int baseline = static_cast<int>(std::lround(y + font.ascent));
     for (const Run& run : shape(font, text)) {
+        if (!run.outlines.empty()) {
+            const Face& face = *faces_[static_cast<size_t>(run.face)];
+            const double scale = static_cast<double>(font.size) / face.units;
+            for (const auto& [glyph, at] : run.outlines) {
+                const int name = outline(run.face, glyph);
+                // The outlines are in font units, y down as the page.
+                shapes_.append("q ");
+                PutReal(shapes_, scale, 6);
+                shapes_.append(" 0 0 ");
+                PutReal(shapes_, scale, 6);
+                shapes_.append(' ');
+                PutReal(shapes_, x + at);
+                shapes_.append(' ');
+                Put(shapes_, baseline);
+                shapes_.append(" cm/G");
+                Put(shapes_, name);
+                shapes_.append(" Do Q\n");
+            }
+            continue;
+        }
         if (run.face != pageFace_ || font.size != pageSize_) {
             texts_.append("/F");
             Put(texts_, run.face);
@@ -623,6 +712,7 @@ void PdfTarget::endPage() {
         content.append(rules_);
         content.append("S\n");
     }
+    content.append(shapes_);
     if (!texts_.isEmpty()) {
         content.append("BT\n1 0 0 -1 0 0 Tm\n");
         content.append(texts_);
@@ -659,6 +749,8 @@ QByteArray PdfTarget::finish() {
 
     for (size_t f = 0; f < faces_.size(); ++f) {
         Face& face = *faces_[f];
+        if (!face.embedded)
+            continue;
         const int id = face.firstId;
         std::set<quint32> used;
         for (const auto& [glyph, text] : face.text)
@@ -781,10 +873,20 @@ QByteArray PdfTarget::finish() {
     beginObject(3);
     out_.append("<</ProcSet[/PDF/Text]/Font<<");
     for (size_t f = 0; f < faces_.size(); ++f) {
+        if (!faces_[f]->embedded)
+            continue;
         out_.append("/F");
         Put(out_, static_cast<long long>(f));
         out_.append(' ');
         Put(out_, faces_[f]->firstId);
+        out_.append(" 0 R");
+    }
+    out_.append(">>/XObject<<");
+    for (size_t g = 0; g < outlineIds_.size(); ++g) {
+        out_.append("/G");
+        Put(out_, static_cast<long long>(g));
+        out_.append(' ');
+        Put(out_, outlineIds_[g]);
         out_.append(" 0 R");
     }
     out_.append(">>>>\nendobj\n");

@@ -54,6 +54,9 @@ private:
         int face = 0;
         int x = 0;          // the run's start from the text's, in twips
         QByteArray glyphs;  // the operand of TJ
+        // A face that is not embedded draws its glyphs as outlines: each
+        // glyph and its place from the text's start, in twips.
+        std::vector<std::pair<quint32, double>> outlines;
     };
     struct Font {
         QFont font;
@@ -82,6 +85,7 @@ private:
     void shapeWithLayout(Font& font, const QString& text, std::vector<Run>& runs);
     const Font::Letter& letter(Font& font, char16_t c);
     void mapGlyph(int face, quint32 glyph, const QString& text);
+    int outline(int face, quint32 glyph);
     int faceFor(const QRawFont& raw);
     int reserve(int count);
     void beginObject(int id);
@@ -100,6 +104,11 @@ private:
     // The page being drawn: its rules and its texts, which PDF keeps apart.
     QByteArray rules_;
     QByteArray texts_;
+    QByteArray shapes_;
+    // The glyph outlines drawn so far, by face and glyph; their names on the
+    // page are their places here.
+    QHash<quint64, int> outlineIndex_;
+    std::vector<int> outlineIds_;
     bool pageOpen_ = false;
     bool pendingPage_ = false;
     bool finished_ = false;

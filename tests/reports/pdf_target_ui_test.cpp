@@ -192,3 +192,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A face without TrueType outlines (a CFF OpenType face) cannot be embedded
+// as a TrueType subset: its glyphs are drawn as their outlines, as Qt's
+// engine draws a face it does not embed, and never left to the reader to
+// stand in a face of its own.
+TEST(PdfTargetOutlines, AFaceWithoutTrueTypeOutlinesDrawsTheSameInk) {
+    test::TestApp app;
+    const Layout layout = [](PrintTarget& target) {
+        target.setFont(u"Nimbus Sans"_s, 24, false);
+        target.drawText(100, 100, u"Quorvant AVA 123"_s);
+        target.setFont(kPrintFace, 24, true);
+        target.drawText(100, 1000, u"Quorvant AVA 123"_s);
+    };
+    const QString qt = app.path(u"qt.pdf"_s);
+    const QString own = app.path(u"own.pdf"_s);
+    WriteWithQt(layout, qt);
+    WriteOwn(layout, own);
+    const std::vector<double> qtInk = Ink(qt, app.path(u"qt"_s));
+    const std::vector<double> ownInk = Ink(own, app.path(u"own"_s));
+    ASSERT_EQ(ownInk.size(), 1u);
+    ASSERT_EQ(qtInk.size(), 1u);
+    // A filled outline takes its edge pixels a little darker than the
+    // reader's own rasterizer takes a glyph's; a missing glyph loses a
+    // quarter of the ink here.
+    EXPECT_NEAR(ownInk[0] / qtInk[0], 1.0, 0.05);
+    const QString fonts = Output(u"pdffonts"_s, {own});
+    for (const QString& line : fonts.split(u'\n', Qt::SkipEmptyParts).mid(2))
+        EXPECT_TRUE(line.contains(QRegularExpression(u"yes\\s+yes\\s+yes"_s))) << line.toStdString();
+    // The face that is embedded still reads back.
+    EXPECT_TRUE(Output(u"pdftotext"_s, {own, u"-"_s}).contains(u"Quorvant AVA 123"_s));
+}
+
+}  // namespace
+}  // namespace qv
