@@ -273,7 +273,13 @@ struct PdfTarget::Face {
     // TrueType outlines, or whose licence allows no embedding, as Qt's own
     // engine does with those.
     bool embedded = false;
-    int firstId = 0;                  // the font's five objects follow from here
+    int resource = -1;  // embedded: its font in the document
+    int firstId = 0;    // embedded: the font's five objects follow from here
+    // Not embedded: the glyphs of each Type 3 slice, each glyph's slice and
+    // code, and each slice's font in the document.
+    std::vector<std::vector<quint32>> slices;
+    std::vector<int> sliceFonts;
+    QHash<quint32, std::pair<int, int>> codes;
     QHash<quint32, int> widths;       // in font units, by glyph
     std::map<quint32, QString> text;  // the characters of each glyph used
     QHash<char32_t, quint32> cmap;
@@ -382,8 +388,11 @@ int PdfTarget::faceFor(const QRawFont& raw) {
     const quint16 licence = U16(raw.fontTable("OS/2"), 8);
     face->embedded = !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty() &&
                      !(licence & 0x200) && licence != 2;
-    if (face->embedded)
+    if (face->embedded) {
         face->firstId = reserve(5);
+        face->resource = static_cast<int>(resources_.size());
+        resources_.push_back({static_cast<int>(faces_.size()), -1});
+    }
     faces_.push_back(std::move(face));
     return static_cast<int>(faces_.size() - 1);
 }
@@ -446,7 +455,7 @@ bool PdfTarget::shapeLetters(Font& font, const QString& text, std::vector<Run>& 
         return false;
     const double scale = static_cast<double>(font.size) / face.units;
     Run run;
-    run.face = faceIndex;
+    run.font = face.resource;
     QByteArray& tj = run.glyphs;
     tj.reserve(8 + 5 * text.size());
     tj.append("[<");
@@ -504,97 +513,196 @@ void PdfTarget::shapeWithLayout(Font& font, const QString& text, std::vector<Run
         const QList<QPointF> at = g.positions();
         if (ids.isEmpty())
             continue;
-        Run run;
-        run.face = faceFor(g.rawFont());
-        Face& face = *faces_[static_cast<size_t>(run.face)];
-        run.x = static_cast<int>(std::lround(at.first().x()));
-        if (!face.embedded) {
-            for (qsizetype i = 0; i < ids.size(); ++i)
-                run.outlines.emplace_back(ids[i], at[i].x());
-            runs.push_back(std::move(run));
-            continue;
-        }
+        const int faceIndex = faceFor(g.rawFont());
+        Face& face = *faces_[static_cast<size_t>(faceIndex)];
         // Where the face's own advances would put each glyph, against where
         // the shaping put it (kerning): the difference goes between them in
-        // thousandths of the size.
-        double pen = at.first().x();
-        QByteArray& tj = run.glyphs;
-        tj.append("[<");
+        // thousandths of the size. A face drawn from its outlines changes
+        // font every 256 glyphs.
+        Run run;
+        run.font = -1;
+        double pen = 0;
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            const double adjust = (pen - at[i].x()) * 1000.0 / font.size;
-            if (i > 0 && std::abs(adjust) >= 0.5) {
-                tj.append('>');
-                PutReal(tj, adjust);
-                tj.append('<');
+            int fontIndex = face.resource;
+            int code = static_cast<int>(ids[i]);
+            if (!face.embedded)
+                std::tie(fontIndex, code) = outlineCode(faceIndex, ids[i]);
+            if (fontIndex != run.font) {
+                if (run.font >= 0) {
+                    run.glyphs.append(">]TJ\n");
+                    runs.push_back(std::move(run));
+                    run = Run{};
+                }
+                run.font = fontIndex;
+                run.x = static_cast<int>(std::lround(at[i].x()));
+                pen = run.x;
+                run.glyphs.append("[<");
             }
-            PutHex4(tj, ids[i]);
+            const double adjust = (pen - at[i].x()) * 1000.0 / font.size;
+            if (std::abs(adjust) >= 0.5) {
+                run.glyphs.append('>');
+                PutReal(run.glyphs, adjust);
+                run.glyphs.append('<');
+            }
+            if (face.embedded) {
+                PutHex4(run.glyphs, static_cast<unsigned>(code));
+            } else {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                run.glyphs.append(kHex[(code >> 4) & 15]);
+                run.glyphs.append(kHex[code & 15]);
+            }
             pen = at[i].x() + static_cast<double>(face.width(ids[i])) * font.size / face.units;
         }
-        tj.append(">]TJ\n");
+        run.glyphs.append(">]TJ\n");
+        runs.push_back(std::move(run));
         // The characters each glyph stands for: those the face maps to it,
         // else, one for one, the text's own.
         std::set<quint32> inRun(ids.begin(), ids.end());
         for (uint c : chars) {
             const quint32 id = face.glyphOf(c);
             if (id && inRun.count(id))
-                mapGlyph(run.face, id, QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
+                mapGlyph(faceIndex, id, QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
         }
         for (qsizetype i = 0; i < ids.size(); ++i)
-            mapGlyph(run.face, ids[i],
+            mapGlyph(faceIndex, ids[i],
                      ids.size() == chars.size()
                          ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&chars[i]), 1)
                          : QString());
-        runs.push_back(std::move(run));
     }
 }
 
-int PdfTarget::outline(int faceIndex, quint32 glyph) {
-    const quint64 key = (static_cast<quint64>(faceIndex) << 32) | glyph;
-    auto it = outlineIndex_.constFind(key);
-    if (it != outlineIndex_.constEnd())
+std::pair<int, int> PdfTarget::outlineCode(int faceIndex, quint32 glyph) {
+    Face& face = *faces_[static_cast<size_t>(faceIndex)];
+    auto it = face.codes.constFind(glyph);
+    if (it != face.codes.constEnd())
         return *it;
-    const QPainterPath path = faces_[static_cast<size_t>(faceIndex)]->design.pathForGlyph(glyph);
-    QByteArray body;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            for (int k = 0; k < 3; ++k) {
-                const QPainterPath::Element p = path.elementAt(i + k);
-                PutReal(body, p.x);
-                body.append(' ');
-                PutReal(body, p.y);
-                body.append(' ');
-            }
-            body.append("c\n");
-            i += 2;
-            continue;
-        }
-        PutReal(body, e.x);
-        body.append(' ');
-        PutReal(body, e.y);
-        body.append(e.isMoveTo() ? " m\n" : " l\n");
+    if (face.slices.empty() || face.slices.back().size() == 256) {
+        face.slices.emplace_back();
+        face.sliceFonts.push_back(static_cast<int>(resources_.size()));
+        resources_.push_back({faceIndex, static_cast<int>(face.slices.size() - 1)});
     }
-    body.append("f\n");
-    const QRectF box = path.boundingRect();
-    const int id = reserve(1);
-    beginObject(id);
-    out_.append("<</Type/XObject/Subtype/Form/BBox[");
-    PutReal(out_, std::floor(box.left()));
-    out_.append(' ');
-    PutReal(out_, std::floor(box.top()));
-    out_.append(' ');
-    PutReal(out_, std::ceil(box.right()));
-    out_.append(' ');
-    PutReal(out_, std::ceil(box.bottom()));
-    out_.append("]/Length ");
-    Put(out_, body.size());
+    face.slices.back().push_back(glyph);
+    const std::pair<int, int> code{face.sliceFonts.back(), static_cast<int>(face.slices.back().size() - 1)};
+    face.codes.insert(glyph, code);
+    return code;
+}
+
+QByteArray PdfTarget::type3Font(int faceIndex, int slice) {
+    Face& face = *faces_[static_cast<size_t>(faceIndex)];
+    const std::vector<quint32>& glyphs = face.slices[static_cast<size_t>(slice)];
+    const int procs = reserve(static_cast<int>(glyphs.size()));
+    const int unicode = reserve(1);
+    // The glyphs' own outlines, in font units, upright.
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const QPainterPath path = face.design.pathForGlyph(glyphs[i]);
+        const QRectF box = path.boundingRect();
+        QByteArray body;
+        Put(body, face.width(glyphs[i]));
+        body.append(" 0 ");
+        if (path.isEmpty()) {
+            body.append("0 0 0 0 d1\n");
+        } else {
+            PutReal(body, std::floor(box.left()));
+            body.append(' ');
+            PutReal(body, std::floor(-box.bottom()));
+            body.append(' ');
+            PutReal(body, std::ceil(box.right()));
+            body.append(' ');
+            PutReal(body, std::ceil(-box.top()));
+            body.append(" d1\n");
+        }
+        for (int e = 0; e < path.elementCount(); ++e) {
+            const QPainterPath::Element el = path.elementAt(e);
+            if (el.isCurveTo() && e + 2 < path.elementCount()) {
+                for (int k = 0; k < 3; ++k) {
+                    const QPainterPath::Element p = path.elementAt(e + k);
+                    PutReal(body, p.x);
+                    body.append(' ');
+                    PutReal(body, -p.y);
+                    body.append(' ');
+                }
+                body.append("c\n");
+                e += 2;
+                continue;
+            }
+            PutReal(body, el.x);
+            body.append(' ');
+            PutReal(body, -el.y);
+            body.append(el.isMoveTo() ? " m\n" : " l\n");
+        }
+        if (!path.isEmpty())
+            body.append("f\n");
+        beginObject(procs + static_cast<int>(i));
+        out_.append("<</Length ");
+        Put(out_, body.size());
+        out_.append(">>\nstream\n");
+        out_.append(body);
+        out_.append("\nendstream\nendobj\n");
+    }
+    QByteArray cmap(
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00><FF>\nendcodespacerange\n");
+    QByteArray chars;
+    int mapped = 0;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        auto it = face.text.find(glyphs[i]);
+        if (it == face.text.end() || it->second.isEmpty())
+            continue;
+        chars.append('<');
+        chars.append(kHex[(i >> 4) & 15]);
+        chars.append(kHex[i & 15]);
+        chars.append("><");
+        for (QChar c : it->second)
+            PutHex4(chars, c.unicode());
+        chars.append(">\n");
+        ++mapped;
+    }
+    if (mapped) {
+        Put(cmap, mapped);
+        cmap.append(" beginbfchar\n");
+        cmap.append(chars);
+        cmap.append("endbfchar\n");
+    }
+    cmap.append("endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n");
+    beginObject(unicode);
+    out_.append("<</Length ");
+    Put(out_, cmap.size());
     out_.append(">>\nstream\n");
-    out_.append(body);
+    out_.append(cmap);
     out_.append("\nendstream\nendobj\n");
-    const int name = static_cast<int>(outlineIds_.size());
-    outlineIds_.push_back(id);
-    outlineIndex_.insert(key, name);
-    return name;
+
+    QByteArray font("<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[");
+    PutReal(font, 1.0 / face.units, 9);
+    font.append(" 0 0 ");
+    PutReal(font, 1.0 / face.units, 9);
+    font.append(" 0 0]/CharProcs<<");
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        font.append("/g");
+        Put(font, static_cast<long long>(i));
+        font.append(' ');
+        Put(font, procs + static_cast<int>(i));
+        font.append(" 0 R");
+    }
+    font.append(">>/Encoding<</Type/Encoding/Differences[0");
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        font.append("/g");
+        Put(font, static_cast<long long>(i));
+    }
+    font.append("]>>/FirstChar 0/LastChar ");
+    Put(font, static_cast<long long>(glyphs.size()) - 1);
+    font.append("/Widths[");
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (i)
+            font.append(' ');
+        Put(font, face.width(glyphs[i]));
+    }
+    font.append("]/Resources<<>>/ToUnicode ");
+    Put(font, unicode);
+    font.append(" 0 R>>");
+    return font;
 }
 
 void PdfTarget::ready() {
@@ -606,8 +714,7 @@ void PdfTarget::ready() {
     pageOpen_ = true;
     rules_.clear();
     texts_.clear();
-    shapes_.clear();
-    pageFace_ = -1;
+    pageFont_ = -1;
     pageSize_ = 0;
     lineX_ = 0;
     lineY_ = 0;
@@ -622,33 +729,13 @@ void PdfTarget::drawText(int x, int y, const QString& text) {
     Font& font = *font_;
     const int baseline = static_cast<int>(std::lround(y + font.ascent));
     for (const Run& run : shape(font, text)) {
-        if (!run.outlines.empty()) {
-            const Face& face = *faces_[static_cast<size_t>(run.face)];
-            const double scale = static_cast<double>(font.size) / face.units;
-            for (const auto& [glyph, at] : run.outlines) {
-                const int name = outline(run.face, glyph);
-                // The outlines are in font units, y down as the page.
-                shapes_.append("q ");
-                PutReal(shapes_, scale, 6);
-                shapes_.append(" 0 0 ");
-                PutReal(shapes_, scale, 6);
-                shapes_.append(' ');
-                PutReal(shapes_, x + at);
-                shapes_.append(' ');
-                Put(shapes_, baseline);
-                shapes_.append(" cm/G");
-                Put(shapes_, name);
-                shapes_.append(" Do Q\n");
-            }
-            continue;
-        }
-        if (run.face != pageFace_ || font.size != pageSize_) {
+        if (run.font != pageFont_ || font.size != pageSize_) {
             texts_.append("/F");
-            Put(texts_, run.face);
+            Put(texts_, run.font);
             texts_.append(' ');
             Put(texts_, font.size);
             texts_.append(" Tf\n");
-            pageFace_ = run.face;
+            pageFont_ = run.font;
             pageSize_ = font.size;
         }
         // The page is drawn upside down (twips down from the top), the text
@@ -712,7 +799,6 @@ void PdfTarget::endPage() {
         content.append(rules_);
         content.append("S\n");
     }
-    content.append(shapes_);
     if (!texts_.isEmpty()) {
         content.append("BT\n1 0 0 -1 0 0 Tm\n");
         content.append(texts_);
@@ -747,6 +833,17 @@ QByteArray PdfTarget::finish() {
     endPage();
     finished_ = true;
 
+    std::vector<int> resourceIds(resources_.size(), 0);
+    for (size_t r = 0; r < resources_.size(); ++r) {
+        const Resource& res = resources_[r];
+        if (res.slice < 0)
+            continue;
+        const QByteArray font = type3Font(res.face, res.slice);
+        resourceIds[r] = reserve(1);
+        beginObject(resourceIds[r]);
+        out_.append(font);
+        out_.append("\nendobj\n");
+    }
     for (size_t f = 0; f < faces_.size(); ++f) {
         Face& face = *faces_[f];
         if (!face.embedded)
@@ -764,6 +861,7 @@ QByteArray PdfTarget::finish() {
         name.append('+');
         name.append(PostScriptName(face.raw));
 
+        resourceIds[static_cast<size_t>(face.resource)] = id;
         beginObject(id);
         out_.append("<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[");
         Put(out_, id + 1);
@@ -872,21 +970,11 @@ QByteArray PdfTarget::finish() {
     out_.append("]>>\nendobj\n");
     beginObject(3);
     out_.append("<</ProcSet[/PDF/Text]/Font<<");
-    for (size_t f = 0; f < faces_.size(); ++f) {
-        if (!faces_[f]->embedded)
-            continue;
+    for (size_t r = 0; r < resources_.size(); ++r) {
         out_.append("/F");
-        Put(out_, static_cast<long long>(f));
+        Put(out_, static_cast<long long>(r));
         out_.append(' ');
-        Put(out_, faces_[f]->firstId);
-        out_.append(" 0 R");
-    }
-    out_.append(">>/XObject<<");
-    for (size_t g = 0; g < outlineIds_.size(); ++g) {
-        out_.append("/G");
-        Put(out_, static_cast<long long>(g));
-        out_.append(' ');
-        Put(out_, outlineIds_[g]);
+        Put(out_, resourceIds[r]);
         out_.append(" 0 R");
     }
     out_.append(">>>>\nendobj\n");

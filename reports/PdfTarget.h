@@ -49,14 +49,18 @@ public:
 
 private:
     struct Face;
-    // A text shaped in one requested font: a run per face it needed.
+    // A text shaped in one requested font: a run per font of the document
+    // it needed.
     struct Run {
-        int face = 0;
+        int font = 0;       // in resources_
         int x = 0;          // the run's start from the text's, in twips
         QByteArray glyphs;  // the operand of TJ
-        // A face that is not embedded draws its glyphs as outlines: each
-        // glyph and its place from the text's start, in twips.
-        std::vector<std::pair<quint32, double>> outlines;
+    };
+    // A font of the document: a face embedded as TrueType, or a slice of
+    // up to 256 glyphs of a face drawn from its outlines (Type 3).
+    struct Resource {
+        int face = 0;
+        int slice = -1;
     };
     struct Font {
         QFont font;
@@ -85,7 +89,9 @@ private:
     void shapeWithLayout(Font& font, const QString& text, std::vector<Run>& runs);
     const Font::Letter& letter(Font& font, char16_t c);
     void mapGlyph(int face, quint32 glyph, const QString& text);
-    int outline(int face, quint32 glyph);
+    // The Type 3 font and its code for a glyph of a face not embedded.
+    std::pair<int, int> outlineCode(int face, quint32 glyph);
+    QByteArray type3Font(int face, int slice);
     int faceFor(const QRawFont& raw);
     int reserve(int count);
     void beginObject(int id);
@@ -104,16 +110,12 @@ private:
     // The page being drawn: its rules and its texts, which PDF keeps apart.
     QByteArray rules_;
     QByteArray texts_;
-    QByteArray shapes_;
-    // The glyph outlines drawn so far, by face and glyph; their names on the
-    // page are their places here.
-    QHash<quint64, int> outlineIndex_;
-    std::vector<int> outlineIds_;
+    std::vector<Resource> resources_;
     bool pageOpen_ = false;
     bool pendingPage_ = false;
     bool finished_ = false;
     // The text state of the page being drawn.
-    int pageFace_ = -1;
+    int pageFont_ = -1;
     int pageSize_ = 0;
     int lineX_ = 0;
     int lineY_ = 0;

@@ -197,10 +197,10 @@ namespace qv {
 namespace {
 
 // A face without TrueType outlines (a CFF OpenType face) cannot be embedded
-// as a TrueType subset: its glyphs are drawn as their outlines, as Qt's
-// engine draws a face it does not embed, and never left to the reader to
+// as a TrueType subset: it becomes a font of its glyphs' outlines (Type 3),
+// drawn the same, its text still read back, never left to the reader to
 // stand in a face of its own.
-TEST(PdfTargetOutlines, AFaceWithoutTrueTypeOutlinesDrawsTheSameInk) {
+TEST(PdfTargetOutlines, AFaceWithoutTrueTypeOutlinesDrawsAndReadsTheSame) {
     test::TestApp app;
     const Layout layout = [](PrintTarget& target) {
         target.setFont(u"Nimbus Sans"_s, 24, false);
@@ -221,10 +221,11 @@ TEST(PdfTargetOutlines, AFaceWithoutTrueTypeOutlinesDrawsTheSameInk) {
     // quarter of the ink here.
     EXPECT_NEAR(ownInk[0] / qtInk[0], 1.0, 0.05);
     const QString fonts = Output(u"pdffonts"_s, {own});
-    for (const QString& line : fonts.split(u'\n', Qt::SkipEmptyParts).mid(2))
-        EXPECT_TRUE(line.contains(QRegularExpression(u"yes\\s+yes\\s+yes"_s))) << line.toStdString();
-    // The face that is embedded still reads back.
-    EXPECT_TRUE(Output(u"pdftotext"_s, {own, u"-"_s}).contains(u"Quorvant AVA 123"_s));
+    EXPECT_TRUE(fonts.contains(QRegularExpression(u"Type 3\\s+Custom\\s+yes\\s+no\\s+yes"_s)))
+        << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression(u"CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes"_s)))
+        << fonts.toStdString();
+    EXPECT_EQ(Output(u"pdftotext"_s, {own, u"-"_s}), Output(u"pdftotext"_s, {qt, u"-"_s}));
 }
 
 }  // namespace
