@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -32,36 +33,62 @@ int Ceil(double v) {
     return static_cast<int>(std::ceil(v - 1e-9));
 }
 
-void Put(QByteArray& out, long long v) {
+// The page's operators go into standard strings, whose appends of a
+// character stay inline.
+template <class Bytes>
+void Put(Bytes& out, long long v) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr - buf);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 // A number to two decimals (or as many as asked), without trailing zeros.
-void PutReal(QByteArray& out, double v, int decimals = 2) {
+template <class Bytes>
+void PutReal(Bytes& out, double v, int decimals = 2) {
     long long unit = 1;
     for (int i = 0; i < decimals; ++i)
         unit *= 10;
     const long long scaled = std::llround(v * static_cast<double>(unit));
     if (scaled < 0)
-        out.append('-');
+        out.push_back('-');
     const long long a = std::llabs(scaled);
     Put(out, a / unit);
     long long frac = a % unit;
     if (frac == 0)
         return;
-    out.append('.');
+    out.push_back('.');
     for (long long d = unit / 10; d > 0 && frac > 0; d /= 10) {
-        out.append(static_cast<char>('0' + frac / d));
+        out.push_back(static_cast<char>('0' + frac / d));
         frac %= d;
     }
 }
 
-void PutHex4(QByteArray& out, unsigned v) {
+template <class Bytes>
+void PutHex4(Bytes& out, unsigned v) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const char d[4] = {kHex[(v >> 12) & 15], kHex[(v >> 8) & 15], kHex[(v >> 4) & 15], kHex[v & 15]};
     out.append(d, 4);
+}
+
+// A code of a string of glyphs, as a literal string holds it: the bytes
+// themselves, but for the three that the string's syntax takes and the
+// carriage return, which a reader would take as a line's end.
+template <class Bytes>
+void PutCodeByte(Bytes& out, unsigned char b) {
+    switch (b) {
+        case '(':
+        case ')':
+        case '\\':
+            out.push_back('\\');
+            out.push_back(static_cast<char>(b));
+            break;
+        case '\r':
+            out.push_back('\\');
+            out.push_back('r');
+            break;
+        default:
+            out.push_back(static_cast<char>(b));
+    }
 }
 
 // A text of the document information as UTF-16 with its byte order mark.
@@ -425,9 +452,14 @@ const PdfTarget::Font::Letter& PdfTarget::letter(Font& font, char16_t c) {
     l.known = true;
     const QList<QGlyphRun> runs = ShapedRuns(font.font, QString(QChar(c)));
     if (runs.size() == 1 && runs.first().glyphIndexes().size() == 1) {
-        l.plain = true;
         l.face = faceFor(runs.first().rawFont());
         l.glyph = runs.first().glyphIndexes().first();
+        l.plain = faces_[static_cast<size_t>(l.face)]->embedded;
+        std::string code;
+        PutCodeByte(code, static_cast<unsigned char>(l.glyph >> 8));
+        PutCodeByte(code, static_cast<unsigned char>(l.glyph & 0xff));
+        l.codeLength = static_cast<int>(code.size());
+        std::copy(code.begin(), code.end(), l.code);
         mapGlyph(l.face, l.glyph, QString(QChar(c)));
     }
     return l;
@@ -442,67 +474,91 @@ void PdfTarget::mapGlyph(int face, quint32 glyph, const QString& text) {
         it->second = text;
 }
 
-bool PdfTarget::shapeLetters(Font& font, const QString& text, std::vector<Run>& runs) {
-    for (QChar c : text)
-        if (!IsLetter(c.unicode()) || !letter(font, c.unicode()).plain)
+double PdfTarget::kerning(Font& font, char16_t b, char16_t c) {
+    float* known = nullptr;
+    if (b < 0x80 && c < 0x80) {
+        if (font.asciiKerning.empty())
+            font.asciiKerning.assign(0x80 * 0x80, std::numeric_limits<float>::infinity());
+        known = &font.asciiKerning[static_cast<size_t>(b) * 0x80 + c];
+        if (!std::isinf(*known))
+            return *known;
+    } else if (auto it = font.kerning.constFind((static_cast<quint32>(b) << 16) | c);
+               it != font.kerning.constEnd()) {
+        return *it;
+    }
+    // Where shaping puts the second letter against where the first one's
+    // own advance would, in thousandths of the size as TJ takes it.
+    const Font::Letter& first = font.letters[b];
+    Face& face = *faces_[static_cast<size_t>(first.face)];
+    float adjust = std::numeric_limits<float>::quiet_NaN();
+    const QList<QGlyphRun> pairRuns = ShapedRuns(font.font, QString(QChar(b)) + QChar(c));
+    if (pairRuns.size() == 1 && faceFor(pairRuns.first().rawFont()) == first.face) {
+        const QList<quint32> ids = pairRuns.first().glyphIndexes();
+        const QList<QPointF> at = pairRuns.first().positions();
+        if (ids.size() == 2 && ids[0] == first.glyph && ids[1] == font.letters[c].glyph) {
+            const double kern =
+                at[1].x() - at[0].x() - face.width(ids[0]) * static_cast<double>(font.size) / face.units;
+            adjust = static_cast<float>(-kern * 1000.0 / font.size);
+        }
+    }
+    if (known)
+        *known = adjust;
+    else
+        font.kerning.insert((static_cast<quint32>(b) << 16) | c, adjust);
+    return adjust;
+}
+
+bool PdfTarget::shapeLetters(Font& font, const QString& text, Run& run) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    int faceIndex = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (!IsLetter(c))
             return false;
-    const int faceIndex = font.letters[text.front().unicode()].face;
-    for (QChar c : text)
-        if (font.letters[c.unicode()].face != faceIndex)
+        const Font::Letter& l = font.letters[c].known ? font.letters[c] : letter(font, c);
+        if (!l.plain || (faceIndex >= 0 && l.face != faceIndex))
             return false;
-    Face& face = *faces_[static_cast<size_t>(faceIndex)];
-    if (!face.embedded)
-        return false;
-    const double scale = static_cast<double>(font.size) / face.units;
-    Run run;
+        faceIndex = l.face;
+    }
+    const Face& face = *faces_[static_cast<size_t>(faceIndex)];
     run.font = face.resource;
-    QByteArray& tj = run.glyphs;
-    tj.reserve(8 + 5 * text.size());
-    tj.append("[<");
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    run.x = 0;
+    std::string& tj = run.glyphs;
+    tj.clear();
+    tj.append("[(");
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
         if (i > 0) {
-            const char16_t b = text[i - 1].unicode();
-            const quint32 pair = (static_cast<quint32>(b) << 16) | c;
-            auto it = font.kerning.constFind(pair);
-            if (it == font.kerning.constEnd()) {
-                // Where shaping puts the second letter against where the
-                // first one's own advance would.
-                double kern = std::nan("");
-                const QList<QGlyphRun> pairRuns = ShapedRuns(font.font, QString(QChar(b)) + QChar(c));
-                if (pairRuns.size() == 1 && faceFor(pairRuns.first().rawFont()) == faceIndex) {
-                    const QList<quint32> ids = pairRuns.first().glyphIndexes();
-                    const QList<QPointF> at = pairRuns.first().positions();
-                    if (ids.size() == 2 && ids[0] == font.letters[b].glyph && ids[1] == font.letters[c].glyph)
-                        kern = at[1].x() - at[0].x() - face.width(ids[0]) * scale;
-                }
-                it = font.kerning.insert(pair, kern);
-            }
-            if (std::isnan(*it))
+            const char16_t b = chars[i - 1];
+            float adjust;
+            if (b >= 0x80 || c >= 0x80 || font.asciiKerning.empty() ||
+                std::isinf(adjust = font.asciiKerning[static_cast<size_t>(b) * 0x80 + c]))
+                adjust = static_cast<float>(kerning(font, b, c));
+            if (std::isnan(adjust))
                 return false;
-            const double adjust = -*it * 1000.0 / font.size;
-            if (std::abs(adjust) >= 0.5) {
-                tj.append('>');
+            if (std::abs(adjust) >= 0.5f) {
+                tj.push_back(')');
                 PutReal(tj, adjust);
-                tj.append('<');
+                tj.push_back('(');
             }
         }
-        PutHex4(tj, font.letters[c].glyph);
+        tj.append(font.letters[c].code, static_cast<size_t>(font.letters[c].codeLength));
     }
-    tj.append(">]TJ\n");
-    runs.push_back(std::move(run));
+    tj.append(")]TJ\n");
     return true;
 }
 
 const std::vector<PdfTarget::Run>& PdfTarget::shape(Font& font, const QString& text) {
-    auto it = font.shaped.find(text);
-    if (it != font.shaped.end())
+    // Texts of letters alone cost less to draw again than to look up.
+    letterRuns_.resize(1);
+    if (shapeLetters(font, text, letterRuns_.front()))
+        return letterRuns_;
+    auto it = font.shaped.constFind(text);
+    if (it != font.shaped.constEnd())
         return *it;
     std::vector<Run> runs;
-    if (!shapeLetters(font, text, runs)) {
-        runs.clear();
-        shapeWithLayout(font, text, runs);
-    }
+    shapeWithLayout(font, text, runs);
     return *font.shaped.insert(text, std::move(runs));
 }
 
@@ -529,31 +585,27 @@ void PdfTarget::shapeWithLayout(Font& font, const QString& text, std::vector<Run
                 std::tie(fontIndex, code) = outlineCode(faceIndex, ids[i]);
             if (fontIndex != run.font) {
                 if (run.font >= 0) {
-                    run.glyphs.append(">]TJ\n");
+                    run.glyphs.append(")]TJ\n");
                     runs.push_back(std::move(run));
                     run = Run{};
                 }
                 run.font = fontIndex;
                 run.x = static_cast<int>(std::lround(at[i].x()));
                 pen = run.x;
-                run.glyphs.append("[<");
+                run.glyphs.append("[(");
             }
             const double adjust = (pen - at[i].x()) * 1000.0 / font.size;
             if (std::abs(adjust) >= 0.5) {
-                run.glyphs.append('>');
+                run.glyphs.push_back(')');
                 PutReal(run.glyphs, adjust);
-                run.glyphs.append('<');
+                run.glyphs.push_back('(');
             }
-            if (face.embedded) {
-                PutHex4(run.glyphs, static_cast<unsigned>(code));
-            } else {
-                static constexpr char kHex[] = "0123456789ABCDEF";
-                run.glyphs.append(kHex[(code >> 4) & 15]);
-                run.glyphs.append(kHex[code & 15]);
-            }
+            if (face.embedded)
+                PutCodeByte(run.glyphs, static_cast<unsigned char>(code >> 8));
+            PutCodeByte(run.glyphs, static_cast<unsigned char>(code & 0xff));
             pen = at[i].x() + static_cast<double>(face.width(ids[i])) * font.size / face.units;
         }
-        run.glyphs.append(">]TJ\n");
+        run.glyphs.append(")]TJ\n");
         runs.push_back(std::move(run));
         // The characters each glyph stands for: those the face maps to it,
         // else, one for one, the text's own.
@@ -732,7 +784,7 @@ void PdfTarget::drawText(int x, int y, const QString& text) {
         if (run.font != pageFont_ || font.size != pageSize_) {
             texts_.append("/F");
             Put(texts_, run.font);
-            texts_.append(' ');
+            texts_.push_back(' ');
             Put(texts_, font.size);
             texts_.append(" Tf\n");
             pageFont_ = run.font;
@@ -742,7 +794,7 @@ void PdfTarget::drawText(int x, int y, const QString& text) {
         // matrix turns the glyphs back upright: a move down is negative.
         const int tx = x + run.x;
         Put(texts_, tx - lineX_);
-        texts_.append(' ');
+        texts_.push_back(' ');
         Put(texts_, lineY_ - baseline);
         texts_.append(" Td");
         texts_.append(run.glyphs);
@@ -756,11 +808,11 @@ void PdfTarget::drawLine(int x1, int y1, int x2, int y2) {
         return;
     ready();
     Put(rules_, x1);
-    rules_.append(' ');
+    rules_.push_back(' ');
     Put(rules_, y1);
     rules_.append(" m ");
     Put(rules_, x2);
-    rules_.append(' ');
+    rules_.push_back(' ');
     Put(rules_, y2);
     rules_.append(" l\n");
 }
@@ -787,21 +839,21 @@ void PdfTarget::endPage() {
     const QRectF paint = layout_.paintRect(QPageLayout::Point);
     // Twips from the printable area's top left; y grows down the page.
     QByteArray content;
-    content.reserve(rules_.size() + texts_.size() + 96);
+    content.reserve(static_cast<qsizetype>(rules_.size() + texts_.size() + 96));
     content.append("0.05 0 0 -0.05 ");
     PutReal(content, paint.left());
     content.append(' ');
     PutReal(content, paper.height() - paint.top());
     content.append(" cm\n");
-    if (!rules_.isEmpty()) {
+    if (!rules_.empty()) {
         Put(content, kRuleWidth);
         content.append(" w 2 J\n");
-        content.append(rules_);
+        content.append(rules_.data(), static_cast<qsizetype>(rules_.size()));
         content.append("S\n");
     }
-    if (!texts_.isEmpty()) {
+    if (!texts_.empty()) {
         content.append("BT\n1 0 0 -1 0 0 Tm\n");
-        content.append(texts_);
+        content.append(texts_.data(), static_cast<qsizetype>(texts_.size()));
         content.append("ET\n");
     }
     const QByteArray packed = Deflate(content);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -52,9 +53,9 @@ private:
     // A text shaped in one requested font: a run per font of the document
     // it needed.
     struct Run {
-        int font = 0;       // in resources_
-        int x = 0;          // the run's start from the text's, in twips
-        QByteArray glyphs;  // the operand of TJ
+        int font = 0;        // in resources_
+        int x = 0;           // the run's start from the text's, in twips
+        std::string glyphs;  // the operand of TJ
     };
     // A font of the document: a face embedded as TrueType, or a slice of
     // up to 256 glyphs of a face drawn from its outlines (Type 3).
@@ -72,20 +73,25 @@ private:
         // once: most texts are made of these alone.
         struct Letter {
             bool known = false;
-            bool plain = false;  // one glyph of its own
+            bool plain = false;  // one glyph of its own, of a face embedded
             int face = -1;
             quint32 glyph = 0;
+            char code[4] = {};  // the glyph as a string of TJ holds it
+            int codeLength = 0;
         };
         std::array<Letter, 0x250> letters{};
-        // By pair of letters, in twips; absent where the pair is not yet
-        // known, NaN where it shapes into something else than its letters.
-        QHash<quint32, double> kerning;
+        // By pair of letters, what TJ moves the second one by; NaN where
+        // the pair shapes into something else than its letters. ASCII pairs
+        // in a table (infinite where not yet known), the others by pair.
+        std::vector<float> asciiKerning;
+        QHash<quint32, float> kerning;
     };
 
     void ready();
     void endPage();
     const std::vector<Run>& shape(Font& font, const QString& text);
-    bool shapeLetters(Font& font, const QString& text, std::vector<Run>& runs);
+    bool shapeLetters(Font& font, const QString& text, Run& run);
+    double kerning(Font& font, char16_t first, char16_t second);
     void shapeWithLayout(Font& font, const QString& text, std::vector<Run>& runs);
     const Font::Letter& letter(Font& font, char16_t c);
     void mapGlyph(int face, quint32 glyph, const QString& text);
@@ -108,9 +114,10 @@ private:
     QHash<QString, int> fontIndex_;
     Font* font_ = nullptr;
     // The page being drawn: its rules and its texts, which PDF keeps apart.
-    QByteArray rules_;
-    QByteArray texts_;
+    std::string rules_;
+    std::string texts_;
     std::vector<Resource> resources_;
+    std::vector<Run> letterRuns_;
     bool pageOpen_ = false;
     bool pendingPage_ = false;
     bool finished_ = false;
