@@ -146,8 +146,9 @@ quint32 TableSum(const QByteArray& t) {
 
 // The glyphs of a TrueType face that used needs, with the parts of its
 // composite glyphs; the others keep their numbers but no outline, so that
-// the page's glyph ids stay those of the whole face. Empty when the face has
-// no TrueType outlines.
+// the page's glyph ids stay those of the whole face. A face whose licence
+// allows no subsetting keeps every glyph. Empty when the face has no
+// TrueType outlines.
 QByteArray SubsetTrueType(const QRawFont& raw, std::set<quint32> used) {
     QByteArray head = raw.fontTable("head");
     const QByteArray maxp = raw.fontTable("maxp");
@@ -160,6 +161,9 @@ QByteArray SubsetTrueType(const QRawFont& raw, std::set<quint32> used) {
     auto offset = [&](int g) -> quint32 { return longOffsets ? U32(loca, g * 4) : 2u * U16(loca, g * 2); };
     if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
         return {};
+    if (U16(raw.fontTable("OS/2"), 8) & 0x100)
+        for (int g = 0; g < glyphs; ++g)
+            used.insert(static_cast<quint32>(g));
     used.insert(0);
     // Composite glyphs name their parts; a part may itself be composite.
     std::vector<quint32> todo(used.begin(), used.end());
@@ -296,9 +300,9 @@ struct PdfTarget::Face {
     QRawFont raw;
     QRawFont design;  // at its units per em: advances in font units
     int units = 1000;
-    // Embedded as a TrueType subset, else drawn as outlines: a face without
-    // TrueType outlines, or whose licence allows no embedding, as Qt's own
-    // engine does with those.
+    // Embedded as a TrueType subset; a face without TrueType outlines, or
+    // whose licence allows no embedding, goes into Type 3 fonts made of its
+    // glyphs' outlines instead.
     bool embedded = false;
     int resource = -1;  // embedded: its font in the document
     int firstId = 0;    // embedded: the font's five objects follow from here

@@ -18,9 +18,10 @@
 namespace qv {
 
 // A print target that writes the PDF document itself: one content stream
-// per page, each distinct text shaped by Qt once and drawn as one run of
-// glyph ids, the faces Qt picks embedded as TrueType subsets with a map back
-// to their characters, so that the text stays selectable. Qt's own PDF
+// per page, each text drawn as one run of the glyph ids of Qt's shaping
+// (of its letters and their pairs, each shaped once, or of the whole text,
+// once), the faces Qt picks embedded as TrueType subsets with a map back to
+// their characters, so that the text stays selectable. Qt's own PDF
 // engine writes every glyph as an operation of its own, which at hundreds
 // of pages is most of the printout's time. Measures are those of
 // PainterTarget on a PDF device of the same layout and resolution, so that
