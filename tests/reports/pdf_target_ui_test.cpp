@@ -2,6 +2,7 @@
 #include "reports/QtPrinter.h"
 
 #include "reports/employee_list.h"
+#include "reports/employee_schedules.h"
 #include "reports/printouts.h"
 #include "support/UiTestApp.h"
 #include "support/test_app.h"
@@ -107,6 +108,7 @@ void WriteOwn(const Layout& layout, const QString& path) {
 
 struct Printout {
     const char* name;
+    int employees;  // enough for a second page
     std::function<void(test::TestApp&, PrintTarget&)> draw;
 };
 
@@ -118,7 +120,7 @@ class SameAsQtsEngine : public ::testing::TestWithParam<Printout> {};
 // characters mapped back and the glyphs placed where the shaping put them.
 TEST_P(SameAsQtsEngine, TheSameWordsAtTheSamePlacesInEmbeddedFaces) {
     test::TestApp app;
-    test::BuildWeek(app, 70);
+    test::BuildWeek(app, GetParam().employees);
     app.t.SchedEmp[1].lastName.set(u"Müller-Ødegård"_s);
     app.t.SchedEmp[1].firstName.set(u"Zoë"_s);
     app.t.SchedEmp[3].lastName.set(u"AVATAR WAVY"_s);
@@ -168,18 +170,22 @@ TEST_P(SameAsQtsEngine, TheSameWordsAtTheSamePlacesInEmbeddedFaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printouts, SameAsQtsEngine,
-    ::testing::Values(Printout{"Schedule",
+    ::testing::Values(Printout{"Schedule", 70,
                                [](test::TestApp& app, PrintTarget& target) {
                                    LayoutSchedule(app.t, app.regional, target, [](int) { return true; });
                                }},
-                      Printout{"WeeklyReport",
+                      Printout{"WeeklyReport", 70,
                                [](test::TestApp& app, PrintTarget& target) {
                                    LayoutWeeklyReport(app.t, app.regional, target);
                                    // A second copy follows on a new page, as copies to a file do.
                                    ASSERT_TRUE(target.endDoc().ok());
                                    LayoutWeeklyReport(app.t, app.regional, target);
                                }},
-                      Printout{"EmployeeList",
+                      Printout{"EmployeeSchedules", 8,
+                               [](test::TestApp& app, PrintTarget& target) {
+                                   LayoutEmployeeSchedules(app.t, app.regional, target);
+                               }},
+                      Printout{"EmployeeList", 70,
                                [](test::TestApp& app, PrintTarget& target) {
                                    const std::vector<EmployeeListRow> rows = EmployeeListRows(app.t);
                                    ListChecks checks;
