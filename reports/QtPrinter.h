@@ -14,9 +14,7 @@
 #include <optional>
 
 class QPagedPaintDevice;
-class QPdfWriter;
 class QProgressDialog;
-class QBuffer;
 class QWidget;
 
 namespace qv {
