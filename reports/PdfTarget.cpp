@@ -296,6 +296,37 @@ QByteArray PostScriptName(const QRawFont& raw) {
 
 }  // namespace
 
+// One compressor for the whole document: setting one up for every page
+// costs more than compressing a short page.
+struct PdfTarget::Deflater {
+    z_stream z{};
+    bool ok = false;
+    std::string out;
+
+    Deflater() { ok = deflateInit(&z, kZlibLevel) == Z_OK; }
+    ~Deflater() {
+        if (ok)
+            deflateEnd(&z);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The bytes compressed, until the next call; false when zlib failed.
+    bool pack(const std::string& in) {
+        if (!ok || deflateReset(&z) != Z_OK)
+            return false;
+        out.resize(deflateBound(&z, static_cast<uLong>(in.size())));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.resize(z.total_out);
+        return true;
+    }
+};
+
 struct PdfTarget::Face {
     QRawFont raw;
     QRawFont design;  // at its units per em: advances in font units
@@ -842,25 +873,28 @@ void PdfTarget::endPage() {
     const QRectF paper = layout_.fullRect(QPageLayout::Point);
     const QRectF paint = layout_.paintRect(QPageLayout::Point);
     // Twips from the printable area's top left; y grows down the page.
-    QByteArray content;
-    content.reserve(static_cast<qsizetype>(rules_.size() + texts_.size() + 96));
+    std::string& content = content_;
+    content.clear();
     content.append("0.05 0 0 -0.05 ");
     PutReal(content, paint.left());
-    content.append(' ');
+    content.push_back(' ');
     PutReal(content, paper.height() - paint.top());
     content.append(" cm\n");
     if (!rules_.empty()) {
         Put(content, kRuleWidth);
         content.append(" w 2 J\n");
-        content.append(rules_.data(), static_cast<qsizetype>(rules_.size()));
+        content.append(rules_);
         content.append("S\n");
     }
     if (!texts_.empty()) {
         content.append("BT\n1 0 0 -1 0 0 Tm\n");
-        content.append(texts_.data(), static_cast<qsizetype>(texts_.size()));
+        content.append(texts_);
         content.append("ET\n");
     }
-    const QByteArray packed = Deflate(content);
+    if (!deflater_)
+        deflater_ = std::make_unique<Deflater>();
+    const bool packed = deflater_->pack(content);
+    const std::string& stream = packed ? deflater_->out : content;
     const int page = reserve(2);
     pageIds_.push_back(page);
     beginObject(page);
@@ -873,9 +907,9 @@ void PdfTarget::endPage() {
     out_.append(" 0 R>>\nendobj\n");
     beginObject(page + 1);
     out_.append("<</Length ");
-    Put(out_, packed.isEmpty() ? content.size() : packed.size());
-    out_.append(packed.isEmpty() ? ">>\nstream\n" : "/Filter/FlateDecode>>\nstream\n");
-    out_.append(packed.isEmpty() ? content : packed);
+    Put(out_, static_cast<long long>(stream.size()));
+    out_.append(packed ? "/Filter/FlateDecode>>\nstream\n" : ">>\nstream\n");
+    out_.append(stream.data(), static_cast<qsizetype>(stream.size()));
     out_.append("\nendstream\nendobj\n");
 }
 

@@ -51,6 +51,7 @@ public:
 
 private:
     struct Face;
+    struct Deflater;
     // A text shaped in one requested font: a run per font of the document
     // it needed.
     struct Run {
@@ -117,6 +118,8 @@ private:
     // The page being drawn: its rules and its texts, which PDF keeps apart.
     std::string rules_;
     std::string texts_;
+    std::string content_;
+    std::unique_ptr<Deflater> deflater_;
     std::vector<Resource> resources_;
     std::vector<Run> letterRuns_;
     bool pageOpen_ = false;
