@@ -6,7 +6,6 @@
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QTimeZone>
 
 #include <zlib.h>
 
