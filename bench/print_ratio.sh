@@ -1,10 +1,24 @@
 #!/bin/sh
 # The schedule printout into a PDF file, whole processes, against
 # LibreOffice Calc converting the same grid from CSV to PDF where it is
-# installed; medians of alternating runs.
+# installed; medians of alternating runs. --install first installs Debian's
+# LibreOffice Calc without its desktop parts when it is missing (the build
+# itself never needs it).
 #
-#   bench/print_ratio.sh [BUILD_DIR] [EMPLOYEES] [RUNS]
+#   bench/print_ratio.sh [--install] [BUILD_DIR] [EMPLOYEES] [RUNS]
 set -eu
+
+install=0
+if [ "${1:-}" = "--install" ]; then
+    install=1
+    shift
+fi
+if [ "$install" = 1 ] && ! command -v soffice >/dev/null && ! command -v libreoffice >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends libreoffice-calc-nogui
+fi
 
 build=${1:-build}
 employees=${2:-32767}

@@ -1,9 +1,11 @@
-// The schedule printout at the sizes a file allows: the layout alone, and
-// the layout drawn into a PDF document, the way printing to a file or to a
-// printer of the print service (which takes PDF) runs.
+// The schedule printout at the sizes a file allows: the layout alone, the
+// layout drawn into a PDF document by Qt's engine, the way a printer of the
+// print service (which takes PDF) runs, and by the program's own PDF
+// writer, the way printing to a file runs.
 
 #include "bench/bench_app.h"
 #include "model/format.h"
+#include "reports/PdfTarget.h"
 #include "reports/QtPrinter.h"
 #include "reports/printouts.h"
 
@@ -74,6 +76,8 @@ void BM_ScheduleLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleLayout)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+const QPageLayout kLetter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
+
 // The whole PDF document of the printout, on US Letter paper, in memory.
 void BM_SchedulePdf(benchmark::State& state) {
     Week w(static_cast<int>(state.range(0)));
@@ -82,8 +86,7 @@ void BM_SchedulePdf(benchmark::State& state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)));
+        pdf.setPageLayout(kLetter);
         PainterTarget target(&pdf);
         LayoutSchedule(w.t, w.regional, target, [](int) { return true; });
         if (!target.endDoc().ok())
@@ -93,6 +96,20 @@ void BM_SchedulePdf(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SchedulePdf)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_SchedulePdfWriter(benchmark::State& state) {
+    Week w(static_cast<int>(state.range(0)));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        PdfTarget target(kLetter, 1200, QStringLiteral("Quorvant"));
+        LayoutSchedule(w.t, w.regional, target, [](int) { return true; });
+        if (!target.endDoc().ok())
+            state.SkipWithError("the PDF was not written");
+        bytes = target.finish().size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SchedulePdfWriter)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "reports/QtPrinter.h"
 
+#include "reports/PdfTarget.h"
 #include "reports/PrintPreview.h"
 
 #include "model/save_file.h"
@@ -282,6 +283,8 @@ bool QtPrinter::toFile() const {
 }
 
 PrintTarget& QtPrinter::target() {
+    if (pdf_)
+        return *pdf_;
     if (target_)
         return *target_;
     aborted_ = false;
@@ -292,16 +295,8 @@ PrintTarget& QtPrinter::target() {
     // A PDF file is written whole or not at all: drawn in memory, it takes
     // the file's place when the last copy is done, through the one checked
     // write that every output uses.
-    pdfBytes_.clear();
-    pdfBuffer_ = std::make_unique<QBuffer>(&pdfBytes_);
-    pdfBuffer_->open(QIODevice::WriteOnly);
-    pdf_ = std::make_unique<QPdfWriter>(pdfBuffer_.get());
-    pdf_->setPageLayout(printer_.pageLayout());
-    pdf_->setResolution(printer_.resolution());
-    pdf_->setCreator(QStringLiteral("Quorvant"));
-    pdf_->setTitle(printer_.docName());
-    target_ = std::make_unique<PainterTarget>(pdf_.get(), true);
-    return *target_;
+    pdf_ = std::make_unique<PdfTarget>(printer_.pageLayout(), printer_.resolution(), printer_.docName());
+    return *pdf_;
 }
 
 void QtPrinter::abortDoc() {
@@ -317,18 +312,11 @@ void QtPrinter::abortDoc() {
 Status QtPrinter::finish() {
     progress_.reset();
     Status done;
-    if (target_ && pdfBuffer_) {
-        const bool closed = target_->close();
-        target_.reset();
+    if (pdf_) {
+        const QByteArray bytes = pdf_->finish();
         pdf_.reset();
-        pdfBuffer_.reset();
-        const QString path = printer_.outputFileName();
-        if (!aborted_ && !closed)
-            done = Error{QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)),
-                         QStringLiteral("The PDF file could not be finished.")};
-        else if (!aborted_)
-            done = SaveWholeFile(path, pdfBytes_);
-        pdfBytes_.clear();
+        if (!aborted_)
+            done = SaveWholeFile(printer_.outputFileName(), bytes);
     }
     target_.reset();
     return done;

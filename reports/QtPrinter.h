@@ -14,12 +14,12 @@
 #include <optional>
 
 class QPagedPaintDevice;
-class QPdfWriter;
 class QProgressDialog;
-class QBuffer;
 class QWidget;
 
 namespace qv {
+
+class PdfTarget;
 
 // A print target on a Qt paint device (a printer, a PDF writer, a preview):
 // the painter is scaled from twips to the device's dots and fonts are sized
@@ -103,9 +103,7 @@ private:
     QPointer<QWidget> parent_;
     QPrinter printer_;
     // A PDF file is drawn here whole, then written in one checked step.
-    QByteArray pdfBytes_;
-    std::unique_ptr<QBuffer> pdfBuffer_;
-    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<PdfTarget> pdf_;
     std::unique_ptr<PainterTarget> target_;
     std::unique_ptr<QProgressDialog> progress_;
     bool aborted_ = false;
