@@ -60,7 +60,7 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     InitQuorvantResources();
     setObjectName(QStringLiteral("MDIMain"));
     setWindowTitle(QStringLiteral("Quorvant"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvant.svg")));
+    setWindowIcon(ProgramIcon());
 
     buildMenus();
     buildToolbar();

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QSvgRenderer>
 
@@ -25,6 +26,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        // At scale 1 the picture the build rendered from the same SVG: drawing
+        // the SVG's gradient and large text took the splash several ms.
+        QPixmap rendered;
+        if (devicePixelRatio() == 1.0 && rendered.load(QStringLiteral(":/pictures/title.png"), "PNG") &&
+            rendered.size() == size()) {
+            p.drawPixmap(0, 0, rendered);
+            return;
+        }
         QSvgRenderer title(QStringLiteral(":/icons/title.svg"));
         title.render(&p, rect());
     }
