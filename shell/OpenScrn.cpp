@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QSvgRenderer>
 
@@ -26,12 +25,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        // At scale 1 the picture the build rendered from the same SVG: drawing
-        // the SVG's gradient and large text took the splash several ms.
-        QPixmap rendered;
-        if (devicePixelRatio() == 1.0 && rendered.load(QStringLiteral(":/pictures/title.png"), "PNG") &&
-            rendered.size() == size()) {
-            p.drawPixmap(0, 0, rendered);
+        // The picture the build rendered from the same SVG: drawing the SVG's
+        // gradient and large text took the splash several milliseconds.
+        if (const QImage rendered = RenderedPicture(QStringLiteral("title"), size()); !rendered.isNull()) {
+            p.drawImage(0, 0, rendered);
             return;
         }
         QSvgRenderer title(QStringLiteral(":/icons/title.svg"));

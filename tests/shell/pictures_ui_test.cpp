@@ -1,6 +1,10 @@
+#include "shell/MDIMain.h"
 #include "shell/OpenScrn.h"
 #include "shell/Resources.h"
+#include "shell/menu_table.h"
+#include "support/UiTestApp.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -31,9 +35,9 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 }
 
 // The pictures rendered at build time stand in for the SVGs at scale 1: a
-// window must still show what the SVG draws, and a picture missing from the
-// program (its resources not registered) would leave a blank splash and a
-// window without an icon.
+// window must still show what the SVG draws, in every state, and a picture
+// missing from the program (its resources not registered) would leave a
+// blank splash and a window without an icon.
 TEST(PicturesUi, TheWindowIconHoldsEverySizeTheWindowSystemTakesAsTheSvgDrawsIt) {
     const QIcon icon = ProgramIcon();
     const QIcon svg(QStringLiteral(":/icons/quorvant.svg"));
@@ -46,6 +50,25 @@ TEST(PicturesUi, TheWindowIconHoldsEverySizeTheWindowSystemTakesAsTheSvgDrawsIt)
         const QImage drawn = Normalized(svg.pixmap(size).toImage());
         ASSERT_EQ(shown.size(), size);
         EXPECT_EQ(DifferentPixels(shown, drawn), 0) << size.width();
+    }
+}
+
+TEST(PicturesUi, ToolbarIconsAreTheRenderedPicturesAndDrawAsTheirSvgsEnabledOrNot) {
+    test::UiTestApp ui;
+    const auto& defs = ToolButtons();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        const auto* button = ui.find<QAbstractButton>(QStringLiteral("GroupPush3D1_%1").arg(i));
+        ASSERT_NE(button, nullptr) << i;
+        // The tests' font gives the usual size, which the build rendered.
+        ASSERT_EQ(button->iconSize(), QSize(kToolbarIconSize, kToolbarIconSize));
+        EXPECT_EQ(button->icon().availableSizes(), QList<QSize>{button->iconSize()}) << i;
+        const QIcon svg(QStringLiteral(":/icons/%1.svg").arg(defs[i].icon));
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage shown = Normalized(button->icon().pixmap(button->iconSize(), mode).toImage());
+            const QImage drawn = Normalized(svg.pixmap(button->iconSize(), mode).toImage());
+            ASSERT_EQ(shown.size(), drawn.size()) << i;
+            EXPECT_EQ(DifferentPixels(shown, drawn), 0) << i << " mode " << mode;
+        }
     }
 }
 
