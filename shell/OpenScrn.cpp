@@ -3,9 +3,9 @@
 #include "shell/Resources.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace qv {
 
@@ -31,8 +31,14 @@ protected:
             p.drawImage(0, 0, rendered);
             return;
         }
-        QSvgRenderer title(QStringLiteral(":/icons/title.svg"));
-        title.render(&p, rect());
+        // Read through Qt's SVG image plugin, so that the program need not
+        // link the SVG module for this one picture.
+        const qreal scale = devicePixelRatio();
+        QImageReader reader(QStringLiteral(":/icons/title.svg"));
+        reader.setScaledSize(size() * scale);
+        QImage title = reader.read();
+        title.setDevicePixelRatio(scale);
+        p.drawImage(rect(), title);
     }
 };
 
