@@ -28,17 +28,17 @@ bool Fail(const char* what, const QString& name) {
     return false;
 }
 
-bool Render(const QDir& out, const QString& spec) {
-    const qsizetype at = spec.lastIndexOf(u'@');
-    const QString svg = at < 0 ? spec : spec.left(at);
+bool Render(const QDir& out, const QString& request) {
+    const qsizetype at = request.lastIndexOf(u'@');
+    const QString svg = at < 0 ? request : request.left(at);
     const QString stem = QFileInfo(svg).completeBaseName();
     QImage image;
     QString name;
     if (at >= 0) {
         bool ok = false;
-        const int size = spec.mid(at + 1).toInt(&ok);
+        const int size = request.mid(at + 1).toInt(&ok);
         if (!ok || size <= 0)
-            return Fail("has no pixel size", spec);
+            return Fail("has no pixel size", request);
         image = QIcon(svg).pixmap(QSize(size, size)).toImage();
         name = QStringLiteral("%1-%2.argb").arg(stem).arg(size);
     } else {
@@ -54,7 +54,7 @@ bool Render(const QDir& out, const QString& spec) {
     }
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return Fail("could not be drawn", spec);
+        return Fail("could not be drawn", request);
     QFile file(out.filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         return Fail("could not be written", file.fileName());
