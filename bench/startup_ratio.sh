@@ -3,7 +3,10 @@
 # processes from exec to a mapped main window (both end through the
 # QUORVANT_SCREENSHOT timers), run alternately, medians compared.
 #
-#   bench/startup_ratio.sh [BUILD_DIR] [RUNS]
+#   bench/startup_ratio.sh [BUILD_DIR] [RUNS] [OTHER_BUILD_DIR]
+#
+# With OTHER_BUILD_DIR (an earlier build, say) its scheduler runs in the
+# same alternation, so that both are measured under the same load.
 #
 # Runs on Qt's offscreen screen unless QT_QPA_PLATFORM says otherwise; for
 # the X11 path run it as
@@ -12,6 +15,7 @@ set -eu
 
 build=${1:-build}
 runs=${2:-15}
+other=${3:-}
 : "${QT_QPA_PLATFORM:=offscreen}"
 export QT_QPA_PLATFORM
 
@@ -37,13 +41,16 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$work/q"
 : >"$work/b"
-# One warm-up each so that both start from the page cache.
+: >"$work/o"
+# One warm-up each so that all start from the page cache.
 time_one "$build/quorvant" >/dev/null
 time_one "$build/bench/bare_window" >/dev/null
+[ -z "$other" ] || time_one "$other/quorvant" >/dev/null
 i=0
 while [ "$i" -lt "$runs" ]; do
     time_one "$build/quorvant" >>"$work/q"
     time_one "$build/bench/bare_window" >>"$work/b"
+    [ -z "$other" ] || time_one "$other/quorvant" >>"$work/o"
     i=$((i + 1))
 done
 
@@ -53,6 +60,12 @@ echo "quorvant     median ${q} ms (${runs} runs, ${hook_ms} ms of it the hook's 
 echo "bare_window  median ${b} ms"
 awk -v q="$q" -v b="$b" -v h="$hook_ms" 'BEGIN {
     printf "start-up ratio %.2fx (whole processes %.2fx)\n", (q - h) / (b - h), q / b }'
+if [ -n "$other" ]; then
+    o=$(median <"$work/o")
+    echo "other quorvant median ${o} ms ($other)"
+    awk -v o="$o" -v b="$b" -v h="$hook_ms" 'BEGIN {
+        printf "other start-up ratio %.2fx (whole processes %.2fx)\n", (o - h) / (b - h), o / b }'
+fi
 
 libs() { ldd "$1" | grep -c '=>'; }
 # Everything the dynamic loader maps up to the end, plugins included.

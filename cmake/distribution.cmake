@@ -67,8 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its SQLite driver as a plugin, which the libraries' dependencies
-# do not name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6sql6-sqlite)
+# do not name; the scheduler draws its SVGs through Qt's SVG plugins alone,
+# and loads the workbook library at the first payroll workbook.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, libxlsxwriter4")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # cpack runs inside the build, where it must not start a build of its own:
 # the install rules fill a staging folder first, and cpack packs that.

@@ -18,11 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 
 namespace qv {
@@ -118,6 +120,57 @@ QByteArray XlsxText(const QString& text) {
             c = u' ';
     }
     return clean.toUtf8();
+}
+
+// The workbook library, loaded at the first workbook: it brings a zip
+// library and OpenSSL's crypto library along, which every start of the
+// program would otherwise map and relocate for nothing.
+struct XlsxWriter {
+    decltype(&workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&workbook_add_format) workbook_add_format = nullptr;
+    decltype(&workbook_close) workbook_close = nullptr;
+    decltype(&format_set_bold) format_set_bold = nullptr;
+    decltype(&format_set_text_wrap) format_set_text_wrap = nullptr;
+    decltype(&format_set_num_format) format_set_num_format = nullptr;
+    decltype(&worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&worksheet_write_datetime) worksheet_write_datetime = nullptr;
+    decltype(&worksheet_write_formula_num) worksheet_write_formula_num = nullptr;
+    decltype(&worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&worksheet_freeze_panes) worksheet_freeze_panes = nullptr;
+    decltype(&lxw_strerror) lxw_strerror = nullptr;
+};
+
+// The library of the ABI this build was compiled against; it stays loaded
+// until the program ends.
+Result<XlsxWriter> LoadXlsxWriter() {
+    QLibrary library(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
+    if (!library.load())
+        return Error{QStringLiteral("Cannot make the workbook"), library.errorString()};
+    XlsxWriter w;
+    bool found = true;
+    const auto resolve = [&library, &found](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        found = found && function;
+    };
+    resolve(w.workbook_new_opt, "workbook_new_opt");
+    resolve(w.workbook_add_worksheet, "workbook_add_worksheet");
+    resolve(w.workbook_add_format, "workbook_add_format");
+    resolve(w.workbook_close, "workbook_close");
+    resolve(w.format_set_bold, "format_set_bold");
+    resolve(w.format_set_text_wrap, "format_set_text_wrap");
+    resolve(w.format_set_num_format, "format_set_num_format");
+    resolve(w.worksheet_write_string, "worksheet_write_string");
+    resolve(w.worksheet_write_number, "worksheet_write_number");
+    resolve(w.worksheet_write_datetime, "worksheet_write_datetime");
+    resolve(w.worksheet_write_formula_num, "worksheet_write_formula_num");
+    resolve(w.worksheet_set_column, "worksheet_set_column");
+    resolve(w.worksheet_freeze_panes, "worksheet_freeze_panes");
+    resolve(w.lxw_strerror, "lxw_strerror");
+    if (!found)
+        return Error{QStringLiteral("Cannot make the workbook"), library.errorString()};
+    return w;
 }
 
 QByteArray ColumnLetter(int col) {
@@ -278,6 +331,10 @@ QString PayrollCsv(const PayrollSheet& sheet, const std::vector<PayrollColumn>& 
 }
 
 Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<PayrollColumn>& columns) {
+    const Result<XlsxWriter> loaded = LoadXlsxWriter();
+    if (!loaded)
+        return loaded.error();
+    const XlsxWriter& x = *loaded;
     // The library writes only to a named file: a folder of our own holds it
     // until its bytes go where they belong through a safe save.
     QTemporaryDir folder;
@@ -287,36 +344,36 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
     lxw_workbook_options options{};
     const QByteArray tmp = QFile::encodeName(folder.path());
     options.tmpdir = const_cast<char*>(tmp.constData());
-    lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+    lxw_workbook* book = x.workbook_new_opt(path.constData(), &options);
     if (!book)
         return Error{QStringLiteral("Cannot make the workbook"), QStringLiteral("Out of memory.")};
-    lxw_worksheet* ws = workbook_add_worksheet(book, "Payroll");
-    lxw_format* heading = workbook_add_format(book);
-    format_set_bold(heading);
-    format_set_text_wrap(heading);
-    lxw_format* money = workbook_add_format(book);
-    format_set_num_format(money, "#,##0.00");
-    lxw_format* hours = workbook_add_format(book);
-    format_set_num_format(hours, "0.0");
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format(date, "yyyy-mm-dd");
-    lxw_format* totalText = workbook_add_format(book);
-    format_set_bold(totalText);
-    lxw_format* totalMoney = workbook_add_format(book);
-    format_set_bold(totalMoney);
-    format_set_num_format(totalMoney, "#,##0.00");
-    lxw_format* totalHours = workbook_add_format(book);
-    format_set_bold(totalHours);
-    format_set_num_format(totalHours, "0.0");
+    lxw_worksheet* ws = x.workbook_add_worksheet(book, "Payroll");
+    lxw_format* heading = x.workbook_add_format(book);
+    x.format_set_bold(heading);
+    x.format_set_text_wrap(heading);
+    lxw_format* money = x.workbook_add_format(book);
+    x.format_set_num_format(money, "#,##0.00");
+    lxw_format* hours = x.workbook_add_format(book);
+    x.format_set_num_format(hours, "0.0");
+    lxw_format* date = x.workbook_add_format(book);
+    x.format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* totalText = x.workbook_add_format(book);
+    x.format_set_bold(totalText);
+    lxw_format* totalMoney = x.workbook_add_format(book);
+    x.format_set_bold(totalMoney);
+    x.format_set_num_format(totalMoney, "#,##0.00");
+    lxw_format* totalHours = x.workbook_add_format(book);
+    x.format_set_bold(totalHours);
+    x.format_set_num_format(totalHours, "0.0");
 
     for (size_t i = 0; i < columns.size(); ++i) {
         const auto col = static_cast<lxw_col_t>(i);
         const ColumnDef& s = Def(columns[i]);
-        worksheet_write_string(ws, 0, col, s.heading, heading);
+        x.worksheet_write_string(ws, 0, col, s.heading, heading);
         const double width = s.kind == ColumnDef::Text ? 24 : s.kind == ColumnDef::Date ? 11 : 12;
-        worksheet_set_column(ws, col, col, width, nullptr);
+        x.worksheet_set_column(ws, col, col, width, nullptr);
     }
-    worksheet_freeze_panes(ws, 1, 0);
+    x.worksheet_freeze_panes(ws, 1, 0);
     std::vector<double> totals(columns.size(), 0.0);
     lxw_row_t row = 1;
     for (const PayrollRow& r : sheet.rows) {
@@ -327,19 +384,19 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
                 case ColumnDef::Date:
                     if (r.week.isValid()) {
                         lxw_datetime at{r.week.year(), r.week.month(), r.week.day(), 0, 0, 0};
-                        worksheet_write_datetime(ws, row, col, &at, date);
+                        x.worksheet_write_datetime(ws, row, col, &at, date);
                     } else {
-                        worksheet_write_string(ws, row, col, XlsxText(r.weekText).constData(), nullptr);
+                        x.worksheet_write_string(ws, row, col, XlsxText(r.weekText).constData(), nullptr);
                     }
                     break;
                 case ColumnDef::Text:
-                    worksheet_write_string(ws, row, col, XlsxText(TextOf(r, c)).constData(), nullptr);
+                    x.worksheet_write_string(ws, row, col, XlsxText(TextOf(r, c)).constData(), nullptr);
                     break;
                 case ColumnDef::Money:
-                    worksheet_write_number(ws, row, col, NumberOf(r, c), money);
+                    x.worksheet_write_number(ws, row, col, NumberOf(r, c), money);
                     break;
                 case ColumnDef::Hours:
-                    worksheet_write_number(ws, row, col, NumberOf(r, c), hours);
+                    x.worksheet_write_number(ws, row, col, NumberOf(r, c), hours);
                     break;
             }
             totals[i] += NumberOf(r, c);
@@ -351,17 +408,17 @@ Result<QByteArray> PayrollXlsx(const PayrollSheet& sheet, const std::vector<Payr
         const ColumnDef& s = Def(columns[i]);
         const auto col = static_cast<lxw_col_t>(i);
         if (static_cast<int>(i) == label) {
-            worksheet_write_string(ws, row, col, "Total", totalText);
+            x.worksheet_write_string(ws, row, col, "Total", totalText);
         } else if (s.summed) {
             const QByteArray letter = ColumnLetter(static_cast<int>(i));
             const QByteArray formula =
                 row > 1 ? "=SUM(" + letter + "2:" + letter + QByteArray::number(row) + ")" : QByteArray("=0");
-            worksheet_write_formula_num(ws, row, col, formula.constData(),
-                                        s.kind == ColumnDef::Money ? totalMoney : totalHours, totals[i]);
+            x.worksheet_write_formula_num(ws, row, col, formula.constData(),
+                                          s.kind == ColumnDef::Money ? totalMoney : totalHours, totals[i]);
         }
     }
-    if (const lxw_error closed = workbook_close(book); closed != LXW_NO_ERROR)
-        return Error{QStringLiteral("Cannot make the workbook"), QString::fromUtf8(lxw_strerror(closed))};
+    if (const lxw_error closed = x.workbook_close(book); closed != LXW_NO_ERROR)
+        return Error{QStringLiteral("Cannot make the workbook"), QString::fromUtf8(x.lxw_strerror(closed))};
     QFile made(QFile::decodeName(path));
     if (!made.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("Cannot make the workbook"), made.errorString()};

@@ -60,7 +60,7 @@ MDIMain::MDIMain(Context& ctx, StatusPanelWidget* panel, QWidget* parent)
     InitQuorvantResources();
     setObjectName(QStringLiteral("MDIMain"));
     setWindowTitle(QStringLiteral("Quorvant"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvant.svg")));
+    setWindowIcon(ProgramIcon());
 
     buildMenus();
     buildToolbar();
@@ -208,7 +208,7 @@ void MDIMain::buildToolbar() {
     for (size_t i = 0; i < defs.size(); ++i) {
         auto* b = new QToolButton(panel);
         b->setObjectName(QStringLiteral("GroupPush3D1_%1").arg(i));
-        b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(defs[i].icon)));
+        b->setIcon(RenderedIcon(defs[i].icon, size - 8));
         b->setIconSize(QSize(size - 8, size - 8));
         b->setToolTip(defs[i].tip);
         b->setAccessibleName(defs[i].tip);

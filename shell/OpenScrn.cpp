@@ -3,9 +3,9 @@
 #include "shell/Resources.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace qv {
 
@@ -25,8 +25,20 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QSvgRenderer title(QStringLiteral(":/icons/title.svg"));
-        title.render(&p, rect());
+        // The picture the build rendered from the same SVG: drawing the SVG's
+        // gradient and large text took the splash several milliseconds.
+        if (const QImage rendered = RenderedPicture(QStringLiteral("title"), size()); !rendered.isNull()) {
+            p.drawImage(0, 0, rendered);
+            return;
+        }
+        // Read through Qt's SVG image plugin, so that the program need not
+        // link the SVG module for this one picture.
+        const qreal scale = devicePixelRatio();
+        QImageReader reader(QStringLiteral(":/icons/title.svg"));
+        reader.setScaledSize(size() * scale);
+        QImage title = reader.read();
+        title.setDevicePixelRatio(scale);
+        p.drawImage(rect(), title);
     }
 };
 

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
 #include <QTextStream>
 
 #include <cstdio>
@@ -47,7 +46,7 @@ int main(int argc, char** argv) {
     InitQuorvantResources();
     QApplication::setApplicationName(QStringLiteral("Quorvant"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANT_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvant.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
     // The program ends through its own close handling, never because a
     // help window was the last one left.
     QApplication::setQuitOnLastWindowClosed(false);
