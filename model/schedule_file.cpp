@@ -280,7 +280,7 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
 
 namespace {
 
-Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash) {
+Result<ScheduleFileData> ReadWeek(const QString& path, KnownContents* contents) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
@@ -318,21 +318,13 @@ Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash)
     }
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
-    if (!hash)
-        return ParseScheduleFile(bytes);
-    // The hash and the week's own check value each take a pass over 20 MB
-    // for the largest week; they share nothing but the bytes, which neither
-    // changes, so they run side by side.
-    bool hashed = true;
-    std::thread hashing([&] {
-        hash->addData(bytes);
-        if (!file.atEnd())
-            hashed = hash->addData(&file);
-    });
     Result<ScheduleFileData> week = ParseScheduleFile(bytes);
-    hashing.join();
-    if (!hashed)
+    if (!contents)
+        return week;
+    std::optional<KnownContents> read = KnownContents::WithRest(std::move(bytes), file);
+    if (!read)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    *contents = std::move(*read);
     return week;
 }
 
@@ -342,8 +334,8 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
     return ReadWeek(path, nullptr);
 }
 
-Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash) {
-    return ReadWeek(path, &hash);
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, KnownContents& contents) {
+    return ReadWeek(path, &contents);
 }
 
 bool IsDamagedSchedule(const Error& error) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/employee_record.h"
+#include "model/known_contents.h"
 #include "model/result.h"
 #include "model/save_file.h"
 #include "model/tables.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 
 #include <vector>
@@ -47,9 +47,9 @@ inline constexpr std::int16_t kKeptVersion = 1;
 Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
 // Reads no more of the file than the week its count names can take.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path);
-// As above, and adds the whole file's bytes to hash on the same read, those
-// past the week too.
-Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash);
+// As above, and gives what the whole file held, past the week too, from the
+// same read.
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, KnownContents& contents);
 // True for an error of a file that was read but holds no valid week, false
 // for one that could not be read at all.
 bool IsDamagedSchedule(const Error& error);

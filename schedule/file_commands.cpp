@@ -17,7 +17,6 @@
 #include "schedule/week_build.h"
 #include "schedule/week_time_off.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,24 +94,6 @@ bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
                                   Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
 }
 
-// The hash only tells this program's own reads and writes of a week apart
-// from another program's change, and never leaves the process; BLAKE2b is
-// about five times faster than SHA-256 here, which a large week feels twice
-// on every save.
-constexpr auto kContentHash = QCryptographicHash::Blake2b_256;
-
-// The file's contents as a hash; empty when it cannot be read or is no
-// regular file (a pipe would be drained by reading it).
-QByteArray ContentHash(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(kContentHash);
-    return hash.addData(&file) ? hash.result() : QByteArray();
-}
-
 enum class Written { Yes, No, ChangedOnDisk };
 
 // The week takes the file's name only once the file is written, so a failed
@@ -127,20 +108,19 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    // The hash of the file on disk, the week's own check value over its
-    // bytes, the hash of the new bytes and their write are each a pass over
-    // 20 MB for the largest week. They run side by side; only the write's
-    // last record waits for the check value, and its commit for the word
-    // that the file on disk is still the one this program saw.
-    const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
-    QByteArray onDisk;
+    // The comparison of the file on disk with what this program saw, the
+    // week's own check value over the new bytes and their write are each a
+    // pass over 20 MB for the largest week. They run side by side; only the
+    // write's last record waits for the check value, and its commit for the
+    // word that the file on disk is still the one this program saw.
+    const bool check = own && !overwrite && t.SchedFileContents.known() && QFileInfo::exists(disk);
+    bool unchanged = true;
     std::thread checking;
     if (check)
-        checking = std::thread([&] { onDisk = ContentHash(disk); });
+        checking = std::thread([&] { unchanged = t.SchedFileContents.matches(disk); });
     Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk);
     bool changedOnDisk = false;
     Status written;
-    QByteArray hash;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
         if (!bytes) {
@@ -150,15 +130,13 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
             const qsizetype size = bytes.value().size();
             const qsizetype head = size - SchedFileLayout::kRecordLength;
             std::thread sealing([data, size] { SealScheduleFile(data, size); });
-            QCryptographicHash contents(kContentHash);
-            std::thread hashing([&] { contents.addData(QByteArrayView(data, head)); });
             written = SaveWholeFile(
                 disk, QByteArrayView(data, head),
                 [&]() -> std::optional<QByteArrayView> {
                     sealing.join();
                     if (checking.joinable())
                         checking.join();
-                    changedOnDisk = check && onDisk != t.SchedFileHash;
+                    changedOnDisk = !unchanged;
                     if (changedOnDisk)
                         return std::nullopt;
                     return QByteArrayView(data + head, size - head);
@@ -166,14 +144,11 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
                 WeekAccess(ctx, disk));
             if (sealing.joinable())
                 sealing.join();
-            hashing.join();
-            contents.addData(QByteArrayView(data + head, size - head));
-            hash = contents.result();
         }
     }
     if (checking.joinable())
         checking.join();
-    if (changedOnDisk || (check && onDisk != t.SchedFileHash))
+    if (changedOnDisk || !unchanged)
         return Written::ChangedOnDisk;
     if (!written) {
         ShowError(ctx, written.error());
@@ -182,7 +157,8 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     // The file holds what was just written; reading it back would only take
     // the time again.
     const QFileInfo saved(disk);
-    t.SchedFileHash = saved.isFile() && saved.isReadable() ? std::move(hash) : QByteArray();
+    t.SchedFileContents =
+        saved.isFile() && saved.isReadable() ? KnownContents(std::move(bytes).value()) : KnownContents();
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
@@ -286,12 +262,11 @@ bool CloseRequest(Context& ctx) {
 
 namespace {
 
-// A week's file as read for Open: the week, and the hash of the very bytes
-// it was read from (none for a pipe, where hashing would drain what follows
-// the week).
+// A week's file as read for Open: the week, and the very bytes it was read
+// from (none for a pipe, where reading on would drain what follows the week).
 struct WeekRead {
     Result<ScheduleFileData> week = Error{};
-    QByteArray hash;
+    KnownContents contents;
     // The employee file, read beside the week: the rows take their records
     // from it.
     Result<std::vector<EmployeeRecord>> staff = Error{};
@@ -301,9 +276,7 @@ WeekRead ReadWeekFile(const QString& disk, const QString& employeeFile, int empl
     WeekRead read;
     std::thread staff([&] { read.staff = EmployeeFile(employeeFile).readAll(std::max(employees, 0)); });
     if (QFileInfo(disk).isFile()) {
-        QCryptographicHash contents(kContentHash);
-        read.week = ReadScheduleFile(disk, contents);
-        read.hash = contents.result();
+        read.week = ReadScheduleFile(disk, read.contents);
     } else {
         read.week = ReadScheduleFile(disk);
     }
@@ -332,8 +305,8 @@ QString OpenableWeekFile(Context& ctx, const QString& file) {
 }
 
 // The week keeps its file name until the new file has been read: a failed
-// open must not make the next Save write to the file that failed. The hash
-// is of the bytes the week came from, so any change after this read makes
+// open must not make the next Save write to the file that failed. The bytes
+// kept are those the week came from, so any change after this read makes
 // Save ask, never write over it unasked.
 void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
     Tables& t = ctx.t;
@@ -384,7 +357,7 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
-    t.SchedFileHash = std::move(read.hash);
+    t.SchedFileContents = std::move(read.contents);
     t.PrevSchedFile = file;
     ctx.grid.setCaption(file);
     t.HasFile = true;

@@ -510,6 +510,58 @@ TEST_F(FileCommandsTest, SaveAsksWhenAnotherProgramChangedBytesPastTheWeek) {
     EXPECT_EQ(Slurp(path), week + QByteArray("TAIL"));
 }
 
+// What this program saw of its file comes from its own save or from its
+// open, which may have read only part of the file: any change of a byte
+// anywhere makes Save ask, the same bytes written again do not.
+TEST_F(FileCommandsTest, SaveAsksOnlyWhenTheFileHoldsOtherBytesThanItSaw) {
+    const QString path = SaveNew(u"week.sch"_s);
+    const QByteArray week = Slurp(path);
+    QByteArray middle = week;
+    middle[week.size() / 2] = static_cast<char>(middle[week.size() / 2] ^ 1);
+    const struct {
+        const char* what;
+        QByteArray seen;   // the file as saved or opened
+        QByteArray later;  // what another program left in it
+        bool asks;
+    } cases[] = {
+        {"the same bytes again", week, week, false},
+        {"a byte in the middle", week, middle, true},
+        {"a byte shorter", week, week.chopped(1), true},
+        {"a byte longer", week, week + QByteArray(1, '\0'), true},
+        {"the same bytes past the week", week + QByteArray("tail"), week + QByteArray("tail"), false},
+        {"past the week, a byte shorter", week + QByteArray("tail"), week + QByteArray("tai"), true},
+    };
+    for (bool opened : {false, true}) {
+        for (const auto& c : cases) {
+            // A save only ever sees the week it wrote.
+            if (!opened && c.seen != week)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (opened ? ", opened" : ", saved"));
+            app.grid.setCaption(path);
+            app.t.SchedFile = path;
+            Spit(path, c.seen);
+            if (opened) {
+                app.t.Dirty = false;
+                OpenSchedule(app.ctx, path);
+                ASSERT_EQ(app.grid.caption(), path);
+            } else {
+                app.t.Dirty = true;
+                ASSERT_TRUE(SaveSchedule(app.ctx));
+            }
+            Spit(path, c.later);
+            app.t.Dirty = true;
+            const size_t before = app.prompts.asked.size();
+            if (c.asks)
+                app.prompts.answer(Msg::IdCancel);
+            EXPECT_EQ(SaveSchedule(app.ctx), !c.asks);
+            EXPECT_EQ(app.prompts.asked.size(), before + (c.asks ? 1 : 0));
+            if (c.asks)
+                EXPECT_EQ(Slurp(path), c.later);
+            EXPECT_TRUE(app.prompts.exhausted());
+        }
+    }
+}
+
 // A week names the employees with their wages: saved among the data files it
 // is as private as they are; saved elsewhere it is meant to be passed on.
 TEST_F(FileCommandsTest, AWeekSavedAmongTheDataFilesIsTheOwnersAlone) {
