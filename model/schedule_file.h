@@ -9,9 +9,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace qv {
+
+class KeptCheck;
 
 // One week as a schedule file holds it: 12-byte records, check values 1668
 // and 4871 around the week.
@@ -28,6 +31,9 @@ struct ScheduleFileData {
     // could not give back. Empty when the file carries them after its last
     // record; otherwise they read as 0 until FillLostAvailability.
     std::vector<std::int32_t> lostAvailability;
+    // While set, the kept values read as the file keeps them but their check
+    // value is still being worked out: SettleKeptAvailability decides.
+    std::shared_ptr<KeptCheck> unsettled;
 };
 
 namespace SchedFileLayout {
@@ -45,10 +51,18 @@ inline constexpr std::int16_t kKeptVersion = 1;
 // a value that cannot be read) is an error; nothing is allocated from a
 // count the file's size does not back.
 Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes);
+// As above, but the check value of the kept availability, a pass over the
+// whole file of its own, may still be running when the week is given back:
+// the caller works with the week meanwhile and settles it afterwards.
+Result<ScheduleFileData> ParseScheduleFileUnsettled(const QByteArray& bytes);
+// Waits for the check value; when it does not hold, the kept values are
+// taken back and listed as lost, as a file without them gives them. True
+// when the availability changed so, and the week must be taken again.
+bool SettleKeptAvailability(ScheduleFileData& week);
 // Reads no more of the file than the week its count names can take.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path);
-// As above, and gives what the whole file held, past the week too, from the
-// same read.
+// As above, unsettled, and gives what the whole file held, past the week
+// too, from the same read.
 Result<ScheduleFileData> ReadScheduleFile(const QString& path, KnownContents& contents);
 // True for an error of a file that was read but holds no valid week, false
 // for one that could not be read at all.

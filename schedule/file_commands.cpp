@@ -304,28 +304,12 @@ QString OpenableWeekFile(Context& ctx, const QString& file) {
     return disk;
 }
 
-// The week keeps its file name until the new file has been read: a failed
-// open must not make the next Save write to the file that failed. The bytes
-// kept are those the week came from, so any change after this read makes
-// Save ask, never write over it unasked.
-void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
+// The week's tables and grid from a week read and the employee table; the
+// rows whose stored id names no employee, counted. Only the availability of
+// the first entries is the week's, so taking the same week again gives the
+// same tables.
+int PutWeek(Context& ctx, ScheduleFileData& week) {
     Tables& t = ctx.t;
-    if (!read.week) {
-        if (IsDamagedSchedule(read.week.error()))
-            ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
-                                   Msg::Exclamation);
-        else
-            ShowError(ctx, read.week.error());
-        return;
-    }
-    // Read before anything of the open week is touched, so that an employee
-    // file that cannot be read leaves the week as it was.
-    if (!read.staff) {
-        ShowError(ctx, read.staff.error());
-        return;
-    }
-    t.EmpTable = std::move(read.staff).value();
-    ScheduleFileData& week = read.week.value();
     const int n = week.rows;
     const auto rows = static_cast<size_t>(n);
     t.SchedEmpCount = n;
@@ -352,8 +336,38 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     }
     t.SchedDept = week.dept;
     t.WeekStart = week.weekStart;
-
     ShowWeek(ctx);
+    return unknown;
+}
+
+// The week keeps its file name until the new file has been read: a failed
+// open must not make the next Save write to the file that failed. The bytes
+// kept are those the week came from, so any change after this read makes
+// Save ask, never write over it unasked.
+void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
+    Tables& t = ctx.t;
+    if (!read.week) {
+        if (IsDamagedSchedule(read.week.error()))
+            ctx.prompts.messageBox(QStringLiteral("File is either not a valid\rschedule or is corrupted."),
+                                   Msg::Exclamation);
+        else
+            ShowError(ctx, read.week.error());
+        return;
+    }
+    // Read before anything of the open week is touched, so that an employee
+    // file that cannot be read leaves the week as it was.
+    if (!read.staff) {
+        ShowError(ctx, read.staff.error());
+        return;
+    }
+    t.EmpTable = std::move(read.staff).value();
+    ScheduleFileData& week = read.week.value();
+    int unknown = PutWeek(ctx, week);
+    // The week is shown while the check value of its kept availability is
+    // still worked out; should it not hold, the week is shown again as a file
+    // without those values gives it.
+    if (SettleKeptAvailability(week))
+        unknown = PutWeek(ctx, week);
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
@@ -367,7 +381,7 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     ctx.recent.AddRecentFile(file);
     RememberWeekFile(ctx);
     busy.reset();
-    ReportUnknownRows(ctx, unknown, n);
+    ReportUnknownRows(ctx, unknown, week.rows);
 }
 
 }  // namespace

@@ -172,20 +172,35 @@ TEST_F(FileCommandsTest, SavedWeekOpensWithEveryValueAndEveryWeekAvailability) {
 
 TEST_F(FileCommandsTest, AFileWithoutKeptValuesTakesThePermanentAvailabilityForTheOverlaidOnes) {
     const QString path = SaveNew(QStringLiteral("week.sch"));
-    // As the older program leaves it: nothing after record R + 23n + 20.
-    Spit(path, Slurp(path).left(176 * kRec));
+    const QByteArray saved = Slurp(path);
+    QByteArray changed = saved;
+    // The first kept value, record 179, no longer what the check value was made over.
+    changed[178 * kRec] = static_cast<char>(changed[178 * kRec] ^ 1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        // As the older program leaves it: nothing after record R + 23n + 20.
+        {"cut after the last record", saved.left(176 * kRec)},
+        {"a kept value changed", changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spit(path, c.bytes);
+        app.t.Dirty = false;
+        OpenSchedule(app.ctx, path);
 
-    OpenSchedule(app.ctx, path);
-
-    ASSERT_EQ(app.t.SchedEmpCount, 3);
-    // Records 111 .. 120 lie over values 1 .. 10 of Baker's block.
-    for (int k = 0; k < 21; ++k) {
-        const auto& expected = k >= 1 && k <= 10 ? employees[1].permAvail : employees[1].weekAvail;
-        EXPECT_EQ(Avail(app.t.EmpTable[1].weekAvail, k), Avail(expected, k)) << k;
+        ASSERT_EQ(app.t.SchedEmpCount, 3);
+        // Records 111 .. 120 lie over values 1 .. 10 of Baker's block.
+        for (int k = 0; k < 21; ++k) {
+            const auto& expected = k >= 1 && k <= 10 ? employees[1].permAvail : employees[1].weekAvail;
+            EXPECT_EQ(Avail(app.t.EmpTable[1].weekAvail, k), Avail(expected, k)) << k;
+        }
+        EXPECT_EQ(app.t.EmpTable[0].weekAvail, employees[0].weekAvail);
+        EXPECT_EQ(app.t.EmpTable[2].weekAvail, employees[2].weekAvail);
+        EXPECT_EQ(app.t.schedEmp(2).weekAvail, app.t.EmpTable[1].weekAvail);
+        EXPECT_EQ(app.grid.text(7, 3), QString());  // Baker's day 2 flag came from the permanent availability
     }
-    EXPECT_EQ(app.t.EmpTable[0].weekAvail, employees[0].weekAvail);
-    EXPECT_EQ(app.t.EmpTable[2].weekAvail, employees[2].weekAvail);
-    EXPECT_EQ(app.grid.text(7, 3), QString());  // Baker's day 2 flag came from the permanent availability
 }
 
 TEST_F(FileCommandsTest, ARowWhoseIdBelongsToNoEmployeeIsEmpty) {
