@@ -253,10 +253,28 @@ void ShuffleDays(Tables& t, RandomSource& random) {
     }
 }
 
-Status ResetWeekAvailability(Tables& t) {
-    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    for (size_t i = 0; i < n; ++i)
-        t.EmpTable[i].weekAvail = t.EmpTable[i].permAvail;
+namespace {
+
+size_t EmployeesOnFile(const Tables& t) {
+    return std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+}
+
+}  // namespace
+
+bool ResetWeekAvailability(Tables& t) {
+    const size_t n = EmployeesOnFile(t);
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+        EmployeeRecord& e = t.EmpTable[i];
+        changed = changed || e.weekAvail != e.permAvail;
+        e.weekAvail = e.permAvail;
+    }
+    // Records the file lacks are written as well, as every record was.
+    return changed || QFileInfo(t.DatFile).size() < static_cast<qint64>(n) * EmployeeFile::kRecordLength;
+}
+
+Status WriteWeekAvailability(const Tables& t) {
+    const size_t n = EmployeesOnFile(t);
     if (n == 0)
         return {};
     return EmployeeFile(t.DatFile).write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
@@ -283,15 +301,20 @@ void OrderWeekRows(Context& ctx, Status& database) {
     MarkUnavailableDays(ctx);
 }
 
-// BuildEmptyWeek, with the employee file's read reported to the caller.
-Status BuildWeekRows(Context& ctx, Status& database) {
+// The grid and the tables emptied for a new week and the employee table
+// read; on failure the week is built from the employee table as it was.
+Status StartWeekRows(Context& ctx) {
     SizeGridForWeek(ctx);
     ClearGrid(ctx);
     ResetWeekArrays(ctx.t);
     ShowRowLabels(ctx);
     ShowWeekDates(ctx);
-    // On failure the week is built from the employee table as it was.
-    Status read = ReadEmployeeFile(ctx.t);
+    return ReadEmployeeFile(ctx.t);
+}
+
+// BuildEmptyWeek, with the employee file's read reported to the caller.
+Status BuildWeekRows(Context& ctx, Status& database) {
+    Status read = StartWeekRows(ctx);
     OrderWeekRows(ctx, database);
     return read;
 }
@@ -359,25 +382,19 @@ void NewSchedule(Context& ctx) {
         }
         ScheduleGrid::Batch batch(ctx.grid);
         t.SchedEmpCount = t.EmpCount;
-        const Status built = BuildWeekRows(ctx, database);
+        const Status built = StartWeekRows(ctx);
         if (read)
             read = built;
         // Never write back a file that could not be read: the table may not
-        // be what the file holds.
-        // The employee file is written back beside the rest of the new
-        // week, none of which looks at the employee table.
+        // be what the file holds. The new week starts from the permanent
+        // availability, so its rows are taken with it and marked once; the
+        // file is written back beside the rest of the week, which only
+        // reads the employee table from here on, and only when that changes
+        // the file.
         std::thread writing;
-        if (read) {
-            writing = std::thread([&t, &written] { written = ResetWeekAvailability(t); });
-            // The marks show the availability the new week starts from, not
-            // the temporary availability of the week before.
-            for (EmployeeRecord& row : t.SchedEmp)
-                row.weekAvail = row.permAvail;
-            FillAvailability(t);
-            std::vector<int> rows(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
-            std::iota(rows.begin(), rows.end(), 0);
-            ShowAvailability(ctx, rows);
-        }
+        if (read && ResetWeekAvailability(t))
+            writing = std::thread([&t, &written] { written = WriteWeekAvailability(t); });
+        OrderWeekRows(ctx, database);
         LoadShiftRequirements(ctx, t.SchedDept);
         ShowRequirements(ctx);
         RecalcTotals(ctx);
