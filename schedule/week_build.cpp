@@ -211,19 +211,32 @@ void OrderEmployees(Tables& t, RandomSource& random) {
         std::erase_if(order, [&](int i) { return t.ArchivedIds.contains(entry(i).empId); });
         t.SchedEmpCount = std::min(t.SchedEmpCount, static_cast<int>(order.size()));
     }
-    std::stable_partition(order.begin(), order.end(), [&](int i) { return !IsSet(entry(i).autoSched); });
-    const auto partTime =
-        std::stable_partition(order.begin(), order.end(), [&](int i) { return IsSet(entry(i).fullTime); });
-    // Largest weekly minimum first: the minimum is never enforced, and the
-    // employees nearest the front of the row order are offered shifts first,
-    // so this is what gives those who need the most hours their best chance.
-    std::stable_sort(partTime, order.end(),
-                     [&](int x, int y) { return entry(x).minWeekHours > entry(y).minWeekHours; });
+    // The two groupings and the part-time sort are one stable sort by a key
+    // made once per entry: full-time before part-time; among the part-time
+    // the largest weekly minimum first; then those scheduled by hand before
+    // the automatic ones, each in the shuffled order. Largest minimum first:
+    // the minimum is never enforced, and the employees nearest the front of
+    // the row order are offered shifts first, so this is what gives those
+    // who need the most hours their best chance.
+    struct Keyed {
+        std::uint32_t key;
+        int entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order.size());
+    for (const int i : order) {
+        const EmployeeRecord& r = entry(i);
+        const std::uint32_t automatic = IsSet(r.autoSched) ? 1 : 0;
+        const std::uint32_t smallerMinimum = static_cast<std::uint32_t>(32767 - r.minWeekHours);
+        keyed.push_back({IsSet(r.fullTime) ? automatic : (1U << 17) | (smallerMinimum << 1) | automatic, i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
 
     t.SchedEmp.resize(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
-    const size_t rows = std::min(order.size(), t.SchedEmp.size());
+    const size_t rows = std::min(keyed.size(), t.SchedEmp.size());
     for (size_t r = 0; r < rows; ++r)
-        t.SchedEmp[r] = entry(order[r]);
+        t.SchedEmp[r] = entry(keyed[r].entry);
 }
 
 void FillAvailability(Tables& t) {

@@ -136,7 +136,9 @@ TEST_F(WeekTest, OrderEmployeesMatchesThePlainAlgorithm) {
             EmployeeRecord r = Worker(i, "X");
             r.fullTime = gen() % 2 ? kT : kFalse;
             r.autoSched = gen() % 2 ? kT : kFalse;
-            r.minWeekHours = static_cast<std::int16_t>(gen() % 4 * 5);
+            // Now and then the ends of what the field holds.
+            const unsigned m = gen() % 12;
+            r.minWeekHours = static_cast<std::int16_t>(m == 0 ? -32768 : m == 1 ? 32767 : m % 4 * 5);
             t.EmpTable.push_back(r);
         }
         t.EmpCount = t.SchedEmpCount = n;
