@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -399,7 +401,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
     }
 }
 
-Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t, ScheduleSeal* seal) {
     const qint64 rows = t.SchedEmpCount;
     if (rows < 0 || rows > std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("A schedule file holds 0 to 32767 employees, not %1.").arg(rows), {}};
@@ -451,6 +453,9 @@ Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
                 putInt16(Layout::cell(static_cast<qint64>(e), d, k), values[k]);
         }
     }
+    // Nothing later goes below the first availability block.
+    if (seal)
+        seal->begin(base, (l.R - 1) * kRec);
     for (qint64 j = 0; j <= rows; ++j)
         for (int k = 0; k < kBlockValues; ++k)
             putRaw(l.block(j, k), blockValue(j, k));
@@ -471,11 +476,79 @@ Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
     return out;
 }
 
-void SealScheduleFile(char* bytes, qsizetype size) {
+namespace {
+
+void PutSeal(char* bytes, qsizetype size, const QByteArray& digest) {
     const qsizetype head = size - kRec;
-    const QByteArray check = TaggedValue::FromInt32(KeptCheckValue(QByteArrayView(bytes, head))).encode();
+    const QByteArray check =
+        TaggedValue::FromInt32(qFromLittleEndian<std::int32_t>(digest.constData())).encode();
     std::memset(bytes + head, 0, kRec);
     std::memcpy(bytes + head, check.constData(), static_cast<size_t>(check.size()));
+}
+
+}  // namespace
+
+void SealScheduleFile(char* bytes, qsizetype size) {
+    PutSeal(bytes, size,
+            QCryptographicHash::hash(QByteArrayView(bytes, size - kRec), QCryptographicHash::Md5));
+}
+
+struct ScheduleSeal::State {
+    std::mutex mutex;
+    std::condition_variable built;
+    char* bytes = nullptr;
+    qsizetype size = -1;
+    std::thread thread;
+};
+
+ScheduleSeal::ScheduleSeal() : state_(std::make_unique<State>()) {}
+
+ScheduleSeal::~ScheduleSeal() {
+    if (state_->thread.joinable()) {
+        // A build that ended early never finishes its seal.
+        {
+            const std::lock_guard lock(state_->mutex);
+            if (state_->size < 0)
+                state_->size = 0;
+        }
+        state_->built.notify_all();
+        state_->thread.join();
+    }
+}
+
+void ScheduleSeal::begin(const char* bytes, qsizetype final) {
+    State* s = state_.get();
+    s->thread = std::thread([s, bytes, final] {
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        md5.addData(QByteArrayView(bytes, final));
+        std::unique_lock lock(s->mutex);
+        s->built.wait(lock, [s] { return s->size >= 0; });
+        char* const whole = s->bytes;
+        const qsizetype size = s->size;
+        lock.unlock();
+        if (size < final + kRec)
+            return;
+        md5.addData(QByteArrayView(whole + final, size - kRec - final));
+        PutSeal(whole, size, md5.result());
+    });
+}
+
+void ScheduleSeal::finish(char* bytes, qsizetype size) {
+    if (!state_->thread.joinable()) {
+        SealScheduleFile(bytes, size);
+        return;
+    }
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->bytes = bytes;
+        state_->size = size;
+    }
+    state_->built.notify_all();
+}
+
+void ScheduleSeal::wait() {
+    if (state_->thread.joinable())
+        state_->thread.join();
 }
 
 Result<QByteArray> BuildScheduleFile(const Tables& t) {
@@ -485,8 +558,8 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     return bytes;
 }
 
-Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path) {
-    auto bytes = BuildUnsealedScheduleFile(t);
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path, ScheduleSeal* seal) {
+    auto bytes = BuildUnsealedScheduleFile(t, seal);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};

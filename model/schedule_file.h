@@ -83,8 +83,36 @@ Result<QByteArray> BuildScheduleFileFor(const Tables& t, const QString& path);
 // The same bytes but for the last record, the check value over all before
 // it: a pass of its own over the whole week, which a save runs beside
 // writing the rest. SealScheduleFile fills it in.
-Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t);
-Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path);
+// The check value worked out beside the build: a seal given to the build
+// begins with the first records as soon as they are final.
+class ScheduleSeal;
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t, ScheduleSeal* seal = nullptr);
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path,
+                                                ScheduleSeal* seal = nullptr);
 void SealScheduleFile(char* bytes, qsizetype size);
+
+// Seals a file's bytes on a thread of its own: begun by the build over the
+// part it has made final, finished once the rest is built. The bytes must
+// stay where they are until wait() returns.
+class ScheduleSeal {
+public:
+    ScheduleSeal();
+    ~ScheduleSeal();
+    ScheduleSeal(const ScheduleSeal&) = delete;
+    ScheduleSeal& operator=(const ScheduleSeal&) = delete;
+
+    // The first final bytes of the file at bytes; the build calls it.
+    void begin(const char* bytes, qsizetype final);
+    // Every byte is built: the check value over all before the last record
+    // goes into it.
+    void finish(char* bytes, qsizetype size);
+    // Until the last record holds it (nothing to wait for when the seal was
+    // never begun).
+    void wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace qv

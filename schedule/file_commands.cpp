@@ -118,7 +118,8 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     std::thread checking;
     if (check)
         checking = std::thread([&] { unchanged = t.SchedFileContents.matches(disk); });
-    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk);
+    ScheduleSeal seal;
+    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk, &seal);
     bool changedOnDisk = false;
     Status written;
     {
@@ -129,11 +130,11 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
             char* data = bytes.value().data();
             const qsizetype size = bytes.value().size();
             const qsizetype head = size - SchedFileLayout::kRecordLength;
-            std::thread sealing([data, size] { SealScheduleFile(data, size); });
+            seal.finish(data, size);
             written = SaveWholeFile(
                 disk, QByteArrayView(data, head),
                 [&]() -> std::optional<QByteArrayView> {
-                    sealing.join();
+                    seal.wait();
                     if (checking.joinable())
                         checking.join();
                     changedOnDisk = !unchanged;
@@ -142,8 +143,7 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
                     return QByteArrayView(data + head, size - head);
                 },
                 WeekAccess(ctx, disk));
-            if (sealing.joinable())
-                sealing.join();
+            seal.wait();
         }
     }
     if (checking.joinable())

@@ -115,6 +115,8 @@ protected:
 
 TEST_F(FileCommandsTest, SavedWeekOpensWithEveryValueAndEveryWeekAvailability) {
     const QString path = SaveNew(QStringLiteral("week.sch"));
+    // Sealed beside its build and its write, to the same bytes.
+    EXPECT_EQ(Slurp(path), BuildScheduleFile(app.t).value());
     EXPECT_EQ(app.grid.caption(), path);
     EXPECT_EQ(app.t.PrevSchedFile, path);
     EXPECT_TRUE(app.t.HasFile);
