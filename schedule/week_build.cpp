@@ -461,6 +461,14 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, cons
     const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     int done = 30;
     ShiftTexts texts(t.TimeLabel);
+    // Who takes part on a day does not change while the week fills: asked
+    // once, each shift then tries only them, in row order, instead of
+    // reading every record again.
+    std::array<std::vector<int>, 7> taking;
+    for (int d = 0; d < 7; ++d)
+        for (int e = 0; e < rows; ++e)
+            if (TakesPart(t, e, d))
+                taking[static_cast<size_t>(d)].push_back(e);
     for (int i = 0; i < 7; ++i) {
         const int d = t.DayOrder[static_cast<size_t>(i)];
         for (int s = 0; s < 3; ++s) {
@@ -468,9 +476,13 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, cons
             // "2.5" asks for 3; a requirement beyond the employees ends
             // with the last of them.
             const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
-            t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
-            for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
+            std::int16_t& covered = t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)];
+            covered = 0;
+            for (const int e : taking[static_cast<size_t>(d)]) {
+                if (!(covered < req))
+                    break;
                 TryEmployee(ctx, texts, kept ? &*kept : nullptr, e, d, s);
+            }
         }
         progress(done += 10);
     }
