@@ -29,7 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 namespace qv {
 
@@ -322,15 +321,19 @@ int PutWeek(Context& ctx, ScheduleFileData& week) {
     const size_t entries = std::min(rows, t.EmpTable.size());
     for (size_t j = 0; j < entries; ++j)
         t.EmpTable[j].weekAvail = week.availability[j];
-    std::unordered_map<std::int16_t, size_t> entryOfId;
-    entryOfId.reserve(entries);
-    for (size_t k = 0; k < entries; ++k)
-        entryOfId.try_emplace(t.EmpTable[k].empId, k);
+    // Ids are 16-bit: a table of every one is smaller than a hash of the
+    // week's and needs no allocation per employee. The first entry of an id
+    // is the one a row takes.
+    constexpr int kNone = -1;
+    std::vector<int> entryOfId(std::size_t{1} << 16, kNone);
+    const auto slot = [](std::int16_t id) { return static_cast<size_t>(static_cast<std::uint16_t>(id)); };
+    for (size_t k = entries; k-- > 0;)
+        entryOfId[slot(t.EmpTable[k].empId)] = static_cast<int>(k);
     int unknown = 0;
     for (size_t j = 0; j < rows; ++j) {
-        const auto found = entryOfId.find(week.ids[j]);
-        unknown += found == entryOfId.end() ? 1 : 0;
-        t.SchedEmp[j] = found == entryOfId.end() ? EmployeeRecord{} : t.EmpTable[found->second];
+        const int found = entryOfId[slot(week.ids[j])];
+        unknown += found == kNone ? 1 : 0;
+        t.SchedEmp[j] = found == kNone ? EmployeeRecord{} : t.EmpTable[static_cast<size_t>(found)];
         t.Sched[j] = week.cells[j];
         t.EmpHours[j] = week.hours[j];
     }
