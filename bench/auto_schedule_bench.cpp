@@ -1,7 +1,7 @@
 // Creating a new week and scheduling it automatically must stay well under a
 // second even for the largest week a schedule file can hold: both read the
 // employee file, order the rows and rebuild the whole grid; the new week also
-// writes every employee record back.
+// writes the employee records back when their week availability changes.
 
 #include "bench/bench_app.h"
 #include "model/employee_file.h"
@@ -62,7 +62,17 @@ struct Business : bench::BenchApp {
         if (!EmployeeFile(t.DatFile).write(0, staff).ok())
             std::abort();
         t.EmpCount = n;
+        this->staff = std::move(staff);
     }
+
+    // The employee file as the week before left it: temporary availability
+    // that the new week sets back.
+    void Restore() {
+        if (!EmployeeFile(t.DatFile).write(0, staff).ok())
+            std::abort();
+    }
+
+    std::vector<EmployeeRecord> staff;
 };
 
 void BM_NewSchedule(benchmark::State& state) {
@@ -74,6 +84,22 @@ void BM_NewSchedule(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NewSchedule)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// A new week after one with temporary availability: the employee file is
+// written back too, as it is not when every week's availability is already
+// the permanent one (above, after the first iteration).
+void BM_NewScheduleWritingBack(benchmark::State& state) {
+    Business b(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Restore();
+        state.ResumeTiming();
+        NewSchedule(b.ctx);
+        benchmark::DoNotOptimize(b.t.SchedEmp.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NewScheduleWritingBack)->Arg(50)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 void BM_AutoSchedule(benchmark::State& state) {
     Business b(static_cast<int>(state.range(0)));

@@ -4,7 +4,10 @@
 
 #include <QtEndian>
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace qv {
 
@@ -119,6 +122,20 @@ void Fields(Io& io, Record& r) {
     io.days(r.weekAvail);
 }
 
+// On a little-endian machine the record's members lie exactly as its stored
+// bytes do, and a record is one copy: a large week reads and writes tens of
+// thousands of them at once.
+constexpr bool StoredAsInMemory() {
+    using R = EmployeeRecord;
+    return std::endian::native == std::endian::little && std::is_standard_layout_v<R> &&
+           std::is_trivially_copyable_v<R> && sizeof(R) == R::kSize && offsetof(R, firstName) == 20 &&
+           offsetof(R, address) == 37 && offsetof(R, hireDate) == 160 && offsetof(R, wage) == 168 &&
+           offsetof(R, fullTime) == 172 && offsetof(R, dept) == 184 && offsetof(R, reserved186) == 186 &&
+           offsetof(R, autoSched) == 206 && offsetof(R, minWeekHours) == 210 && offsetof(R, empId) == 220 &&
+           offsetof(R, reserved222) == 222 && offsetof(R, permAvail) == 224 &&
+           offsetof(R, weekAvail) == 266 && sizeof(DayAvailability) == 6;
+}
+
 }  // namespace
 
 template <int N>
@@ -157,6 +174,10 @@ QByteArray EmployeeRecord::encode() const {
 }
 
 void EmployeeRecord::encodeTo(char* out) const {
+    if constexpr (StoredAsInMemory()) {
+        std::memcpy(out, this, kSize);
+        return;
+    }
     Writer w(out);
     Fields(w, *this);
     Q_ASSERT(w.position() == out + kSize);
@@ -164,6 +185,10 @@ void EmployeeRecord::encodeTo(char* out) const {
 
 EmployeeRecord EmployeeRecord::Decode(const char* bytes) {
     EmployeeRecord r;
+    if constexpr (StoredAsInMemory()) {
+        std::memcpy(&r, bytes, kSize);
+        return r;
+    }
     Reader rd(bytes);
     Fields(rd, r);
     Q_ASSERT(rd.position() == bytes + kSize);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace qv {
 
@@ -32,6 +33,9 @@ public:
 
 private:
     const std::array<QString, 49>& labels_;
+    // Pairs of the day's slots by place, looked up without hashing; any
+    // other pair (a damaged file's) by key.
+    std::vector<QString> daySlots_;
     std::unordered_map<std::int64_t, QString> texts_;
 };
 

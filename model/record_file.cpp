@@ -115,6 +115,10 @@ Result<QByteArray> WithRun(const RecordFile& f, qint64 first, const QByteArray& 
     const int length = f.recordLength();
     if (first < 1 || run.size() % length != 0)
         return Error{QStringLiteral("Record %1 does not fit %2.").arg(first).arg(f.path()), {}};
+    // A run from the first record over all the file holds needs nothing of
+    // it: a new week writes every employee back this way.
+    if (!base && first == 1 && QFileInfo(f.path()).size() <= run.size())
+        return run;
     Result<QByteArray> current = Current(f, base);
     if (!current)
         return current;

@@ -176,6 +176,11 @@ Status SaveWholeFile(const QString& path, QByteArrayView head,
         file.cancelWriting();
         return error;
     }
+    // A large head goes on its way to the disk while the tail is worked
+    // out, so that the commit's wait for the disk finds most of it there.
+    constexpr qsizetype kEarlyFrom = qsizetype{1} << 20;
+    if (head.size() >= kEarlyFrom && file.flush())
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     const std::optional<QByteArrayView> end = tail();
     if (!end) {
         file.cancelWriting();

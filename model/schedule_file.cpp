@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -74,7 +76,7 @@ qint64 KeptCheckRecord(const Layout& l, qint64 keptCount) {
     return l.last + 3 + keptCount;
 }
 
-std::int32_t KeptCheck(QByteArrayView before) {
+std::int32_t KeptCheckValue(QByteArrayView before) {
     const QByteArray digest = QCryptographicHash::hash(before, QCryptographicHash::Md5);
     return qFromLittleEndian<std::int32_t>(digest.constData());
 }
@@ -158,38 +160,68 @@ bool HoldsCheck(RecordReader& in, qint64 r, double check) {
     return v && v->toDouble() == check;
 }
 
-// Restores the overlaid values from the part after the last record when it
-// is there, whole and made for exactly these records; otherwise lists them
-// as lost.
-void ReadKeptAvailability(std::optional<std::int32_t> keptCheck, RecordReader& in, const Layout& l,
-                          ScheduleFileData& week) {
-    std::vector<std::int32_t> overlaid;
-    ForEachOverlaidValue(l, [&](std::int32_t pos) { overlaid.push_back(pos); });
-    if (overlaid.empty())
-        return;
-    const auto count = static_cast<qint64>(overlaid.size());
-    const qint64 checkRecord = KeptCheckRecord(l, count);
-    bool kept = false;
-    if (in.holdsWhole(checkRecord)) {
-        auto marker = in.tagged(l.last + 1);
-        auto version = in.tagged(l.last + 2);
-        auto check = in.tagged(checkRecord);
-        kept = marker && marker->kind() == TaggedValue::Text && marker->bytes() == kKeptMarker && version &&
-               version->kind() == TaggedValue::Int16 && version->toInt16() == kKeptVersion && check &&
-               check->kind() == TaggedValue::Int32 && keptCheck && check->toDouble() == *keptCheck;
-    }
-    for (qint64 i = 0; i < count; ++i) {
-        const std::int32_t pos = overlaid[static_cast<size_t>(i)];
-        auto& days = week.availability[static_cast<size_t>(pos / kBlockValues)];
-        AvailValue(days, pos % kBlockValues) = kept ? in.raw(l.last + 3 + i) : 0;
-    }
-    if (!kept)
-        week.lostAvailability = std::move(overlaid);
-}
-
 }  // namespace
 
-Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
+// The check value of the kept part over every record before it: on a thread
+// of its own for a large week, which the reading of the records and whatever
+// the caller does with them need not wait for.
+class KeptCheck {
+public:
+    KeptCheck(QByteArray bytes, qint64 head, std::int32_t stored)
+        : bytes_(std::move(bytes)), stored_(stored) {
+        // A thread pays for itself from about a megabyte.
+        constexpr qint64 kAsideFrom = 1 << 20;
+        const auto work = [this, head] { value_ = KeptCheckValue(QByteArrayView(bytes_.constData(), head)); };
+        if (head >= kAsideFrom)
+            thread_ = std::thread(work);
+        else
+            work();
+    }
+    ~KeptCheck() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    KeptCheck(const KeptCheck&) = delete;
+    KeptCheck& operator=(const KeptCheck&) = delete;
+
+    bool holds() {
+        if (thread_.joinable())
+            thread_.join();
+        return value_ == stored_;
+    }
+
+    std::vector<std::int32_t> overlaid;
+
+private:
+    const QByteArray bytes_;
+    const std::int32_t stored_;
+    std::int32_t value_ = 0;
+    std::thread thread_;
+};
+
+namespace {
+
+// The part after the last record, when it is there, whole and made for
+// exactly these records: the check value it keeps, which its bytes must
+// still give.
+std::optional<std::int32_t> KeptPartCheck(RecordReader& in, const Layout& l, qint64 checkRecord) {
+    if (!in.holdsWhole(checkRecord))
+        return std::nullopt;
+    auto marker = in.tagged(l.last + 1);
+    auto version = in.tagged(l.last + 2);
+    auto check = in.tagged(checkRecord);
+    if (marker && marker->kind() == TaggedValue::Text && marker->bytes() == kKeptMarker && version &&
+        version->kind() == TaggedValue::Int16 && version->toInt16() == kKeptVersion && check &&
+        check->kind() == TaggedValue::Int32)
+        return static_cast<std::int32_t>(check->toDouble());
+    return std::nullopt;
+}
+
+void SetOverlaid(ScheduleFileData& week, std::int32_t pos, std::int16_t value) {
+    AvailValue(week.availability[static_cast<size_t>(pos / kBlockValues)], pos % kBlockValues) = value;
+}
+
+Result<ScheduleFileData> Parse(const QByteArray& bytes) {
     RecordReader in(bytes);
     if (in.records() < 2)
         return Invalid(QStringLiteral("The file is too short."));
@@ -218,29 +250,15 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
                 .arg(l.last)
                 .arg(l.n));
 
-    // The check value of the kept availability is a pass over the whole
-    // file of its own, which shares nothing with reading the records.
-    std::optional<std::int32_t> keptCheck;
-    std::thread checking;
-    const qint64 checkRecord = KeptCheckRecord(l, OverlaidCount(l));
-    const auto check = [&] {
-        keptCheck = KeptCheck(QByteArrayView(bytes.constData(), (checkRecord - 1) * kRec));
-    };
-    // A thread pays for itself from about a megabyte.
-    constexpr qint64 kAsideFrom = 1 << 20;
-    if (OverlaidCount(l) > 0 && in.holdsWhole(checkRecord)) {
-        if (bytes.size() >= kAsideFrom)
-            checking = std::thread(check);
-        else
-            check();
+    std::vector<std::int32_t> overlaid;
+    ForEachOverlaidValue(l, [&](std::int32_t pos) { overlaid.push_back(pos); });
+    const auto overlaidCount = static_cast<qint64>(overlaid.size());
+    const qint64 checkRecord = KeptCheckRecord(l, overlaidCount);
+    std::shared_ptr<KeptCheck> check;
+    if (overlaidCount > 0) {
+        if (const std::optional<std::int32_t> stored = KeptPartCheck(in, l, checkRecord))
+            check = std::make_shared<KeptCheck>(bytes, (checkRecord - 1) * kRec, *stored);
     }
-    struct Joined {
-        std::thread& t;
-        ~Joined() {
-            if (t.joinable())
-                t.join();
-        }
-    } joined{checking};
 
     ScheduleFileData week;
     const auto n = static_cast<size_t>(l.n);
@@ -272,15 +290,47 @@ Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
     if (!date)
         return unreadable(l.T + 1);
     week.weekStart = date->toText();
-    if (checking.joinable())
-        checking.join();
-    ReadKeptAvailability(keptCheck, in, l, week);
+
+    // The overlaid values as the part after the last record keeps them, to
+    // be taken back should its check value not hold; without that part they
+    // are lost.
+    for (qint64 i = 0; i < overlaidCount; ++i)
+        SetOverlaid(week, overlaid[static_cast<size_t>(i)], check ? in.raw(l.last + 3 + i) : std::int16_t{0});
+    if (check) {
+        check->overlaid = std::move(overlaid);
+        week.unsettled = std::move(check);
+    } else {
+        week.lostAvailability = std::move(overlaid);
+    }
+    return week;
+}
+
+}  // namespace
+
+bool SettleKeptAvailability(ScheduleFileData& week) {
+    const std::shared_ptr<KeptCheck> check = std::move(week.unsettled);
+    if (!check || check->holds())
+        return false;
+    for (std::int32_t pos : check->overlaid)
+        SetOverlaid(week, pos, 0);
+    week.lostAvailability = check->overlaid;
+    return true;
+}
+
+Result<ScheduleFileData> ParseScheduleFileUnsettled(const QByteArray& bytes) {
+    return Parse(bytes);
+}
+
+Result<ScheduleFileData> ParseScheduleFile(const QByteArray& bytes) {
+    Result<ScheduleFileData> week = Parse(bytes);
+    if (week)
+        SettleKeptAvailability(week.value());
     return week;
 }
 
 namespace {
 
-Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash) {
+Result<ScheduleFileData> ReadWeek(const QString& path, KnownContents* contents) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
@@ -318,21 +368,13 @@ Result<ScheduleFileData> ReadWeek(const QString& path, QCryptographicHash* hash)
     }
     if (file.error() != QFileDevice::NoError)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
-    if (!hash)
+    if (!contents)
         return ParseScheduleFile(bytes);
-    // The hash and the week's own check value each take a pass over 20 MB
-    // for the largest week; they share nothing but the bytes, which neither
-    // changes, so they run side by side.
-    bool hashed = true;
-    std::thread hashing([&] {
-        hash->addData(bytes);
-        if (!file.atEnd())
-            hashed = hash->addData(&file);
-    });
-    Result<ScheduleFileData> week = ParseScheduleFile(bytes);
-    hashing.join();
-    if (!hashed)
+    Result<ScheduleFileData> week = ParseScheduleFileUnsettled(bytes);
+    std::optional<KnownContents> read = KnownContents::WithRest(std::move(bytes), file);
+    if (!read)
         return FileError(QStringLiteral("Cannot read"), path, file.errorString());
+    *contents = std::move(*read);
     return week;
 }
 
@@ -342,8 +384,8 @@ Result<ScheduleFileData> ReadScheduleFile(const QString& path) {
     return ReadWeek(path, nullptr);
 }
 
-Result<ScheduleFileData> ReadScheduleFile(const QString& path, QCryptographicHash& hash) {
-    return ReadWeek(path, &hash);
+Result<ScheduleFileData> ReadScheduleFile(const QString& path, KnownContents& contents) {
+    return ReadWeek(path, &contents);
 }
 
 bool IsDamagedSchedule(const Error& error) {
@@ -359,7 +401,7 @@ void FillLostAvailability(ScheduleFileData& data, const std::vector<EmployeeReco
     }
 }
 
-Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
+Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t, ScheduleSeal* seal) {
     const qint64 rows = t.SchedEmpCount;
     if (rows < 0 || rows > std::numeric_limits<std::int16_t>::max())
         return Error{QStringLiteral("A schedule file holds 0 to 32767 employees, not %1.").arg(rows), {}};
@@ -411,6 +453,9 @@ Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
                 putInt16(Layout::cell(static_cast<qint64>(e), d, k), values[k]);
         }
     }
+    // Nothing later goes below the first availability block.
+    if (seal)
+        seal->begin(base, (l.R - 1) * kRec);
     for (qint64 j = 0; j <= rows; ++j)
         for (int k = 0; k < kBlockValues; ++k)
             putRaw(l.block(j, k), blockValue(j, k));
@@ -431,11 +476,79 @@ Result<QByteArray> BuildUnsealedScheduleFile(const Tables& t) {
     return out;
 }
 
-void SealScheduleFile(char* bytes, qsizetype size) {
+namespace {
+
+void PutSeal(char* bytes, qsizetype size, const QByteArray& digest) {
     const qsizetype head = size - kRec;
-    const QByteArray check = TaggedValue::FromInt32(KeptCheck(QByteArrayView(bytes, head))).encode();
+    const QByteArray check =
+        TaggedValue::FromInt32(qFromLittleEndian<std::int32_t>(digest.constData())).encode();
     std::memset(bytes + head, 0, kRec);
     std::memcpy(bytes + head, check.constData(), static_cast<size_t>(check.size()));
+}
+
+}  // namespace
+
+void SealScheduleFile(char* bytes, qsizetype size) {
+    PutSeal(bytes, size,
+            QCryptographicHash::hash(QByteArrayView(bytes, size - kRec), QCryptographicHash::Md5));
+}
+
+struct ScheduleSeal::State {
+    std::mutex mutex;
+    std::condition_variable built;
+    char* bytes = nullptr;
+    qsizetype size = -1;
+    std::thread thread;
+};
+
+ScheduleSeal::ScheduleSeal() : state_(std::make_unique<State>()) {}
+
+ScheduleSeal::~ScheduleSeal() {
+    if (state_->thread.joinable()) {
+        // A build that ended early never finishes its seal.
+        {
+            const std::lock_guard lock(state_->mutex);
+            if (state_->size < 0)
+                state_->size = 0;
+        }
+        state_->built.notify_all();
+        state_->thread.join();
+    }
+}
+
+void ScheduleSeal::begin(const char* bytes, qsizetype final) {
+    State* s = state_.get();
+    s->thread = std::thread([s, bytes, final] {
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        md5.addData(QByteArrayView(bytes, final));
+        std::unique_lock lock(s->mutex);
+        s->built.wait(lock, [s] { return s->size >= 0; });
+        char* const whole = s->bytes;
+        const qsizetype size = s->size;
+        lock.unlock();
+        if (size < final + kRec)
+            return;
+        md5.addData(QByteArrayView(whole + final, size - kRec - final));
+        PutSeal(whole, size, md5.result());
+    });
+}
+
+void ScheduleSeal::finish(char* bytes, qsizetype size) {
+    if (!state_->thread.joinable()) {
+        SealScheduleFile(bytes, size);
+        return;
+    }
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->bytes = bytes;
+        state_->size = size;
+    }
+    state_->built.notify_all();
+}
+
+void ScheduleSeal::wait() {
+    if (state_->thread.joinable())
+        state_->thread.join();
 }
 
 Result<QByteArray> BuildScheduleFile(const Tables& t) {
@@ -445,8 +558,8 @@ Result<QByteArray> BuildScheduleFile(const Tables& t) {
     return bytes;
 }
 
-Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path) {
-    auto bytes = BuildUnsealedScheduleFile(t);
+Result<QByteArray> BuildUnsealedScheduleFileFor(const Tables& t, const QString& path, ScheduleSeal* seal) {
+    auto bytes = BuildUnsealedScheduleFile(t, seal);
     if (!bytes)
         return Error{QStringLiteral("Cannot save %1").arg(QDir::toNativeSeparators(path)),
                      bytes.error().what};

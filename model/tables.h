@@ -3,6 +3,7 @@
 #include "model/days_off.h"
 #include "model/employee_record.h"
 #include "model/index.h"
+#include "model/known_contents.h"
 #include "model/tagged_value.h"
 
 #include <QByteArray>
@@ -92,9 +93,9 @@ struct Tables {
     QString SchedFile;
     QString PrevSchedFile;
     bool HasFile = false;
-    // A hash of SchedFile as this program last read or wrote it (empty when
-    // unknown), so that Save notices a change by another program.
-    QByteArray SchedFileHash;
+    // SchedFile as this program last read or wrote it, so that Save notices
+    // a change by another program.
+    KnownContents SchedFileContents;
     bool Dirty = false;
     bool WeekOpen = false;
     // Counts the weeks opened or made: a week of another number has a

@@ -12,9 +12,12 @@ void ClockRandom::seedFromClock() {
 
 namespace {
 
-// generate_canonical may round up to 1.0; the shuffles need [0, 1).
+// generate_canonical<double, 53> of a 64-bit engine, without the logarithms
+// it works out on every call: one draw, rounded to a double, over 2^64. That
+// may round up to 1.0; the shuffles need [0, 1).
 double Canonical(std::mt19937_64& engine) {
-    const double v = std::generate_canonical<double, 53>(engine);
+    static_assert(std::mt19937_64::min() == 0 && std::mt19937_64::max() == ~std::uint64_t{0});
+    const double v = static_cast<double>(engine()) * 0x1p-64;
     return v < 1.0 ? v : std::nextafter(1.0, 0.0);
 }
 

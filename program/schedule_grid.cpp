@@ -1,5 +1,7 @@
 #include "program/schedule_grid.h"
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -14,9 +16,11 @@ void ScheduleGrid::setRowCount(int rows) {
     if (rows == rows_)
         return;
     const int old = rows_;
-    cells_.resize(static_cast<size_t>(rows) * kColumns);
-    std::erase_if(marks_, [end = cells_.size()](const auto& m) { return m.first >= end; });
-    std::erase_if(notes_, [end = cells_.size()](const auto& m) { return m.first >= end; });
+    const size_t end = static_cast<size_t>(rows) * kColumns;
+    if (end < cells_.size())
+        dropSideTexts(end);
+    cells_.resize(end);
+    sides_.resize(end);
     rows_ = rows;
     if (batchDepth_ == 0)
         emit rowCountChanged(old, rows);
@@ -36,55 +40,71 @@ void ScheduleGrid::setText(int row, int col, const QString& text) {
         return;
     cell = text;
     const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
-    if (text.isEmpty())
-        marks_.erase(at);
-    if (!notes_.empty())
-        notes_.erase(at);
+    // A new text drops the note; an emptied cell its mark too.
+    if (std::uint8_t& side = sides_[at]; side != 0) {
+        if ((side & kNoted) != 0)
+            notes_.erase(at);
+        if (text.isEmpty() && (side & kMarked) != 0)
+            marks_.erase(at);
+        side = text.isEmpty() ? 0 : side & kMarked;
+    }
     if (batchDepth_ == 0)
         emit cellChanged(row, col);
 }
 
-const QString& ScheduleGrid::sideText(const SideTexts& texts, int row, int col) const {
-    if (texts.empty() || row < 0 || row >= rows_ || col < 0 || col >= kColumns)
+const QString& ScheduleGrid::sideText(const SideTexts& texts, SideBit bit, int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
         return kNoText;
-    const auto found = texts.find(static_cast<size_t>(row) * kColumns + static_cast<size_t>(col));
+    const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
+    if ((sides_[at] & bit) == 0)
+        return kNoText;
+    const auto found = texts.find(at);
     return found == texts.end() ? kNoText : found->second;
 }
 
-void ScheduleGrid::setSideText(SideTexts& texts, int row, int col, const QString& text) {
+void ScheduleGrid::setSideText(SideTexts& texts, SideBit bit, int row, int col, const QString& text) {
     if (row < 0 || row >= rows_ || col < 0 || col >= kColumns)
         return;
     const size_t at = static_cast<size_t>(row) * kColumns + static_cast<size_t>(col);
-    const auto found = texts.find(at);
+    std::uint8_t& side = sides_[at];
     if (text.isEmpty()) {
-        if (found == texts.end())
+        if ((side & bit) == 0)
             return;
-        texts.erase(found);
-    } else if (found == texts.end()) {
+        texts.erase(at);
+        side &= ~bit & 0xFF;
+    } else if ((side & bit) == 0) {
         texts.emplace(at, text);
-    } else if (found->second == text) {
+        side |= bit;
+    } else if (QString& kept = texts[at]; kept == text) {
         return;
     } else {
-        found->second = text;
+        kept = text;
     }
     if (batchDepth_ == 0)
         emit cellChanged(row, col);
 }
 
 const QString& ScheduleGrid::mark(int row, int col) const {
-    return sideText(marks_, row, col);
+    return sideText(marks_, kMarked, row, col);
 }
 
 void ScheduleGrid::setMark(int row, int col, const QString& mark) {
-    setSideText(marks_, row, col, mark);
+    setSideText(marks_, kMarked, row, col, mark);
 }
 
 const QString& ScheduleGrid::note(int row, int col) const {
-    return sideText(notes_, row, col);
+    return sideText(notes_, kNoted, row, col);
 }
 
 void ScheduleGrid::setNote(int row, int col, const QString& note) {
-    setSideText(notes_, row, col, note);
+    setSideText(notes_, kNoted, row, col, note);
+}
+
+void ScheduleGrid::dropSideTexts(size_t first) {
+    std::erase_if(marks_, [first](const auto& m) { return m.first >= first; });
+    std::erase_if(notes_, [first](const auto& m) { return m.first >= first; });
+    std::fill(sides_.begin() + static_cast<std::ptrdiff_t>(std::min(first, sides_.size())), sides_.end(),
+              std::uint8_t{0});
 }
 
 void ScheduleGrid::clearFrom(int firstRow) {
@@ -93,8 +113,7 @@ void ScheduleGrid::clearFrom(int firstRow) {
     const size_t first = static_cast<size_t>(firstRow) * kColumns;
     for (size_t i = first; i < cells_.size(); ++i)
         cells_[i].clear();
-    std::erase_if(marks_, [first](const auto& m) { return m.first >= first; });
-    std::erase_if(notes_, [first](const auto& m) { return m.first >= first; });
+    dropSideTexts(first);
     if (batchDepth_ == 0)
         emit reset();
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -89,13 +90,18 @@ signals:
     void reset();
 
 private:
-    // Few cells are marked or noted: their texts are kept by cell index.
+    // Few cells are marked or noted: their texts are kept by cell index, and
+    // a bit of each cell says which of them it has, so that writing a cell
+    // that has none looks nothing up.
     using SideTexts = std::unordered_map<std::size_t, QString>;
-    const QString& sideText(const SideTexts& texts, int row, int col) const;
-    void setSideText(SideTexts& texts, int row, int col, const QString& text);
+    enum SideBit : std::uint8_t { kMarked = 1, kNoted = 2 };
+    const QString& sideText(const SideTexts& texts, SideBit bit, int row, int col) const;
+    void setSideText(SideTexts& texts, SideBit bit, int row, int col, const QString& text);
+    void dropSideTexts(std::size_t first);
 
     int rows_ = 0;
     std::vector<QString> cells_;
+    std::vector<std::uint8_t> sides_;
     SideTexts marks_;
     SideTexts notes_;
     std::array<QString, 3> summary_;

@@ -17,7 +17,6 @@
 #include "schedule/week_build.h"
 #include "schedule/week_time_off.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 namespace qv {
 
@@ -95,24 +93,6 @@ bool MayWrite(Context& ctx, const QString& target, const QString& ownFile) {
                                   Msg::YesNoCancel | Msg::Question | Msg::DefaultButton2) == Msg::IdYes;
 }
 
-// The hash only tells this program's own reads and writes of a week apart
-// from another program's change, and never leaves the process; BLAKE2b is
-// about five times faster than SHA-256 here, which a large week feels twice
-// on every save.
-constexpr auto kContentHash = QCryptographicHash::Blake2b_256;
-
-// The file's contents as a hash; empty when it cannot be read or is no
-// regular file (a pipe would be drained by reading it).
-QByteArray ContentHash(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(kContentHash);
-    return hash.addData(&file) ? hash.result() : QByteArray();
-}
-
 enum class Written { Yes, No, ChangedOnDisk };
 
 // The week takes the file's name only once the file is written, so a failed
@@ -127,20 +107,20 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
         ShowError(ctx, hold.status().error());
         return Written::No;
     }
-    // The hash of the file on disk, the week's own check value over its
-    // bytes, the hash of the new bytes and their write are each a pass over
-    // 20 MB for the largest week. They run side by side; only the write's
-    // last record waits for the check value, and its commit for the word
-    // that the file on disk is still the one this program saw.
-    const bool check = own && !overwrite && !t.SchedFileHash.isEmpty() && QFileInfo::exists(disk);
-    QByteArray onDisk;
+    // The comparison of the file on disk with what this program saw, the
+    // week's own check value over the new bytes and their write are each a
+    // pass over 20 MB for the largest week. They run side by side; only the
+    // write's last record waits for the check value, and its commit for the
+    // word that the file on disk is still the one this program saw.
+    const bool check = own && !overwrite && t.SchedFileContents.known() && QFileInfo::exists(disk);
+    bool unchanged = true;
     std::thread checking;
     if (check)
-        checking = std::thread([&] { onDisk = ContentHash(disk); });
-    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk);
+        checking = std::thread([&] { unchanged = t.SchedFileContents.matches(disk); });
+    ScheduleSeal seal;
+    Result<QByteArray> bytes = BuildUnsealedScheduleFileFor(t, disk, &seal);
     bool changedOnDisk = false;
     Status written;
-    QByteArray hash;
     {
         BusyStatus busy(ctx.status, QStringLiteral("Saving Schedule..."));
         if (!bytes) {
@@ -149,31 +129,25 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
             char* data = bytes.value().data();
             const qsizetype size = bytes.value().size();
             const qsizetype head = size - SchedFileLayout::kRecordLength;
-            std::thread sealing([data, size] { SealScheduleFile(data, size); });
-            QCryptographicHash contents(kContentHash);
-            std::thread hashing([&] { contents.addData(QByteArrayView(data, head)); });
+            seal.finish(data, size);
             written = SaveWholeFile(
                 disk, QByteArrayView(data, head),
                 [&]() -> std::optional<QByteArrayView> {
-                    sealing.join();
+                    seal.wait();
                     if (checking.joinable())
                         checking.join();
-                    changedOnDisk = check && onDisk != t.SchedFileHash;
+                    changedOnDisk = !unchanged;
                     if (changedOnDisk)
                         return std::nullopt;
                     return QByteArrayView(data + head, size - head);
                 },
                 WeekAccess(ctx, disk));
-            if (sealing.joinable())
-                sealing.join();
-            hashing.join();
-            contents.addData(QByteArrayView(data + head, size - head));
-            hash = contents.result();
+            seal.wait();
         }
     }
     if (checking.joinable())
         checking.join();
-    if (changedOnDisk || (check && onDisk != t.SchedFileHash))
+    if (changedOnDisk || !unchanged)
         return Written::ChangedOnDisk;
     if (!written) {
         ShowError(ctx, written.error());
@@ -182,7 +156,8 @@ Written WriteWeekFile(Context& ctx, const QString& target, bool own, bool overwr
     // The file holds what was just written; reading it back would only take
     // the time again.
     const QFileInfo saved(disk);
-    t.SchedFileHash = saved.isFile() && saved.isReadable() ? std::move(hash) : QByteArray();
+    t.SchedFileContents =
+        saved.isFile() && saved.isReadable() ? KnownContents(std::move(bytes).value()) : KnownContents();
     t.SchedFile = target;
     t.PrevSchedFile = target;
     ctx.grid.setCaption(target);
@@ -286,12 +261,11 @@ bool CloseRequest(Context& ctx) {
 
 namespace {
 
-// A week's file as read for Open: the week, and the hash of the very bytes
-// it was read from (none for a pipe, where hashing would drain what follows
-// the week).
+// A week's file as read for Open: the week, and the very bytes it was read
+// from (none for a pipe, where reading on would drain what follows the week).
 struct WeekRead {
     Result<ScheduleFileData> week = Error{};
-    QByteArray hash;
+    KnownContents contents;
     // The employee file, read beside the week: the rows take their records
     // from it.
     Result<std::vector<EmployeeRecord>> staff = Error{};
@@ -301,9 +275,7 @@ WeekRead ReadWeekFile(const QString& disk, const QString& employeeFile, int empl
     WeekRead read;
     std::thread staff([&] { read.staff = EmployeeFile(employeeFile).readAll(std::max(employees, 0)); });
     if (QFileInfo(disk).isFile()) {
-        QCryptographicHash contents(kContentHash);
-        read.week = ReadScheduleFile(disk, contents);
-        read.hash = contents.result();
+        read.week = ReadScheduleFile(disk, read.contents);
     } else {
         read.week = ReadScheduleFile(disk);
     }
@@ -331,9 +303,49 @@ QString OpenableWeekFile(Context& ctx, const QString& file) {
     return disk;
 }
 
+// The week's tables and grid from a week read and the employee table; the
+// rows whose stored id names no employee, counted. Only the availability of
+// the first entries is the week's, so taking the same week again gives the
+// same tables.
+int PutWeek(Context& ctx, ScheduleFileData& week) {
+    Tables& t = ctx.t;
+    const int n = week.rows;
+    const auto rows = static_cast<size_t>(n);
+    t.SchedEmpCount = n;
+    ResetWeekArrays(t);
+    EnsureRows(t.SchedEmp, rows);
+    EnsureRows(t.Sched, rows);
+    EnsureRows(t.EmpHours, rows);
+
+    FillLostAvailability(week, t.EmpTable);
+    const size_t entries = std::min(rows, t.EmpTable.size());
+    for (size_t j = 0; j < entries; ++j)
+        t.EmpTable[j].weekAvail = week.availability[j];
+    // Ids are 16-bit: a table of every one is smaller than a hash of the
+    // week's and needs no allocation per employee. The first entry of an id
+    // is the one a row takes.
+    constexpr int kNone = -1;
+    std::vector<int> entryOfId(std::size_t{1} << 16, kNone);
+    const auto slot = [](std::int16_t id) { return static_cast<size_t>(static_cast<std::uint16_t>(id)); };
+    for (size_t k = entries; k-- > 0;)
+        entryOfId[slot(t.EmpTable[k].empId)] = static_cast<int>(k);
+    int unknown = 0;
+    for (size_t j = 0; j < rows; ++j) {
+        const int found = entryOfId[slot(week.ids[j])];
+        unknown += found == kNone ? 1 : 0;
+        t.SchedEmp[j] = found == kNone ? EmployeeRecord{} : t.EmpTable[static_cast<size_t>(found)];
+        t.Sched[j] = week.cells[j];
+        t.EmpHours[j] = week.hours[j];
+    }
+    t.SchedDept = week.dept;
+    t.WeekStart = week.weekStart;
+    ShowWeek(ctx);
+    return unknown;
+}
+
 // The week keeps its file name until the new file has been read: a failed
-// open must not make the next Save write to the file that failed. The hash
-// is of the bytes the week came from, so any change after this read makes
+// open must not make the next Save write to the file that failed. The bytes
+// kept are those the week came from, so any change after this read makes
 // Save ask, never write over it unasked.
 void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::optional<BusyStatus>& busy) {
     Tables& t = ctx.t;
@@ -353,38 +365,16 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     }
     t.EmpTable = std::move(read.staff).value();
     ScheduleFileData& week = read.week.value();
-    const int n = week.rows;
-    const auto rows = static_cast<size_t>(n);
-    t.SchedEmpCount = n;
-    ResetWeekArrays(t);
-    EnsureRows(t.SchedEmp, rows);
-    EnsureRows(t.Sched, rows);
-    EnsureRows(t.EmpHours, rows);
-
-    FillLostAvailability(week, t.EmpTable);
-    const size_t entries = std::min(rows, t.EmpTable.size());
-    for (size_t j = 0; j < entries; ++j)
-        t.EmpTable[j].weekAvail = week.availability[j];
-    std::unordered_map<std::int16_t, size_t> entryOfId;
-    entryOfId.reserve(entries);
-    for (size_t k = 0; k < entries; ++k)
-        entryOfId.try_emplace(t.EmpTable[k].empId, k);
-    int unknown = 0;
-    for (size_t j = 0; j < rows; ++j) {
-        const auto found = entryOfId.find(week.ids[j]);
-        unknown += found == entryOfId.end() ? 1 : 0;
-        t.SchedEmp[j] = found == entryOfId.end() ? EmployeeRecord{} : t.EmpTable[found->second];
-        t.Sched[j] = week.cells[j];
-        t.EmpHours[j] = week.hours[j];
-    }
-    t.SchedDept = week.dept;
-    t.WeekStart = week.weekStart;
-
-    ShowWeek(ctx);
+    int unknown = PutWeek(ctx, week);
+    // The week is shown while the check value of its kept availability is
+    // still worked out; should it not hold, the week is shown again as a file
+    // without those values gives it.
+    if (SettleKeptAvailability(week))
+        unknown = PutWeek(ctx, week);
     EnableScheduleCommands(ctx);
 
     t.SchedFile = file;
-    t.SchedFileHash = std::move(read.hash);
+    t.SchedFileContents = std::move(read.contents);
     t.PrevSchedFile = file;
     ctx.grid.setCaption(file);
     t.HasFile = true;
@@ -394,7 +384,7 @@ void TakeWeekRead(Context& ctx, const QString& file, WeekRead& read, std::option
     ctx.recent.AddRecentFile(file);
     RememberWeekFile(ctx);
     busy.reset();
-    ReportUnknownRows(ctx, unknown, n);
+    ReportUnknownRows(ctx, unknown, week.rows);
 }
 
 }  // namespace

@@ -211,19 +211,32 @@ void OrderEmployees(Tables& t, RandomSource& random) {
         std::erase_if(order, [&](int i) { return t.ArchivedIds.contains(entry(i).empId); });
         t.SchedEmpCount = std::min(t.SchedEmpCount, static_cast<int>(order.size()));
     }
-    std::stable_partition(order.begin(), order.end(), [&](int i) { return !IsSet(entry(i).autoSched); });
-    const auto partTime =
-        std::stable_partition(order.begin(), order.end(), [&](int i) { return IsSet(entry(i).fullTime); });
-    // Largest weekly minimum first: the minimum is never enforced, and the
-    // employees nearest the front of the row order are offered shifts first,
-    // so this is what gives those who need the most hours their best chance.
-    std::stable_sort(partTime, order.end(),
-                     [&](int x, int y) { return entry(x).minWeekHours > entry(y).minWeekHours; });
+    // The two groupings and the part-time sort are one stable sort by a key
+    // made once per entry: full-time before part-time; among the part-time
+    // the largest weekly minimum first; then those scheduled by hand before
+    // the automatic ones, each in the shuffled order. Largest minimum first:
+    // the minimum is never enforced, and the employees nearest the front of
+    // the row order are offered shifts first, so this is what gives those
+    // who need the most hours their best chance.
+    struct Keyed {
+        std::uint32_t key;
+        int entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order.size());
+    for (const int i : order) {
+        const EmployeeRecord& r = entry(i);
+        const std::uint32_t automatic = IsSet(r.autoSched) ? 1 : 0;
+        const std::uint32_t smallerMinimum = static_cast<std::uint32_t>(32767 - r.minWeekHours);
+        keyed.push_back({IsSet(r.fullTime) ? automatic : (1U << 17) | (smallerMinimum << 1) | automatic, i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
 
     t.SchedEmp.resize(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
-    const size_t rows = std::min(order.size(), t.SchedEmp.size());
+    const size_t rows = std::min(keyed.size(), t.SchedEmp.size());
     for (size_t r = 0; r < rows; ++r)
-        t.SchedEmp[r] = entry(order[r]);
+        t.SchedEmp[r] = entry(keyed[r].entry);
 }
 
 void FillAvailability(Tables& t) {
@@ -253,10 +266,28 @@ void ShuffleDays(Tables& t, RandomSource& random) {
     }
 }
 
-Status ResetWeekAvailability(Tables& t) {
-    const size_t n = std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
-    for (size_t i = 0; i < n; ++i)
-        t.EmpTable[i].weekAvail = t.EmpTable[i].permAvail;
+namespace {
+
+size_t EmployeesOnFile(const Tables& t) {
+    return std::min(static_cast<size_t>(std::max(t.EmpCount, 0)), t.EmpTable.size());
+}
+
+}  // namespace
+
+bool ResetWeekAvailability(Tables& t) {
+    const size_t n = EmployeesOnFile(t);
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+        EmployeeRecord& e = t.EmpTable[i];
+        changed = changed || e.weekAvail != e.permAvail;
+        e.weekAvail = e.permAvail;
+    }
+    // Records the file lacks are written as well, as every record was.
+    return changed || QFileInfo(t.DatFile).size() < static_cast<qint64>(n) * EmployeeFile::kRecordLength;
+}
+
+Status WriteWeekAvailability(const Tables& t) {
+    const size_t n = EmployeesOnFile(t);
     if (n == 0)
         return {};
     return EmployeeFile(t.DatFile).write(0, std::span<const EmployeeRecord>(t.EmpTable.data(), n));
@@ -283,15 +314,20 @@ void OrderWeekRows(Context& ctx, Status& database) {
     MarkUnavailableDays(ctx);
 }
 
-// BuildEmptyWeek, with the employee file's read reported to the caller.
-Status BuildWeekRows(Context& ctx, Status& database) {
+// The grid and the tables emptied for a new week and the employee table
+// read; on failure the week is built from the employee table as it was.
+Status StartWeekRows(Context& ctx) {
     SizeGridForWeek(ctx);
     ClearGrid(ctx);
     ResetWeekArrays(ctx.t);
     ShowRowLabels(ctx);
     ShowWeekDates(ctx);
-    // On failure the week is built from the employee table as it was.
-    Status read = ReadEmployeeFile(ctx.t);
+    return ReadEmployeeFile(ctx.t);
+}
+
+// BuildEmptyWeek, with the employee file's read reported to the caller.
+Status BuildWeekRows(Context& ctx, Status& database) {
+    Status read = StartWeekRows(ctx);
     OrderWeekRows(ctx, database);
     return read;
 }
@@ -359,25 +395,19 @@ void NewSchedule(Context& ctx) {
         }
         ScheduleGrid::Batch batch(ctx.grid);
         t.SchedEmpCount = t.EmpCount;
-        const Status built = BuildWeekRows(ctx, database);
+        const Status built = StartWeekRows(ctx);
         if (read)
             read = built;
         // Never write back a file that could not be read: the table may not
-        // be what the file holds.
-        // The employee file is written back beside the rest of the new
-        // week, none of which looks at the employee table.
+        // be what the file holds. The new week starts from the permanent
+        // availability, so its rows are taken with it and marked once; the
+        // file is written back beside the rest of the week, which only
+        // reads the employee table from here on, and only when that changes
+        // the file.
         std::thread writing;
-        if (read) {
-            writing = std::thread([&t, &written] { written = ResetWeekAvailability(t); });
-            // The marks show the availability the new week starts from, not
-            // the temporary availability of the week before.
-            for (EmployeeRecord& row : t.SchedEmp)
-                row.weekAvail = row.permAvail;
-            FillAvailability(t);
-            std::vector<int> rows(static_cast<size_t>(std::max(t.SchedEmpCount, 0)));
-            std::iota(rows.begin(), rows.end(), 0);
-            ShowAvailability(ctx, rows);
-        }
+        if (read && ResetWeekAvailability(t))
+            writing = std::thread([&t, &written] { written = WriteWeekAvailability(t); });
+        OrderWeekRows(ctx, database);
         LoadShiftRequirements(ctx, t.SchedDept);
         ShowRequirements(ctx);
         RecalcTotals(ctx);
@@ -431,6 +461,14 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, cons
     const int rows = std::min(t.SchedEmpCount, static_cast<int>(t.SchedEmp.size()));
     int done = 30;
     ShiftTexts texts(t.TimeLabel);
+    // Who takes part on a day does not change while the week fills: asked
+    // once, each shift then tries only them, in row order, instead of
+    // reading every record again.
+    std::array<std::vector<int>, 7> taking;
+    for (int d = 0; d < 7; ++d)
+        for (int e = 0; e < rows; ++e)
+            if (TakesPart(t, e, d))
+                taking[static_cast<size_t>(d)].push_back(e);
     for (int i = 0; i < 7; ++i) {
         const int d = t.DayOrder[static_cast<size_t>(i)];
         for (int s = 0; s < 3; ++s) {
@@ -438,9 +476,13 @@ Status ScheduleWeek(Context& ctx, const std::function<void(int)>& progress, cons
             // "2.5" asks for 3; a requirement beyond the employees ends
             // with the last of them.
             const double req = LeadingNumber(t.ShiftReq[static_cast<size_t>(d) * 3 + static_cast<size_t>(s)]);
-            t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] = 0;
-            for (int e = 0; t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)] < req && e < rows; ++e)
+            std::int16_t& covered = t.Coverage[static_cast<size_t>(d)][static_cast<size_t>(s)];
+            covered = 0;
+            for (const int e : taking[static_cast<size_t>(d)]) {
+                if (!(covered < req))
+                    break;
                 TryEmployee(ctx, texts, kept ? &*kept : nullptr, e, d, s);
+            }
         }
         progress(done += 10);
     }

@@ -18,7 +18,11 @@ Status ReadEmployeeFile(Tables& t);
 void OrderEmployees(Tables& t, RandomSource& random);
 void FillAvailability(Tables& t);
 void ShuffleDays(Tables& t, RandomSource& random);
-Status ResetWeekAvailability(Tables& t);
+// Every employee's week availability back to the permanent one, in the
+// employee table; true when the employee file then needs writing, which
+// WriteWeekAvailability does.
+bool ResetWeekAvailability(Tables& t);
+Status WriteWeekAvailability(const Tables& t);
 void BuildEmptyWeek(Context& ctx);
 void LoadShiftRequirements(Context& ctx, int dept);
 // The open week's rows, shifts, requirements, coverage and totals from the

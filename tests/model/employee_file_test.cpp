@@ -140,6 +140,16 @@ TEST_F(EmployeeFileTest, WritingRecordsChangesNoOther) {
     // Past the end: the file grows, the records in between are zeros.
     ASSERT_TRUE(file.write(6, Employee(u"Seven", 7)).ok());
     EXPECT_EQ(onDisk(), want + QByteArray(1024, '\0') + Stored(Employee(u"Seven", 7)));
+
+    // From the first record: over the whole file, or only part of it.
+    const EmployeeRecord run[] = {Employee(u"One", 1), Employee(u"Two", 2), Employee(u"Three", 3)};
+    const QByteArray runBytes = Stored(run[0]) + Stored(run[1]) + Stored(run[2]);
+    put(PatternFile(2).chopped(100));
+    ASSERT_TRUE(file.write(0, run).ok());
+    EXPECT_EQ(onDisk(), runBytes);
+    put(PatternFile(4));
+    ASSERT_TRUE(file.write(0, run).ok());
+    EXPECT_EQ(onDisk(), runBytes + PatternFile(4).mid(3 * 512));
 }
 
 TEST_F(EmployeeFileTest, RemovingMovesTheLaterRecordsForward) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace qv {
 namespace {
 
@@ -58,6 +60,25 @@ TEST(DisplayName, DropsTrailingBlanksOfEachField) {
     EmployeeRecord fresh;
     fresh.lastName.set(u"Smith");
     EXPECT_EQ(DisplayName(fresh), QStringLiteral("Smith,  "));
+}
+
+// Plain ASCII names take a shorter way than the others; both read the same.
+TEST(DisplayName, ReadsTextsBeyondAsciiAsTheFieldsDo) {
+    EmployeeRecord utf8;
+    utf8.lastName.set(u"M\u00fcller");
+    utf8.firstName.set(u"Zo\u00eb");
+    utf8.middleInitial.set(u"A");
+    // A record of the older system: Windows-1252, "Ren\xe9".
+    EmployeeRecord old = utf8;
+    old.firstName.bytes.fill(' ');
+    std::memcpy(old.firstName.bytes.data(), "Ren\xe9", 4);
+    for (const EmployeeRecord& e : {utf8, old}) {
+        const QString name = e.lastName.text() + QStringLiteral(", ") + e.firstName.text() +
+                             QLatin1Char(' ') + e.middleInitial.text();
+        EXPECT_EQ(DisplayName(e), name);
+        EXPECT_EQ(GridName(e, 1), QLatin1Char('*') + name);
+    }
+    EXPECT_EQ(DisplayName(old), QString::fromUtf8("M\u00fcller, Ren\u00e9 A"));
 }
 
 TEST(GridName, MarksEmployeesOfAnotherDepartment) {

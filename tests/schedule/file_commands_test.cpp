@@ -115,6 +115,8 @@ protected:
 
 TEST_F(FileCommandsTest, SavedWeekOpensWithEveryValueAndEveryWeekAvailability) {
     const QString path = SaveNew(QStringLiteral("week.sch"));
+    // Sealed beside its build and its write, to the same bytes.
+    EXPECT_EQ(Slurp(path), BuildScheduleFile(app.t).value());
     EXPECT_EQ(app.grid.caption(), path);
     EXPECT_EQ(app.t.PrevSchedFile, path);
     EXPECT_TRUE(app.t.HasFile);
@@ -172,20 +174,35 @@ TEST_F(FileCommandsTest, SavedWeekOpensWithEveryValueAndEveryWeekAvailability) {
 
 TEST_F(FileCommandsTest, AFileWithoutKeptValuesTakesThePermanentAvailabilityForTheOverlaidOnes) {
     const QString path = SaveNew(QStringLiteral("week.sch"));
-    // As the older program leaves it: nothing after record R + 23n + 20.
-    Spit(path, Slurp(path).left(176 * kRec));
+    const QByteArray saved = Slurp(path);
+    QByteArray changed = saved;
+    // The first kept value, record 179, no longer what the check value was made over.
+    changed[178 * kRec] = static_cast<char>(changed[178 * kRec] ^ 1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        // As the older program leaves it: nothing after record R + 23n + 20.
+        {"cut after the last record", saved.left(176 * kRec)},
+        {"a kept value changed", changed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spit(path, c.bytes);
+        app.t.Dirty = false;
+        OpenSchedule(app.ctx, path);
 
-    OpenSchedule(app.ctx, path);
-
-    ASSERT_EQ(app.t.SchedEmpCount, 3);
-    // Records 111 .. 120 lie over values 1 .. 10 of Baker's block.
-    for (int k = 0; k < 21; ++k) {
-        const auto& expected = k >= 1 && k <= 10 ? employees[1].permAvail : employees[1].weekAvail;
-        EXPECT_EQ(Avail(app.t.EmpTable[1].weekAvail, k), Avail(expected, k)) << k;
+        ASSERT_EQ(app.t.SchedEmpCount, 3);
+        // Records 111 .. 120 lie over values 1 .. 10 of Baker's block.
+        for (int k = 0; k < 21; ++k) {
+            const auto& expected = k >= 1 && k <= 10 ? employees[1].permAvail : employees[1].weekAvail;
+            EXPECT_EQ(Avail(app.t.EmpTable[1].weekAvail, k), Avail(expected, k)) << k;
+        }
+        EXPECT_EQ(app.t.EmpTable[0].weekAvail, employees[0].weekAvail);
+        EXPECT_EQ(app.t.EmpTable[2].weekAvail, employees[2].weekAvail);
+        EXPECT_EQ(app.t.schedEmp(2).weekAvail, app.t.EmpTable[1].weekAvail);
+        EXPECT_EQ(app.grid.text(7, 3), QString());  // Baker's day 2 flag came from the permanent availability
     }
-    EXPECT_EQ(app.t.EmpTable[0].weekAvail, employees[0].weekAvail);
-    EXPECT_EQ(app.t.EmpTable[2].weekAvail, employees[2].weekAvail);
-    EXPECT_EQ(app.grid.text(7, 3), QString());  // Baker's day 2 flag came from the permanent availability
 }
 
 TEST_F(FileCommandsTest, ARowWhoseIdBelongsToNoEmployeeIsEmpty) {
@@ -508,6 +525,58 @@ TEST_F(FileCommandsTest, SaveAsksWhenAnotherProgramChangedBytesPastTheWeek) {
     ASSERT_FALSE(app.prompts.asked.empty());
     EXPECT_TRUE(app.prompts.asked.back().text.contains(u"changed by another program"_s));
     EXPECT_EQ(Slurp(path), week + QByteArray("TAIL"));
+}
+
+// What this program saw of its file comes from its own save or from its
+// open, which may have read only part of the file: any change of a byte
+// anywhere makes Save ask, the same bytes written again do not.
+TEST_F(FileCommandsTest, SaveAsksOnlyWhenTheFileHoldsOtherBytesThanItSaw) {
+    const QString path = SaveNew(u"week.sch"_s);
+    const QByteArray week = Slurp(path);
+    QByteArray middle = week;
+    middle[week.size() / 2] = static_cast<char>(middle[week.size() / 2] ^ 1);
+    const struct {
+        const char* what;
+        QByteArray seen;   // the file as saved or opened
+        QByteArray later;  // what another program left in it
+        bool asks;
+    } cases[] = {
+        {"the same bytes again", week, week, false},
+        {"a byte in the middle", week, middle, true},
+        {"a byte shorter", week, week.chopped(1), true},
+        {"a byte longer", week, week + QByteArray(1, '\0'), true},
+        {"the same bytes past the week", week + QByteArray("tail"), week + QByteArray("tail"), false},
+        {"past the week, a byte shorter", week + QByteArray("tail"), week + QByteArray("tai"), true},
+    };
+    for (bool opened : {false, true}) {
+        for (const auto& c : cases) {
+            // A save only ever sees the week it wrote.
+            if (!opened && c.seen != week)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (opened ? ", opened" : ", saved"));
+            app.grid.setCaption(path);
+            app.t.SchedFile = path;
+            Spit(path, c.seen);
+            if (opened) {
+                app.t.Dirty = false;
+                OpenSchedule(app.ctx, path);
+                ASSERT_EQ(app.grid.caption(), path);
+            } else {
+                app.t.Dirty = true;
+                ASSERT_TRUE(SaveSchedule(app.ctx));
+            }
+            Spit(path, c.later);
+            app.t.Dirty = true;
+            const size_t before = app.prompts.asked.size();
+            if (c.asks)
+                app.prompts.answer(Msg::IdCancel);
+            EXPECT_EQ(SaveSchedule(app.ctx), !c.asks);
+            EXPECT_EQ(app.prompts.asked.size(), before + (c.asks ? 1 : 0));
+            if (c.asks)
+                EXPECT_EQ(Slurp(path), c.later);
+            EXPECT_TRUE(app.prompts.exhausted());
+        }
+    }
 }
 
 // A week names the employees with their wages: saved among the data files it

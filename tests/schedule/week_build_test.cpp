@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <random>
 
 namespace qv {
@@ -134,7 +136,9 @@ TEST_F(WeekTest, OrderEmployeesMatchesThePlainAlgorithm) {
             EmployeeRecord r = Worker(i, "X");
             r.fullTime = gen() % 2 ? kT : kFalse;
             r.autoSched = gen() % 2 ? kT : kFalse;
-            r.minWeekHours = static_cast<std::int16_t>(gen() % 4 * 5);
+            // Now and then the ends of what the field holds.
+            const unsigned m = gen() % 12;
+            r.minWeekHours = static_cast<std::int16_t>(m == 0 ? -32768 : m == 1 ? 32767 : m % 4 * 5);
             t.EmpTable.push_back(r);
         }
         t.EmpCount = t.SchedEmpCount = n;
@@ -411,6 +415,47 @@ TEST_F(WeekTest, NewScheduleBuildsAnEmptyWeekAndResetsTheFilesWeekAvailability) 
     EXPECT_EQ(stored.value()[0].weekAvail, r.permAvail);
     EXPECT_EQ(t.EmpTable[0].weekAvail, r.permAvail);
     EXPECT_TRUE(app.prompts.asked.empty());
+}
+
+// The file is written back only where the reset changes it; otherwise it
+// stays the very file it was.
+TEST_F(WeekTest, NewScheduleWritesTheEmployeeFileOnlyWhenItsResetChangesIt) {
+    EmployeeRecord able = Worker(1, "Able");
+    EmployeeRecord baker = Worker(2, "Baker");
+    able.weekAvail = able.permAvail;
+    baker.weekAvail = baker.permAvail;
+    EmployeeRecord away = baker;
+    Available(away, 0, 14, 30);
+    const qint64 whole = 2 * EmployeeFile::kRecordLength;
+    const struct {
+        const char* what;
+        EmployeeRecord second;
+        qint64 size;  // the file cut to this size
+        bool written;
+    } cases[] = {
+        {"as the permanent availability", baker, whole, false},
+        {"one week availability of its own", away, whole, true},
+        {"the last record cut short", baker, whole - 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store({able, c.second});
+        ASSERT_TRUE(QFile::resize(app.t.DatFile, c.size));
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(app.t.DatFile).constData(), &before), 0);
+
+        NewSchedule(app.ctx);
+
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(app.t.DatFile).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.written);
+        EXPECT_EQ(after.st_size, c.written ? whole : c.size);
+        auto stored = EmployeeFile(app.t.DatFile).readAll(2);
+        ASSERT_TRUE(stored.ok());
+        EXPECT_EQ(stored.value()[1].weekAvail, baker.permAvail);
+        EXPECT_EQ(app.t.EmpTable[1].weekAvail, baker.permAvail);
+        EXPECT_TRUE(app.prompts.asked.empty());
+    }
 }
 
 TEST_F(WeekTest, UnreadableEmployeeFileKeepsTheTableAndIsNotWritten) {
