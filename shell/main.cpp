@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 int main(int argc, char** argv) {
     qv::FilterQtMessages();
@@ -41,7 +45,18 @@ int main(int argc, char** argv) {
 
     // Where no display can show the windows, Qt's abort becomes one line.
     std::optional<qv::HeldStartMessages> held(env);
+    // Fontconfig reads its configuration and caches at the first font asked
+    // for, several milliseconds the first text would wait; here they overlap
+    // the connection to the display. Without the thread Qt reads them itself
+    // as it always has.
+    std::thread fontConfig;
+    try {
+        fontConfig = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+    }
     QApplication app(argc, argv);
+    if (fontConfig.joinable())
+        fontConfig.join();
     held.reset();
     InitQuorvantResources();
     QApplication::setApplicationName(QStringLiteral("Quorvant"));
