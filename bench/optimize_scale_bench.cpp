@@ -16,17 +16,24 @@
 namespace qv {
 namespace {
 
-void BM_OptimizeScale(benchmark::State& state) {
-    const bench::StaffingWeekData data(static_cast<int>(state.range(0)),
-                                       static_cast<unsigned>(state.range(1)));
-    const StaffingProblem& p = data.problem;
+// The week's search as Optimize Schedule runs it, at its default time limit.
+StaffingResult SolveAtDefaultLimit(benchmark::State& state, const StaffingProblem& p,
+                                   const StaffingWeek& start) {
     StaffingLimits limits;
     limits.seconds = kOptimizeSecondsDefault;
     StaffingResult r;
     for (auto _ : state) {
-        r = SolveStaffing(p, data.greedy, limits, [](int) { return true; });
+        r = SolveStaffing(p, start, limits, [](int) { return true; });
         benchmark::DoNotOptimize(r.week.data());
     }
+    return r;
+}
+
+void BM_OptimizeScale(benchmark::State& state) {
+    const bench::StaffingWeekData data(static_cast<int>(state.range(0)),
+                                       static_cast<unsigned>(state.range(1)));
+    const StaffingProblem& p = data.problem;
+    const StaffingResult r = SolveAtDefaultLimit(state, p, data.greedy);
     const StaffingScore score = Score(p, r.week);
     state.counters["choices"] = static_cast<double>(p.choices.size());
     state.counters["greedy_heads"] = Score(p, data.greedy).heads;
@@ -49,13 +56,7 @@ void BM_OptimizeBudget(benchmark::State& state) {
     bench::StaffingWeekData data(static_cast<int>(state.range(0)), static_cast<unsigned>(state.range(1)));
     StaffingProblem& p = data.problem;
     p.budget = 0.7 * Score(p, data.greedy).pay;
-    StaffingLimits limits;
-    limits.seconds = kOptimizeSecondsDefault;
-    StaffingResult r;
-    for (auto _ : state) {
-        r = SolveStaffing(p, data.greedy, limits, [](int) { return true; });
-        benchmark::DoNotOptimize(r.week.data());
-    }
+    const StaffingResult r = SolveAtDefaultLimit(state, p, data.greedy);
     const StaffingScore score = Score(p, r.week);
     state.counters["budget"] = *p.budget;
     state.counters["greedy_heads"] = Score(p, data.greedy).heads;
