@@ -203,7 +203,8 @@ Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& re
     return db.transaction([&](QSqlDatabase& tx) -> Status {
         if (Status cleared = RunForEach(
                 db, tx,
-                {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"},
+                {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?",
+                 "DELETE FROM week_files WHERE dept = ?", "DELETE FROM accepted_warnings WHERE dept = ?"},
                 to);
             !cleared)
             return cleared;
@@ -211,7 +212,11 @@ Status CopyDepartmentPlans(Database& db, const std::vector<DepartmentRename>& re
                           {"INSERT INTO expected_sales (dept, day, amount)"
                            " SELECT ?, day, amount FROM expected_sales WHERE dept = ?",
                            "INSERT INTO labour_targets (dept, percent)"
-                           " SELECT ?, percent FROM labour_targets WHERE dept = ?"},
+                           " SELECT ?, percent FROM labour_targets WHERE dept = ?",
+                           "INSERT INTO week_files (dept, week_start, file)"
+                           " SELECT ?, week_start, file FROM week_files WHERE dept = ?",
+                           "INSERT INTO accepted_warnings (dept, week_start, emp_id, day, rule)"
+                           " SELECT ?, week_start, emp_id, day, rule FROM accepted_warnings WHERE dept = ?"},
                           pairs);
     });
 }
@@ -224,7 +229,9 @@ Status DropDepartmentPlans(Database& db, const std::vector<QString>& names) {
     return db.transaction([&](QSqlDatabase& tx) -> Status {
         return RunForEach(
             db, tx,
-            {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?"}, rows);
+            {"DELETE FROM expected_sales WHERE dept = ?", "DELETE FROM labour_targets WHERE dept = ?",
+             "DELETE FROM week_files WHERE dept = ?", "DELETE FROM accepted_warnings WHERE dept = ?"},
+            rows);
     });
 }
 

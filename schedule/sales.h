@@ -43,8 +43,10 @@ Result<std::vector<DaySales>> ListSales(Database& db, const QString& dept);
 // nothing removes it.
 Status SetLabourTarget(Database& db, const QString& dept, std::optional<double> percent);
 Result<std::optional<double>> ReadLabourTarget(Database& db, const QString& dept);
-// A department's sales and target given to another name (what that name
-// had before goes), all pairs in one transaction; DropDepartmentPlans then
+// What the database keeps by department name (its sales and target, the
+// files of its saved weeks, which the rules of the week after read, and the
+// warnings accepted for them) given to another name (what that name had
+// before goes), all pairs in one transaction; DropDepartmentPlans then
 // takes those of names no department has any more. A rename copies before
 // its files change and drops after, so that whichever step fails or is
 // cut short, the department's name in the files has its plans.

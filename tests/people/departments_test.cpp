@@ -3,6 +3,7 @@
 #include "program/data_commit.h"
 #include "program/database.h"
 #include "program/settings_file.h"
+#include "schedule/labour_rules.h"
 #include "schedule/sales.h"
 #include "support/file_size_limit.h"
 #include "support/people_fixture.h"
@@ -235,12 +236,12 @@ TEST(Departments, AFailedRemovalPutsBackWhatItWrote) {
     EXPECT_EQ(app.t.EmpTable[0].dept, 1);
 }
 
-// Front becomes Deli, a name whose sales and target a department removed
-// long ago left behind. Stopped before each step of its writes, as a kill
-// would, or run through: the next start finds the department under one
-// name or the other, and under it Front's sales and target, nothing of the
-// old Deli's.
-TEST(Departments, ARenamedDepartmentKeepsItsSalesAndTargetWhereverItStops) {
+// Front becomes Deli, a name whose sales, target and saved week a department
+// removed long ago left behind. Stopped before each step of its writes, as a
+// kill would, or run through: the next start finds the department under one
+// name or the other, and under it Front's sales, target and week file,
+// nothing of the old Deli's.
+TEST(Departments, ARenamedDepartmentKeepsItsSalesTargetAndWeekFilesWhereverItStops) {
     const QDate sunday(2027, 1, 3);
     const WeekSales front{500.0, {}, {}, {}, {}, {}, 250.0};
     const auto rename = [](Context& ctx) {
@@ -265,6 +266,8 @@ TEST(Departments, ARenamedDepartmentKeepsItsSalesAndTargetWhereverItStops) {
             ASSERT_TRUE(SetLabourTarget(**db, u"Front"_s, 25));
             ASSERT_TRUE(SetExpectedSales(**db, u"Deli"_s, sunday.addDays(7), 90.0));
             ASSERT_TRUE(SetLabourTarget(**db, u"Deli"_s, 40));
+            ASSERT_TRUE(RecordWeekFile(**db, WeekKey{u"Front"_s, sunday}, u"front-week.sch"_s));
+            ASSERT_TRUE(RecordWeekFile(**db, WeekKey{u"Deli"_s, sunday}, u"old-deli-week.sch"_s));
         }
         if (stop < counted.names.size()) {
             ASSERT_TRUE(test::RunStopped(app.ctx, test::StoppingSteps(stop), rename));
@@ -283,6 +286,8 @@ TEST(Departments, ARenamedDepartmentKeepsItsSalesAndTargetWhereverItStops) {
         ASSERT_TRUE(db);
         EXPECT_EQ(*ReadWeekSales(**db, name, sunday), front);
         EXPECT_EQ(*ReadLabourTarget(**db, name), std::optional<double>(25));
+        // The rules of the week after read the saved week through its name.
+        EXPECT_EQ(*WeekFileOf(**db, WeekKey{name, sunday}), u"front-week.sch"_s);
         if (name == u"Deli"_s) {
             EXPECT_EQ(*ReadWeekSales(**db, name, sunday.addDays(7)), WeekSales{});
             if (stop == counted.names.size()) {
