@@ -1,6 +1,7 @@
 #include "people/EditEmp.h"
 #include "people/ImportEmp.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 #include "support/people_fixture.h"
 
 #include <QCheckBox>
@@ -21,12 +22,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::Person;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 void Shop(test::TestApp& app) {
     test::Hire(app, {Person(u"Adams", u"Ann", 1), Person(u"Baker", u"Bob", 2)}, 2);

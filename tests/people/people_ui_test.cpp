@@ -20,6 +20,7 @@
 #include "program/data_lock.h"
 #include "reports/Payroll.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 #include "support/people_fixture.h"
 
 #include <QAbstractButton>
@@ -55,12 +56,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::Person;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 void Click(QWidget& dialog, const QString& button) {
     auto* b = Find<QPushButton>(dialog, button);

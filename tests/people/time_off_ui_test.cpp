@@ -11,6 +11,7 @@
 #include "schedule/week_build.h"
 #include "shell/startup.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 #include "support/small_business.h"
 
 #include <QAbstractButton>
@@ -42,12 +43,7 @@ struct Closer {
     }
 };
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 // Schedule > Time Off... over the small business's year's last week: a
 // period entered by keyboard shows at once in the open week, an overlapping

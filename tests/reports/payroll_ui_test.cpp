@@ -1,6 +1,7 @@
 #include "model/schedule_file.h"
 #include "reports/ExpPay.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 #include "support/people_fixture.h"
 
 #include <QAction>
@@ -17,12 +18,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using test::Person;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 QString SaveWeek(test::TestApp& app, const QString& name, const QString& start, float hours) {
     Tables t = app.t;

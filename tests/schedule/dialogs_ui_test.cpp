@@ -3,6 +3,7 @@
 
 #include "model/format.h"
 #include "schedule/week_build.h"
+#include "support/find_child.h"
 #include "support/test_app.h"
 
 #include <QAccessible>
@@ -20,12 +21,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 void Key(QWidget* w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

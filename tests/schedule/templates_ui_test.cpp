@@ -6,6 +6,7 @@
 #include "schedule/week_templates.h"
 #include "shell/startup.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 #include "support/small_business.h"
 #include "support/test_app.h"
 
@@ -26,12 +27,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 class TemplatesUi : public ::testing::Test {
 protected:

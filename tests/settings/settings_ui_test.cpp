@@ -10,6 +10,7 @@
 #include "support/UiTestApp.h"
 #include "support/cfg_bytes.h"
 #include "support/fake_clock.h"
+#include "support/find_child.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -33,12 +34,7 @@ using namespace Qt::StringLiterals;
 using test::CfgBytes;
 using test::UiTestApp;
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 QComboBox* List(QWidget& d, int i) {
     return Find<QComboBox>(d, u"Combo1_%1"_s.arg(i));

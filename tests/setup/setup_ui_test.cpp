@@ -5,6 +5,7 @@
 #include "setup/install_flow.h"
 #include "setup_fakes.h"
 #include "support/UiTestApp.h"
+#include "support/find_child.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,12 +18,7 @@
 namespace qv::test {
 namespace {
 
-template <class W>
-W* Find(QWidget& dialog, const QString& name) {
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name.toStdString();
-    return w;
-}
+using test::Find;
 
 const QString kTitle = QStringLiteral("Quorvant Setup");
 
