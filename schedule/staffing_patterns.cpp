@@ -84,6 +84,27 @@ double CostOf(const StaffingEmployee& e, int slots, const Weights& w) {
     return cost;
 }
 
+namespace {
+
+// The state whose worth less its cost is the most, and that net worth; the
+// first of equals.
+template <class S>
+std::pair<const S*, double> MostWorth(const std::vector<S>& states, const StaffingEmployee& emp,
+                                      const Weights& w) {
+    const S* top = nullptr;
+    double topValue = -kInfinity;
+    for (const S& s : states) {
+        const double v = s.value - CostOf(emp, s.slots, w);
+        if (v > topValue) {
+            topValue = v;
+            top = &s;
+        }
+    }
+    return {top, topValue};
+}
+
+}  // namespace
+
 std::vector<Person> People(const StaffingProblem& p) {
     std::vector<int> where(p.staff.size(), -1);
     std::vector<Person> people;
@@ -227,15 +248,7 @@ double Pricer::best(const StaffingProblem& p, const Person& person, const double
         return ruled(p, person, value, w, out);
     const StaffingEmployee& emp = p.staff[static_cast<size_t>(person.emp)];
     whole(p, person, value, -1, states_);
-    const State* top = nullptr;
-    double topValue = -kInfinity;
-    for (const State& s : states_) {
-        const double v = s.value - CostOf(emp, s.slots, w);
-        if (v > topValue) {
-            topValue = v;
-            top = &s;
-        }
-    }
+    auto [top, topValue] = MostWorth(states_, emp, w);
     out.shifts.clear();
     unpack(p, person, *top, out);
     if (!person.canCut)
@@ -361,15 +374,7 @@ double Pricer::ruled(const StaffingProblem& p, const Person& person, const doubl
         }
     };
     ruledStates(p, person, value, -1, 0, ruledOut_);
-    const RuledState* top = nullptr;
-    double topValue = -kInfinity;
-    for (const RuledState& s : ruledOut_) {
-        const double v = s.value - CostOf(emp, s.slots, w);
-        if (v > topValue) {
-            topValue = v;
-            top = &s;
-        }
-    }
+    auto [top, topValue] = MostWorth(ruledOut_, emp, w);
     unpack(*top, -1, 0);
     if (!person.canCut)
         return topValue;
