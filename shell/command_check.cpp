@@ -35,7 +35,7 @@ constexpr RuleOption kRuleOptions[] = {
 };
 
 int Fail(QTextStream& err, const QString& message, int status = kExitFailed) {
-    err << "quorvant: " << QString(message).replace(u'\n', u' ') << Qt::endl;
+    err << "quorvant: " << OneLine(message) << Qt::endl;
     return status;
 }
 

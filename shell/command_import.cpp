@@ -11,16 +11,6 @@ namespace qv {
 
 namespace {
 
-// An error on one line of the terminal.
-QString Said(const Error& e) {
-    return e.reason.isEmpty() ? e.what
-                              : e.what + QStringLiteral(": ") + QString(e.reason).replace(u'\n', u' ');
-}
-
-}  // namespace
-
-namespace {
-
 // The mapping as the check uses it, one line a field, for --dry-run.
 void ListMapping(const CsvTable& csv, const ImportMapping& mapping, QTextStream& out) {
     out << "Columns (" << csv.encoding << ", "
@@ -50,14 +40,14 @@ int RunImportCommand(Context& ctx, const QStringList& files, const QMap<QString,
     const QString path = QFileInfo(files[1]).absoluteFilePath();
     Result<CsvTable> csv = ReadCsvFile(path);
     if (!csv) {
-        err << "quorvant: " << Said(csv.error()) << Qt::endl;
+        err << "quorvant: " << OneLine(csv.error().message()) << Qt::endl;
         return kExitFailed;
     }
     ImportMapping mapping = GuessMapping(csv->header);
     if (options.contains(QStringLiteral("--map"))) {
         if (Status mapped = ApplyMappingText(csv->header, options.value(QStringLiteral("--map")), mapping);
             !mapped) {
-            err << "quorvant: " << Said(mapped.error()) << Qt::endl;
+            err << "quorvant: " << OneLine(mapped.error().message()) << Qt::endl;
             return kExitUsage;
         }
     }
@@ -85,7 +75,7 @@ int RunImportCommand(Context& ctx, const QStringList& files, const QMap<QString,
     }
     const Result<int> imported = ImportEmployees(ctx, check, skip);
     if (!imported) {
-        err << "quorvant: " << Said(imported.error()) << Qt::endl;
+        err << "quorvant: " << OneLine(imported.error().message()) << Qt::endl;
         return kExitFailed;
     }
     out << ImportedText(*imported, check.badRows) << Qt::endl;

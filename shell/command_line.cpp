@@ -22,6 +22,17 @@
 
 namespace qv {
 
+QString OneLine(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    for (qsizetype i = line.indexOf(u'\n'); i >= 0; i = line.indexOf(u'\n', i)) {
+        const bool ended = i > 0 && QStringView(u".:!?").contains(line[i - 1]);
+        line.replace(i, 1, ended ? QStringLiteral(" ") : QStringLiteral(": "));
+    }
+    return line;
+}
+
 const std::vector<CommandSpec>& Commands() {
     // A command of its own file joins with its row here.
     static const std::vector<CommandSpec> commands = {

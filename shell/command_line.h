@@ -82,6 +82,11 @@ bool DrawsOutput(const Invocation& invocation);
 using PasswordReader = std::function<std::optional<QString>(bool fromStdin)>;
 std::optional<QString> ReadPasswordFromTerminal(bool fromStdin);
 
+// A message of several lines as one line of the terminal; an error's what
+// and reason, which a window shows on two lines, read "Cannot write FILE:
+// reason".
+QString OneLine(const QString& text);
+
 // Runs a Command, Help, Version or Usage invocation over the settings file of
 // env's Windows folder and the data folder it names, through the same
 // routines the windows use. Messages the windows would show go to err; what

@@ -10,16 +10,6 @@
 
 namespace qv {
 
-namespace {
-
-// An error on one line of the terminal.
-QString Said(const Error& e) {
-    return e.reason.isEmpty() ? e.what
-                              : e.what + QStringLiteral(": ") + QString(e.reason).replace(u'\n', u' ');
-}
-
-}  // namespace
-
 int RunPayrollCommand(Context& ctx, const QStringList& files, const QMap<QString, QString>& options,
                       QTextStream& out, QTextStream& err) {
     if (options.contains(QStringLiteral("--csv")) || options.contains(QStringLiteral("--ics"))) {
@@ -31,7 +21,7 @@ int RunPayrollCommand(Context& ctx, const QStringList& files, const QMap<QString
     if (options.contains(QStringLiteral("--columns"))) {
         auto chosen = PayrollColumnsOf(options.value(QStringLiteral("--columns")));
         if (!chosen) {
-            err << "quorvant: " << Said(chosen.error()) << Qt::endl;
+            err << "quorvant: " << OneLine(chosen.error().message()) << Qt::endl;
             return kExitUsage;
         }
         columns = std::move(chosen).value();
@@ -49,7 +39,7 @@ int RunPayrollCommand(Context& ctx, const QStringList& files, const QMap<QString
     }
     const Result<PayrollSheet> sheet = ReadPayrollWeeks(ctx.t, weeks);
     if (!sheet) {
-        err << "quorvant: " << Said(sheet.error()) << Qt::endl;
+        err << "quorvant: " << OneLine(sheet.error().message()) << Qt::endl;
         return kExitFailed;
     }
     for (const QString& note : sheet->notes)
@@ -57,7 +47,7 @@ int RunPayrollCommand(Context& ctx, const QStringList& files, const QMap<QString
     const QString target = QFileInfo(options.value(QStringLiteral("--payroll"))).absoluteFilePath();
     const Result<int> written = WritePayroll(*sheet, columns, target);
     if (!written) {
-        err << "quorvant: " << Said(written.error()) << Qt::endl;
+        err << "quorvant: " << OneLine(written.error().message()) << Qt::endl;
         return kExitFailed;
     }
     out << PayrollExportedText(*written, target) << Qt::endl;

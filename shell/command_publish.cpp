@@ -15,9 +15,7 @@ int PublishCommand(Context& ctx, const QString& folder, QTextStream& out, QTextS
         PublishWeek(ctx.t, ctx.regional, QFileInfo(folder).absoluteFilePath(),
                     QString::fromUtf8(QTimeZone::systemTimeZoneId()));
     if (!published) {
-        QString message = published.error().message();
-        message.replace(u'\n', u' ');
-        err << "quorvant: " << message << Qt::endl;
+        err << "quorvant: " << OneLine(published.error().message()) << Qt::endl;
         return kExitFailed;
     }
     out << PublishedText(*published) << Qt::endl;

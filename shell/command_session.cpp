@@ -24,20 +24,6 @@ namespace qv {
 
 namespace {
 
-// A message of several lines as one line of the terminal; an error's what
-// and reason, which a window shows on two lines, read "Cannot write FILE:
-// reason".
-QString OneLine(const QString& text) {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    line.replace(u'\r', u' ');
-    for (qsizetype i = line.indexOf(u'\n'); i >= 0; i = line.indexOf(u'\n', i)) {
-        const bool ended = i > 0 && QStringView(u".:!?").contains(line[i - 1]);
-        line.replace(i, 1, ended ? QStringLiteral(" ") : QStringLiteral(": "));
-    }
-    return line;
-}
-
 // Questions are answered as the command asked (clear the week, replace the
 // output file); a message with a warning or stop sign is the command's
 // failure, others are notes. Save dialogs answer with the output file.
@@ -114,7 +100,7 @@ int CommandSession::run(const CommandSpec& spec) {
     if (spec.writes) {
         hold.emplace(ctx.lock, ctx.t);
         if (!*hold)
-            return fail(OneLine(hold->status().error().message()));
+            return fail(hold->status().error().message());
     }
     if (const Status loaded = LoadStartupTables(ctx); !loaded)
         return fail(loaded.error().message());

@@ -27,7 +27,7 @@ int Usage(QTextStream& err, const QString& why, const char* usage) {
 }
 
 int Failed(QTextStream& err, const Error& error) {
-    err << "quorvant: " << error.message().replace(u'\n', u' ') << Qt::endl;
+    err << "quorvant: " << OneLine(error.message()) << Qt::endl;
     return kExitFailed;
 }
 
