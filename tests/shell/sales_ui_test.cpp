@@ -34,15 +34,8 @@ TEST(SalesUi, TypedSalesGiveEachDayAndTheWeekItsLabourMarkedAboveTheTarget) {
     test::WriteSmallBusiness(ui.app);
     ASSERT_TRUE(StartProgram(ui.app.ctx));
     ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
+    ASSERT_TRUE(test::NewWeekOfJuly14(ui));
     bool shown = false;
-    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) {
-        const char* sunday[] = {"07", "14", "96"};
-        for (int i = 0; i < 3; ++i)
-            d.findChild<QLineEdit*>(u"Text1_%1"_s.arg(i))->setText(QLatin1String(sunday[i]));
-        QTest::mouseClick(d.findChild<QPushButton*>(u"Command1_0"_s), Qt::LeftButton);
-    });
-    ui.main.action(u"mnuNew"_s)->trigger();
-    ASSERT_TRUE(shown);
     ui.app.prompts.answer(Msg::IdOk);  // the week will be cleared
     ui.main.action(u"mnuAutoSched"_s)->trigger();
     MainSchd* schd = ui.main.scheduleWindow();

@@ -61,16 +61,8 @@ TEST(WeekCommandsUi, EveryChangeOfTheWeekIsTakenBackAndDoneAgain) {
     EXPECT_EQ(redo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
 
+    ASSERT_TRUE(test::NewWeekOfJuly14(ui));
     bool shown = false;
-    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) {
-        // A Sunday, whatever today is.
-        const char* sunday[] = {"07", "14", "96"};
-        for (int i = 0; i < 3; ++i)
-            d.findChild<QLineEdit*>(u"Text1_%1"_s.arg(i))->setText(QLatin1String(sunday[i]));
-        ClickOk(d);
-    });
-    ui.main.action(u"mnuNew"_s)->trigger();
-    ASSERT_TRUE(shown);
     MainSchd* schd = ui.main.scheduleWindow();
     ASSERT_NE(schd, nullptr);
     EXPECT_FALSE(undo->isEnabled());

@@ -40,15 +40,7 @@ TEST(WeekFiguresUi, TheShortageSummaryIsTheWeekAsItIsAfterUndoEditsAndRedo) {
     test::WriteSmallBusiness(ui.app);
     ASSERT_TRUE(StartProgram(ui.app.ctx));
     ASSERT_TRUE(LoadStartupTables(ui.app.ctx));
-    bool shown = false;
-    test::WhenModal<SchdInfo>(shown, [](SchdInfo& d) {
-        const char* sunday[] = {"07", "14", "96"};
-        for (int i = 0; i < 3; ++i)
-            d.findChild<QLineEdit*>(u"Text1_%1"_s.arg(i))->setText(QLatin1String(sunday[i]));
-        QTest::mouseClick(d.findChild<QPushButton*>(u"Command1_0"_s), Qt::LeftButton);
-    });
-    ui.main.action(u"mnuNew"_s)->trigger();
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(test::NewWeekOfJuly14(ui));
     MainSchd* schd = ui.main.scheduleWindow();
     ASSERT_NE(schd, nullptr);
     QLabel* actual = schd->findChild<QLabel*>(u"Label2_1"_s);

@@ -3,12 +3,15 @@
 #include "model/config_file.h"
 #include "model/employee_file.h"
 #include "model/format.h"
+#include "schedule/SchdInfo.h"
 #include "schedule/ScheduleModel.h"
 #include "schedule/calc.h"
 #include "schedule/grid_build.h"
 #include "schedule/week_build.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,18 @@ void BuildWeek(TestApp& app, int employees) {
     t.WeekOpen = true;
     t.Dirty = false;
     EnableScheduleCommands(app.ctx);
+}
+
+bool NewWeekOfJuly14(UiTestApp& ui) {
+    bool shown = false;
+    WhenModal<SchdInfo>(shown, [](SchdInfo& d) {
+        const char* sunday[] = {"07", "14", "96"};
+        for (int i = 0; i < 3; ++i)
+            d.findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(i))->setText(QLatin1String(sunday[i]));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
+    });
+    ui.main.action(QStringLiteral("mnuNew"))->trigger();
+    return shown;
 }
 
 void OpenSavedWeek(UiTestApp& ui, int employees) {

@@ -47,6 +47,10 @@ void WhenModal(bool& shown, std::function<void(D&)> answer) {
     });
 }
 
+// File > New through its dialog, for the week of Sunday 7/14/96 (a Sunday,
+// whatever today is); true when the dialog showed.
+bool NewWeekOfJuly14(UiTestApp& ui);
+
 // Clicks the grid cell (row, col) of the schedule window's grid.
 void ClickCell(QAbstractItemView* view, int gridRow, int col, bool twice = false);
 
